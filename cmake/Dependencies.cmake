@@ -1,0 +1,24 @@
+# Every third-party dependency, found once. Their headers are SYSTEM includes so
+# their own warnings never fail our build.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs videoio dnn)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(httplib QUIET)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
+pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 Multimedia)
+
+add_library(woofsy_opencv INTERFACE)
+target_link_libraries(woofsy_opencv INTERFACE ${OpenCV_LIBS})
+target_include_directories(woofsy_opencv SYSTEM INTERFACE ${OpenCV_INCLUDE_DIRS})
+
+if(WOOFSY_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(WOOFSY_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()

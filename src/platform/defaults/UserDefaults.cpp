@@ -1,0 +1,331 @@
+#include "UserDefaults.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <ctime>
+#include <system_error>
+
+#include "Console.h"
+#include "StateDirectories.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Stored kinds; the text is what the "type" column holds.
+constexpr const char* kKindNames[] = {"bool", "int", "double", "string", "data"};
+
+bool isCorruption(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string timeStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// RAII for one prepared statement.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { code_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ok() const { return code_ == SQLITE_OK; }
+  int code() const { return code_; }
+  sqlite3_stmt* get() const { return stmt_; }
+  void bindText(int index, std::string_view text) {
+    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int code_;
+};
+
+std::optional<DefaultsValue> readValue(sqlite3_stmt* stmt, int kindColumn, int valueColumn) {
+  const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, kindColumn));
+  std::string_view kind = kindText ? kindText : "";
+  if (kind == "bool") return DefaultsValue(sqlite3_column_int64(stmt, valueColumn) != 0);
+  if (kind == "int") return DefaultsValue(static_cast<std::int64_t>(sqlite3_column_int64(stmt, valueColumn)));
+  if (kind == "double") return DefaultsValue(sqlite3_column_double(stmt, valueColumn));
+  if (kind == "string") {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, valueColumn));
+    return DefaultsValue(std::string(text ? text : ""));
+  }
+  if (kind == "data") {
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, valueColumn));
+    int size = sqlite3_column_bytes(stmt, valueColumn);
+    return DefaultsValue(Data(bytes, bytes + size));
+  }
+  return std::nullopt;  // a row written by something newer: not ours to guess
+}
+
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view text) {
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::mutex& standardMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::shared_ptr<UserDefaults>& standardStore() {
+  static std::shared_ptr<UserDefaults> store;
+  return store;
+}
+
+}  // namespace
+
+UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) { open(); }
+
+UserDefaults::~UserDefaults() { sqlite3_close(db_); }
+
+std::shared_ptr<UserDefaults> UserDefaults::standard() {
+  std::lock_guard lock(standardMutex());
+  if (!standardStore()) {
+    standardStore() = std::make_shared<UserDefaults>(StateDirectories::config() / "defaults.sqlite");
+  }
+  return standardStore();
+}
+
+void UserDefaults::resetStandardForTesting() {
+  std::lock_guard lock(standardMutex());
+  standardStore().reset();
+}
+
+void UserDefaults::open() {
+  std::error_code error;
+  fs::create_directories(file_.parent_path(), error);
+
+  auto prepare = [this]() -> int {
+    const char* setup =
+        "PRAGMA busy_timeout = 5000;"
+        "PRAGMA journal_mode = WAL;"
+        "PRAGMA synchronous = FULL;"
+        "CREATE TABLE IF NOT EXISTS defaults ("
+        "  key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
+    int code = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return code;
+    Statement check(db_, "PRAGMA quick_check;");
+    if (!check.ok()) return check.code();
+    code = sqlite3_step(check.get());
+    if (code != SQLITE_ROW) return code;
+    std::string_view verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    return verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+  };
+
+  int code = sqlite3_open_v2(file_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  if (code == SQLITE_OK) code = prepare();
+  if (code == SQLITE_OK) return;
+
+  if (isCorruption(code)) {
+    moveAsideAndReopen(sqlite3_errstr(code));
+    return;
+  }
+  // Not a damaged file but one we cannot use at all (no permission, no disk):
+  // keep the app working on a store that lasts for this run only.
+  Console::print("Settings store " + file_.string() + " cannot be opened (" + sqlite3_errstr(code) +
+                 "); settings will not be kept after this run.");
+  sqlite3_close(db_);
+  db_ = nullptr;
+  sqlite3_open(":memory:", &db_);
+  prepare();
+}
+
+void UserDefaults::moveAsideAndReopen(const std::string& why) {
+  sqlite3_close(db_);
+  db_ = nullptr;
+  fs::path aside = file_;
+  aside += ".corrupt-" + timeStamp();
+  std::error_code error;
+  fs::rename(file_, aside, error);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path side = file_;
+    side += suffix;
+    fs::path sideAside = aside;
+    sideAside += suffix;
+    std::error_code ignored;
+    if (fs::exists(side, ignored)) fs::rename(side, sideAside, ignored);
+  }
+  if (error) {
+    Console::print("Settings store " + file_.string() + " is unreadable (" + why +
+                   ") and could not be moved aside; settings will not be kept after this run.");
+    sqlite3_open(":memory:", &db_);
+  } else {
+    Console::print("Settings store " + file_.string() + " was unreadable (" + why + "); moved it to " +
+                   aside.string() + " and started a fresh one.");
+    sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                    nullptr);
+  }
+  sqlite3_exec(db_,
+               "PRAGMA busy_timeout = 5000; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+               "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);",
+               nullptr, nullptr, nullptr);
+}
+
+std::optional<DefaultsValue> UserDefaults::persisted(std::string_view key) const {
+  Statement query(db_, "SELECT type, value FROM defaults WHERE key = ?1;");
+  if (!query.ok()) return std::nullopt;
+  query.bindText(1, key);
+  if (sqlite3_step(query.get()) != SQLITE_ROW) return std::nullopt;
+  return readValue(query.get(), 0, 1);
+}
+
+std::optional<DefaultsValue> UserDefaults::object(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  if (auto value = persisted(key)) return value;
+  if (auto it = registered_.find(key); it != registered_.end()) return it->second;
+  return std::nullopt;
+}
+
+std::map<std::string, DefaultsValue> UserDefaults::persistedValues() const {
+  std::lock_guard lock(mutex_);
+  std::map<std::string, DefaultsValue> values;
+  Statement query(db_, "SELECT key, type, value FROM defaults ORDER BY key;");
+  if (!query.ok()) return values;
+  while (sqlite3_step(query.get()) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+    if (auto value = readValue(query.get(), 1, 2)) values.emplace(key ? key : "", std::move(*value));
+  }
+  return values;
+}
+
+bool UserDefaults::boolForKey(std::string_view key) const {
+  auto value = object(key);
+  if (!value) return false;
+  return std::visit(
+      [](const auto& v) -> bool {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) return v;
+        if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>) return v != 0;
+        if constexpr (std::is_same_v<T, std::string>) return v == "true" || v == "YES" || v == "1";
+        return false;
+      },
+      *value);
+}
+
+std::int64_t UserDefaults::integerForKey(std::string_view key) const {
+  auto value = object(key);
+  if (!value) return 0;
+  return std::visit(
+      [](const auto& v) -> std::int64_t {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int64_t>) return v;
+        if constexpr (std::is_same_v<T, double>) return static_cast<std::int64_t>(v);
+        if constexpr (std::is_same_v<T, std::string>) return parseNumber<std::int64_t>(v).value_or(0);
+        return 0;
+      },
+      *value);
+}
+
+double UserDefaults::doubleForKey(std::string_view key) const {
+  auto value = object(key);
+  if (!value) return 0;
+  return std::visit(
+      [](const auto& v) -> double {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>) {
+          return static_cast<double>(v);
+        }
+        if constexpr (std::is_same_v<T, std::string>) return parseNumber<double>(v).value_or(0);
+        return 0;
+      },
+      *value);
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
+  auto value = object(key);
+  if (!value) return std::nullopt;
+  if (auto* text = std::get_if<std::string>(&*value)) return *text;
+  if (auto* number = std::get_if<std::int64_t>(&*value)) return std::to_string(*number);
+  return std::nullopt;
+}
+
+std::optional<Data> UserDefaults::dataForKey(std::string_view key) const {
+  auto value = object(key);
+  if (!value) return std::nullopt;
+  if (auto* data = std::get_if<Data>(&*value)) return *data;
+  return std::nullopt;
+}
+
+void UserDefaults::set(const DefaultsValue& value, std::string_view forKey) {
+  std::lock_guard lock(mutex_);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Statement upsert(db_,
+                     "INSERT INTO defaults (key, type, value) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;");
+    int code = upsert.code();
+    if (upsert.ok()) {
+      upsert.bindText(1, forKey);
+      sqlite3_bind_text(upsert.get(), 2, kKindNames[value.index()], -1, SQLITE_STATIC);
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) sqlite3_bind_int64(upsert.get(), 3, v ? 1 : 0);
+            if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(upsert.get(), 3, v);
+            if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(upsert.get(), 3, v);
+            if constexpr (std::is_same_v<T, std::string>) upsert.bindText(3, v);
+            if constexpr (std::is_same_v<T, Data>) {
+              sqlite3_bind_blob(upsert.get(), 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            }
+          },
+          value);
+      code = sqlite3_step(upsert.get());
+      if (code == SQLITE_DONE) return;
+    }
+    if (!isCorruption(code)) {
+      Console::print("Settings store " + file_.string() + ": could not write " + std::string(forKey) + " (" +
+                     sqlite3_errstr(code) + ").");
+      return;
+    }
+    moveAsideAndReopen(sqlite3_errstr(code));
+  }
+}
+
+void UserDefaults::removeObject(std::string_view forKey) {
+  std::lock_guard lock(mutex_);
+  Statement remove(db_, "DELETE FROM defaults WHERE key = ?1;");
+  if (!remove.ok()) return;
+  remove.bindText(1, forKey);
+  sqlite3_step(remove.get());
+}
+
+void UserDefaults::registerDefaults(const std::map<std::string, DefaultsValue>& defaults) {
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, value] : defaults) registered_[key] = value;
+}
+
+std::string describe(const DefaultsValue& value) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
+        if constexpr (std::is_same_v<T, std::int64_t>) return std::to_string(v);
+        if constexpr (std::is_same_v<T, double>) {
+          char text[64];
+          auto [end, error] = std::to_chars(text, text + sizeof text, v);
+          return error == std::errc() ? std::string(text, end) : std::to_string(v);
+        }
+        if constexpr (std::is_same_v<T, std::string>) return v;
+        if constexpr (std::is_same_v<T, Data>) {
+          // Data is mostly UTF-8 JSON here (the profile cache); show it when it is text.
+          bool printable = true;
+          for (auto byte : v) printable = printable && (byte >= 0x20 || byte == '\n' || byte == '\t');
+          if (printable) return std::string(v.begin(), v.end());
+          return "<" + std::to_string(v.size()) + " bytes>";
+        }
+      },
+      value);
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "ManualQueue.h"
+#include "RunLoop.h"
+#include "SerialQueue.h"
+
+TEST(ManualQueue, RunsDueTasksInDueOrderThenQueueOrder) {
+  ManualQueue queue;
+  std::vector<std::string> order;
+  queue.asyncAfter(0.5, [&] { order.push_back("late"); });
+  queue.async([&] { order.push_back("first"); });
+  queue.asyncAfter(0.2, [&] { order.push_back("a"); });
+  queue.asyncAfter(0.2, [&] { order.push_back("b"); });
+
+  EXPECT_EQ(queue.runUntilIdle(), 1);
+  EXPECT_EQ(queue.advance(0.19), 0);
+  EXPECT_EQ(queue.advance(0.01), 2);
+  EXPECT_EQ(queue.advance(1), 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "a", "b", "late"}));
+}
+
+TEST(ManualQueue, EachTaskSeesTheClockAtItsOwnDueTime) {
+  ManualQueue queue;
+  double start = queue.now();
+  std::vector<double> seen;
+  queue.asyncAfter(0.3, [&] {
+    seen.push_back(queue.now() - start);
+    // Work queued by a task for later still runs within the same advance.
+    queue.asyncAfter(0.5, [&] { seen.push_back(queue.now() - start); });
+  });
+  queue.advance(2);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NEAR(seen[0], 0.3, 1e-9);
+  EXPECT_NEAR(seen[1], 0.8, 1e-9);
+  EXPECT_NEAR(queue.now() - start, 2, 1e-9);
+}
+
+TEST(ManualMainQueue, IsTheMainQueueAndTheClockWhileItLives) {
+  auto before = Clock::current()->now();
+  {
+    ManualMainQueue main;
+    EXPECT_EQ(DispatchQueue::main().get(), main.get().get());
+    main->advance(5);
+    EXPECT_DOUBLE_EQ(Clock::current()->now(), main->now());
+  }
+  EXPECT_GE(Clock::current()->now(), before);
+}
+
+TEST(SerialQueue, RunsTasksOneAtATimeInOrderOnItsOwnThread) {
+  SerialQueue queue("com.tovarel.camera-queue");
+  std::vector<int> order;
+  std::atomic<int> running{0};
+  std::atomic<bool> overlapped{false};
+  std::promise<std::thread::id> threadId;
+  for (int i = 0; i < 50; ++i) {
+    queue.async([&, i] {
+      if (++running > 1) overlapped = true;
+      order.push_back(i);
+      if (i == 49) threadId.set_value(std::this_thread::get_id());
+      --running;
+    });
+  }
+  auto id = threadId.get_future().get();
+  EXPECT_NE(id, std::this_thread::get_id());
+  EXPECT_FALSE(overlapped);
+  ASSERT_EQ(order.size(), 50u);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
+  EXPECT_EQ(queue.label(), "com.tovarel.camera-queue");
+}
+
+TEST(SerialQueue, DelayedTaskWaitsAtLeastItsDelay) {
+  SerialQueue queue("delayed");
+  auto start = std::chrono::steady_clock::now();
+  std::promise<std::chrono::steady_clock::duration> waited;
+  queue.asyncAfter(0.05, [&] { waited.set_value(std::chrono::steady_clock::now() - start); });
+  EXPECT_GE(waited.get_future().get(), std::chrono::milliseconds(50));
+}
+
+TEST(SerialQueue, DestroyingTheQueueDropsTasksThatHaveNotStarted) {
+  std::atomic<int> ran{0};
+  {
+    SerialQueue queue("dropping");
+    queue.asyncAfter(10, [&] { ++ran; });
+  }
+  EXPECT_EQ(ran, 0);
+}
+
+TEST(RunLoop, RunsTasksOnTheCallingThreadUntilStopped) {
+  auto loop = std::make_shared<RunLoop>();
+  std::vector<int> order;
+  loop->asyncAfter(0.02, [&] {
+    order.push_back(2);
+    loop->stop(7);
+  });
+  loop->async([&] { order.push_back(1); });
+  std::thread other([&] { loop->async([&] { order.push_back(0); }); });
+  other.join();
+  EXPECT_EQ(loop->run(), 7);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order.back(), 2);
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "ConsoleCapture.h"
+#include "TemporaryHome.h"
+#include "UserDefaults.h"
+
+namespace fs = std::filesystem;
+
+class UserDefaultsTest : public ::testing::Test {
+ protected:
+  TemporaryHome home;
+  fs::path file() const { return home.path() / "defaults.sqlite"; }
+};
+
+TEST_F(UserDefaultsTest, EveryKindOfValueSurvivesReopening) {
+  {
+    UserDefaults store(file());
+    store.set(true, "bool");
+    store.set(std::int64_t{-9'000'000'000}, "int");
+    store.set(2.5, "double");
+    store.set("héllo", "text");
+    store.set(Data{0, 1, 2, 255}, "data");
+  }
+  UserDefaults reopened(file());
+  EXPECT_TRUE(reopened.boolForKey("bool"));
+  EXPECT_EQ(reopened.integerForKey("int"), -9'000'000'000);
+  EXPECT_DOUBLE_EQ(reopened.doubleForKey("double"), 2.5);
+  EXPECT_EQ(reopened.stringForKey("text"), "héllo");
+  EXPECT_EQ(reopened.dataForKey("data"), (Data{0, 1, 2, 255}));
+  EXPECT_EQ(reopened.object("int"), DefaultsValue(std::int64_t{-9'000'000'000}));
+}
+
+TEST_F(UserDefaultsTest, AbsentKeysReadAsFalseZeroAndNone) {
+  UserDefaults store(file());
+  EXPECT_FALSE(store.boolForKey("missing"));
+  EXPECT_EQ(store.integerForKey("missing"), 0);
+  EXPECT_EQ(store.stringForKey("missing"), std::nullopt);
+  EXPECT_EQ(store.object("missing"), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerUntilAValueIsPersistedAndAreNeverWritten) {
+  {
+    UserDefaults store(file());
+    store.registerDefaults({{"SEND_USAGE_DATA", true}});
+    EXPECT_TRUE(store.boolForKey("SEND_USAGE_DATA"));
+    EXPECT_TRUE(store.persistedValues().empty());
+  }
+  {
+    UserDefaults store(file());
+    EXPECT_FALSE(store.boolForKey("SEND_USAGE_DATA")) << "a registered default must not persist";
+    store.registerDefaults({{"SEND_USAGE_DATA", true}});
+    store.set(false, "SEND_USAGE_DATA");
+    EXPECT_FALSE(store.boolForKey("SEND_USAGE_DATA"));
+  }
+  UserDefaults store(file());
+  store.registerDefaults({{"SEND_USAGE_DATA", true}});
+  EXPECT_FALSE(store.boolForKey("SEND_USAGE_DATA")) << "the persisted value overrides the default";
+  store.removeObject("SEND_USAGE_DATA");
+  EXPECT_TRUE(store.boolForKey("SEND_USAGE_DATA"));
+}
+
+TEST_F(UserDefaultsTest, ReadsConvertOnlyWhereTheMeaningIsPlain) {
+  UserDefaults store(file());
+  store.set(std::int64_t{1}, "one");
+  store.set("true", "trueText");
+  store.set("12", "numberText");
+  store.set("twelve", "wordText");
+  store.set(Data{1}, "data");
+  EXPECT_TRUE(store.boolForKey("one"));
+  EXPECT_TRUE(store.boolForKey("trueText"));
+  EXPECT_EQ(store.integerForKey("numberText"), 12);
+  EXPECT_EQ(store.integerForKey("wordText"), 0);
+  EXPECT_FALSE(store.boolForKey("data"));
+  EXPECT_EQ(store.dataForKey("numberText"), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, TwoStoresOnOneFileSeeEachOthersWrites) {
+  UserDefaults app(file());
+  UserDefaults cli(file());
+  cli.set(true, "ONBOARDING_KEY");
+  EXPECT_TRUE(app.boolForKey("ONBOARDING_KEY"));
+}
+
+TEST_F(UserDefaultsTest, WritesFromManyThreadsAreAllKept) {
+  UserDefaults store(file());
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 25; ++i) store.set(std::int64_t{i}, "k" + std::to_string(t) + "_" + std::to_string(i));
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(store.persistedValues().size(), 100u);
+}
+
+TEST_F(UserDefaultsTest, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
+  {
+    std::ofstream garbage(file(), std::ios::binary);
+    garbage << "this is not a database, just forty-odd bytes of text. " << std::string(4096, 'x');
+  }
+  ConsoleCapture console;
+  UserDefaults store(file());
+  store.set(true, "ONBOARDING_KEY");
+  EXPECT_TRUE(store.boolForKey("ONBOARDING_KEY"));
+
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_NE(console.lines()[0].find("moved it to"), std::string::npos) << console.lines()[0];
+  int asides = 0;
+  for (const auto& entry : fs::directory_iterator(home.path())) {
+    if (entry.path().filename().string().starts_with("defaults.sqlite.corrupt-")) ++asides;
+  }
+  EXPECT_EQ(asides, 1) << "the damaged file is kept for inspection, not deleted";
+}
+
+TEST_F(UserDefaultsTest, StandardStoreLivesInWoofsyHome) {
+  UserDefaults::standard()->set(true, "x");
+  EXPECT_TRUE(fs::exists(file()));
+}
