@@ -1,0 +1,63 @@
+// woofsy-cli defaults: the app's settings store, from the shell.
+
+#include <charconv>
+#include <iostream>
+
+#include "Command.h"
+#include "UserDefaults.h"
+
+namespace {
+
+// "true"/"false" are Booleans, whole numbers integers, other numbers doubles,
+// everything else text: the kinds the app itself writes.
+DefaultsValue parseValue(const std::string& text) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  std::int64_t integer{};
+  auto [intEnd, intError] = std::from_chars(text.data(), text.data() + text.size(), integer);
+  if (intError == std::errc() && intEnd == text.data() + text.size() && !text.empty()) return integer;
+  double number{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error == std::errc() && end == text.data() + text.size() && !text.empty()) return number;
+  return text;
+}
+
+int run(const std::vector<std::string>& args);
+
+const Command kCommand{
+    "defaults",
+    "defaults list | get KEY | set KEY VALUE | delete KEY",
+    "read and change the settings store the app uses (VALUE: true, false, a number or text)",
+    run,
+};
+const CommandRegistration registration(kCommand);
+
+int run(const std::vector<std::string>& args) {
+  if (args.empty()) return usageError(kCommand, "missing action");
+  const std::string& action = args[0];
+  auto store = UserDefaults::standard();
+  if (action == "list" && args.size() == 1) {
+    for (const auto& [key, value] : store->persistedValues()) std::cout << key << " = " << describe(value) << "\n";
+    return kExitSuccess;
+  }
+  if (action == "get" && args.size() == 2) {
+    auto value = store->object(args[1]);
+    if (!value) {
+      std::cerr << "woofsy-cli defaults: no value for " << args[1] << "\n";
+      return kExitFailure;
+    }
+    std::cout << describe(*value) << "\n";
+    return kExitSuccess;
+  }
+  if (action == "set" && args.size() == 3) {
+    store->set(parseValue(args[2]), args[1]);
+    return kExitSuccess;
+  }
+  if (action == "delete" && args.size() == 2) {
+    store->removeObject(args[1]);
+    return kExitSuccess;
+  }
+  return usageError(kCommand, "unknown action or wrong number of arguments");
+}
+
+}  // namespace
