@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "PixelBuffer.h"
+
+// An sRGB colour with alpha, each component 0 to 1.
+struct Color {
+  double red = 0, green = 0, blue = 0, alpha = 1;
+
+  static Color lightGray() { return {2.0 / 3, 2.0 / 3, 2.0 / 3, 1}; }
+  static Color white() { return {1, 1, 1, 1}; }
+  static Color black() { return {0, 0, 0, 1}; }
+  static Color clear() { return {0, 0, 0, 0}; }
+  Color withAlphaComponent(double a) const { return {red, green, blue, a}; }
+  // "#rrggbbaa", the form the renderer reads.
+  std::string hex() const;
+  bool operator==(const Color&) const = default;
+};
+
+// A picture shown by an image view: either a file shipped with the app or a
+// pixel buffer made at run time (a photo, a camera frame).
+class Image {
+ public:
+  // The picture asset `name` (a PNG or JPEG in the main bundle), or none.
+  static std::optional<Image> named(std::string_view name);
+  static Image fromFile(std::filesystem::path file);
+  static Image fromPixelBuffer(std::shared_ptr<const PixelBuffer> buffer);
+
+  const std::filesystem::path& file() const { return file_; }
+  const std::shared_ptr<const PixelBuffer>& pixelBuffer() const { return buffer_; }
+
+  bool operator==(const Image& other) const { return file_ == other.file_ && buffer_ == other.buffer_; }
+
+ private:
+  std::filesystem::path file_;
+  std::shared_ptr<const PixelBuffer> buffer_;
+};
+
+enum class StatusBarStyle { defaultStyle, lightContent, darkContent };
+
+// Blur styles of bar backgrounds, with the platform's raw values.
+enum class BlurEffectStyle { extraLight = 0, light = 1, dark = 2, regular = 4, prominent = 5 };

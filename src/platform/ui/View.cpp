@@ -1,0 +1,76 @@
+#include "View.h"
+
+#include "DispatchQueue.h"
+
+double View::alpha() const {
+  const auto& value = property("alpha");
+  if (auto* number = std::get_if<double>(&value)) return *number;
+  return 1.0;
+}
+
+std::optional<Color> View::backgroundColor() const {
+  const auto& value = property("backgroundColor");
+  if (auto* color = std::get_if<Color>(&value)) return *color;
+  return std::nullopt;
+}
+
+const PropertyValue& View::property(const std::string& name) const {
+  static const PropertyValue kNone;
+  auto it = properties_.find(name);
+  return it == properties_.end() ? kNone : it->second;
+}
+
+int View::addObserver(Observer observer) {
+  int token = nextObserverToken_++;
+  observers_.emplace(token, std::move(observer));
+  return token;
+}
+
+void View::removeObserver(int token) { observers_.erase(token); }
+
+void View::addTapGestureRecognizer(std::function<void()> action) { tapActions_.push_back(std::move(action)); }
+
+void View::tap() {
+  // Copy: an action may add recognisers or release this view.
+  auto actions = tapActions_;
+  auto keepAlive = shared_from_this();
+  for (auto& action : actions) action();
+}
+
+void View::transition(const std::shared_ptr<View>& view, double duration, AnimationOptions options,
+                      const std::function<void()>& animations, std::function<void(bool)> completion) {
+  if (view) {
+    view->transitions_.push_back({duration, options});
+    view->setProperty("transitionDuration", duration);
+    view->setProperty("transitionCount", static_cast<double>(view->transitions_.size()));
+  }
+  if (animations) animations();
+  if (completion) {
+    DispatchQueue::main()->asyncAfter(duration, [completion = std::move(completion)] { completion(true); });
+  }
+}
+
+void View::setProperty(const std::string& name, PropertyValue value) {
+  auto it = properties_.find(name);
+  if (it != properties_.end() && it->second == value) return;
+  properties_[name] = std::move(value);
+  notify(name);
+}
+
+bool View::boolProperty(const std::string& name) const {
+  const auto& value = property(name);
+  if (auto* flag = std::get_if<bool>(&value)) return *flag;
+  return false;
+}
+
+std::string View::stringProperty(const std::string& name) const {
+  const auto& value = property(name);
+  if (auto* text = std::get_if<std::string>(&value)) return *text;
+  return {};
+}
+
+void View::notify(const std::string& property) {
+  // Copy: an observer may remove itself.
+  auto observers = observers_;
+  for (auto& [token, observer] : observers) observer(property);
+}
