@@ -34,7 +34,7 @@ def _span(values, fmt):
 
 
 def _metric_from_imperial(value):
-    return _num(value, 0.1 if value < 10 else 1)
+    return _num(value, 0.1 if value < 10 else 0.5 if value < 20 else 1)
 
 
 def _imperial_from_metric(value):
@@ -335,7 +335,7 @@ breed(
     name="Beagle",
     origin="England",
     height=cm(33, 40),
-    weight="9\u201314 kg (20\u201330 lb)",
+    weight="9–14 kg (20–30 lb)",
     litter=puppies(4, 8),
     life=years(10, 15),
     description="""
@@ -744,6 +744,657 @@ breed(
         essential. They are energetic and need daily exercise.""",
 )
 
+
+# --- Terriers ------------------------------------------------------------------------
+
+breed(
+    "bedlington_terrier",
+    name="Bedlington Terrier",
+    origin="England",
+    height=sexes("about " + inch(16.5), "about " + inch(15.5)),
+    weight=lb(17, 23),
+    litter=puppies(3, 6),
+    life=years(11, 16),
+    description="""
+        The Bedlington Terrier comes from the mining district around Bedlington in
+        Northumberland, England, where it was bred in the early nineteenth century to catch
+        rats, rabbits and badgers, and was also raced and used by poachers. It looks remarkably
+        like a lamb, with a pear-shaped head topped by a silky topknot, an arched back and a
+        crisp, curly coat of mixed hard and soft hair. Colors are blue, liver or sandy, with or
+        without tan.""",
+    personality="""
+        Bedlingtons are gentle, affectionate and playful at home, yet keep a terrier's courage
+        and a remarkable turn of speed. They are usually good with people but may chase small
+        animals and will stand up for themselves with other dogs. Their low-shedding coat needs
+        regular clipping.""",
+)
+
+breed(
+    "border_terrier",
+    name="Border Terrier",
+    origin="England (Anglo-Scottish border)",
+    height=inch(11, 15),
+    weight=sexes(kg(5.9, 7.1), kg(5.1, 6.4)),
+    litter=puppies(3, 6),
+    life=years(12, 15),
+    description="""
+        The Border Terrier was developed in the Cheviot Hills on the border between England and
+        Scotland to bolt foxes from their earths and to run with the local foxhound packs. It is
+        a small, workmanlike terrier with a distinctive otter-like head, a short, strong muzzle
+        and legs long enough to keep up with a horse. Its harsh, dense, weather-resistant coat is
+        red, grizzle and tan, blue and tan, or wheaten.""",
+    personality="""
+        Border Terriers are good-tempered, affectionate and adaptable, and among the most
+        biddable of terriers. They are energetic and curious, need daily exercise and may chase
+        cats and small animals. They generally get on well with children and other dogs.""",
+)
+
+breed(
+    "kerry_blue_terrier",
+    name="Kerry Blue Terrier",
+    origin="Ireland",
+    height=sexes(inch(18, 19.5), inch(17.5, 19)),
+    weight=sexes(lb(33, 40), "slightly less"),
+    litter=puppies(4, 8),
+    life=years(12, 15),
+    description="""
+        The Kerry Blue Terrier originated in County Kerry in south-western Ireland, where it
+        served as an all-round farm dog, hunting vermin, herding livestock and retrieving from
+        water; it is often called Ireland's national terrier. It is a long-legged, muscular
+        terrier with a long, lean head and a beard. Its soft, wavy, silky coat is black at birth
+        and gradually clears, usually by eighteen months, to a shade of blue-grey.""",
+    personality="""
+        Kerry Blues are spirited, alert and people-oriented, affectionate and playful with their
+        family and good watchdogs. They can be feisty with other dogs and need early
+        socialization and firm, consistent training. Their non-shedding coat needs regular
+        grooming and trimming.""",
+)
+
+breed(
+    "irish_terrier",
+    name="Irish Terrier",
+    origin="Ireland",
+    height="About " + inch(18),
+    weight=sexes("about " + lb(27), "about " + lb(25)),
+    litter=puppies(4, 8),
+    life=years(13, 15),
+    description="""
+        The Irish Terrier is one of the oldest terrier breeds, an Irish farm dog used to control
+        vermin, hunt and guard, and it served as a messenger and sentinel in the First World War.
+        It is a racy, long-legged, graceful terrier with a long head, a beard and small V-shaped
+        ears that fold forward. Its dense, wiry coat is a single solid color, bright red, golden
+        red, red wheaten or wheaten, sometimes with a small white patch on the chest.""",
+    personality="""
+        Irish Terriers are bold, daring and full of life, nicknamed "daredevils", yet
+        affectionate and loyal with their family. They are often quarrelsome with other dogs and
+        need early socialization. They are intelligent but independent, and need firm, patient
+        training and plenty of activity.""",
+)
+
+breed(
+    "norfolk_terrier",
+    name="Norfolk Terrier",
+    origin="England",
+    height=inch(9, 10),
+    weight=lb(11, 12),
+    litter=puppies(1, 4),
+    life=years(12, 16),
+    description="""
+        The Norfolk Terrier comes from East Anglia in England, where small, game terriers were
+        kept to hunt rats and bolt foxes. It shares its origins with the Norwich Terrier and was
+        recognized in Britain as a separate breed, distinguished by its drop ears, in 1964. It
+        is one of the smallest working terriers, short-legged, compact and sturdy, with V-shaped
+        ears folded at the tips and a hard, wiry, straight coat in red, wheaten, black and tan,
+        or grizzle.""",
+    personality="""
+        Norfolks are fearless, cheerful and lovable, with a terrier's spirit but a friendlier,
+        less quarrelsome nature than many. They are active and inquisitive and may chase or dig,
+        so they need a secure garden. They get on well with children and usually with other
+        dogs.""",
+)
+
+breed(
+    "norwich_terrier",
+    name="Norwich Terrier",
+    origin="England",
+    height="Up to " + inch(10),
+    weight="About " + lb(12),
+    litter=puppies(1, 4),
+    life=years(12, 15),
+    description="""
+        The Norwich Terrier was developed in the late nineteenth century around Norwich and
+        Cambridge in eastern England as a small ratter and fox-bolting terrier, and it became a
+        favorite of Cambridge University students. It differs from the closely related Norfolk
+        Terrier by its erect, pointed ears. It is one of the smallest terriers, a compact, stocky
+        dog with a foxy expression and a hard, wiry, straight coat in red, wheaten, black and
+        tan, or grizzle.""",
+    personality="""
+        Norwich Terriers are cheerful, fearless and affectionate, confident without being
+        aggressive. They are energetic and curious and love to dig and hunt, so they are safest
+        walked on a lead. They are loyal companions that do well with children and other
+        dogs.""",
+)
+
+breed(
+    "yorkshire_terrier",
+    name="Yorkshire Terrier",
+    origin="England",
+    height=inch(7, 8),
+    weight="Up to " + lb(7),
+    litter=puppies(2, 5),
+    life=years(11, 15),
+    description="""
+        The Yorkshire Terrier was developed in the mid-nineteenth century in Yorkshire and
+        Lancashire, in northern England, by working people who bred small terriers to catch rats
+        in mills and mines; it later became a fashionable Victorian lap dog. It is a tiny,
+        compact toy dog that carries itself with an important air. Its long, straight, silky
+        coat is parted down the back and is steel blue on the body with rich tan on the head,
+        chest and legs, while puppies are born black and tan.""",
+    personality="""
+        Yorkies are bold, confident and spirited, with a big terrier personality in a small body.
+        They are affectionate with their family, can be bossy and quick to bark, and make alert
+        watchdogs. They are intelligent and trainable but can be slow to house-train.""",
+)
+
+breed(
+    "wire_haired_fox_terrier",
+    name="Wire Fox Terrier",
+    origin="England",
+    height="Males up to " + cm(39) + ", females slightly smaller",
+    weight=sexes("about " + lb(18), "about " + lb(16)),
+    litter=puppies(3, 6),
+    life=years(12, 15),
+    description="""
+        The Wire Fox Terrier was developed in England in the eighteenth and nineteenth centuries
+        to bolt foxes that had gone to ground during the hunt, and it shares its origins with the
+        Smooth Fox Terrier, from which it differs mainly in coat. It is a lively, well-balanced
+        terrier with a long, flat skull, small V-shaped ears that drop forward and a high-set
+        tail. Its dense, wiry, broken coat is mostly white, with black, tan, or black and tan
+        markings.""",
+    personality="""
+        Wire Fox Terriers are alert, quick, bold and full of energy, always ready for action.
+        They are affectionate and playful with their family but independent, and they love to
+        dig, chase and bark. They need plenty of exercise, firm training and careful
+        introductions to other pets.""",
+)
+
+breed(
+    "lakeland_terrier",
+    name="Lakeland Terrier",
+    origin="England",
+    height="Up to " + inch(14.5),
+    weight=sexes("about " + kg(7.7), "about " + kg(6.8)),
+    litter=puppies(3, 6),
+    life=years(12, 16),
+    description="""
+        The Lakeland Terrier comes from the Lake District of Cumberland in northern England,
+        where farmers used it with packs of hounds to hunt the foxes that preyed on their lambs
+        in rocky fell country. It is a small, square, workmanlike terrier with a rectangular
+        head, a beard and small V-shaped ears. Its dense, hard, weather-resistant coat comes in
+        black and tan, blue and tan, red, wheaten, red grizzle, liver, blue or black.""",
+    personality="""
+        Lakelands are bold, friendly and self-confident, with a cheerful, mischievous streak.
+        They are affectionate with their family and usually good with people, but like most
+        terriers they may chase small animals. They are intelligent but independent, and need
+        consistent training and daily activity.""",
+)
+
+breed(
+    "sealyham_terrier",
+    name="Sealyham Terrier",
+    origin="Wales",
+    height=cm(25, 31),
+    weight=sexes("about " + kg(9), "about " + kg(8.2)),
+    litter=puppies(3, 6),
+    life=years(12, 14),
+    description="""
+        The Sealyham Terrier was developed between 1850 and 1891 by Captain John Edwardes on his
+        Sealyham estate in Pembrokeshire, Wales, to hunt otters, badgers and foxes. It is a
+        short-legged, sturdy terrier with a long, broad head, a full beard and eyebrows, and a
+        body that is long for its height. Its weather-resistant coat has a hard, wiry outer layer
+        over a soft undercoat, and is all white or white with lemon, tan, blue or badger
+        markings on the head and ears.""",
+    personality="""
+        Sealyhams are alert, outgoing and fearless, yet calmer and more easygoing than many
+        terriers. They are affectionate clowns with their family and can be wary of strangers,
+        which makes them good watchdogs. They have a stubborn streak and need patient, consistent
+        training.""",
+)
+
+breed(
+    "airedale",
+    name="Airedale Terrier",
+    origin="England",
+    height=sexes(cm(58, 61), cm(56, 59)),
+    weight=lb(50, 65),
+    litter=puppies(5, 9),
+    life=years(11, 14),
+    description="""
+        The Airedale Terrier was developed in the mid-nineteenth century in the valley of the
+        River Aire in Yorkshire, England, by crossing working terriers with the Otterhound, to
+        hunt otters and rats along the river. The largest of the terriers, nicknamed the "King of
+        Terriers", it later served as a police, messenger and guard dog. It is a muscular, square
+        dog with a long, flat head, a beard, small V-shaped ears and a hard, dense, wiry coat
+        that is tan with a black or grizzle saddle.""",
+    personality="""
+        Airedales are confident, outgoing and clever, with a sense of humor and great stamina.
+        They are loyal and protective of their family, and can be dominant with other dogs. They
+        need plenty of exercise and firm, varied training to keep them from getting bored.""",
+)
+
+breed(
+    "cairn",
+    name="Cairn Terrier",
+    origin="Scotland",
+    height=cm(24, 31),
+    weight=kg(6, 7.5),
+    litter=puppies(3, 6),
+    life=years(13, 15),
+    description="""
+        The Cairn Terrier is one of the oldest terrier types of the Scottish Highlands and the
+        Isle of Skye, used to bolt foxes, otters and vermin from the piles of stones, or cairns,
+        that mark Highland fields; Toto in the 1939 film The Wizard of Oz was a Cairn. It is a
+        small, short-legged but active terrier with a broad head, a foxy expression and small,
+        pointed, erect ears. Its harsh, weather-resistant double coat is cream, wheaten, red,
+        grey or nearly black, often brindled.""",
+    personality="""
+        Cairns are cheerful, fearless and inquisitive, full of energy and always ready for a
+        game. They are affectionate with their family, usually good with children and alert
+        watchdogs. They like to dig and chase, and respond best to firm but gentle training.""",
+)
+
+breed(
+    "australian_terrier",
+    name="Australian Terrier",
+    origin="Australia",
+    height=inch(10, 11),
+    weight="Males about " + kg(6.5) + ", females slightly less",
+    litter=puppies(2, 5),
+    life=years(11, 15),
+    description="""
+        The Australian Terrier was developed in nineteenth-century Australia from British
+        terriers, probably including the Cairn, Dandie Dinmont, Skye, Yorkshire and Norwich, to
+        kill rats and snakes and to guard farms and mines. It was the first breed native to
+        Australia to be recognized and shown there. It is a small, sturdy, long-bodied terrier
+        with a soft topknot, a ruff around the neck, small pointed erect ears and a harsh,
+        straight, weatherproof coat that is blue and tan, solid sandy or solid red.""",
+    personality="""
+        Australian Terriers are spirited, confident and courageous, yet affectionate and eager to
+        please their family. They are alert watchdogs and keen hunters of small vermin, and may
+        not tolerate other small pets. They are adaptable and easier to train than many
+        terriers.""",
+)
+
+breed(
+    "dandie_dinmont",
+    name="Dandie Dinmont Terrier",
+    origin="Scotland (Border country)",
+    height=inch(8, 11),
+    weight=lb(18, 24),
+    litter=puppies(3, 6),
+    life=years(12, 15),
+    description="""
+        The Dandie Dinmont Terrier comes from the Border country between Scotland and England,
+        where it was used to hunt otters and badgers; it is named after a farmer in Sir Walter
+        Scott's 1815 novel Guy Mannering who kept terriers of this type. It has a long, low,
+        weasel-like body, a large head crowned with a silky topknot, large soulful eyes and a
+        scimitar-shaped tail. Its crisp coat of hard and soft hair comes in two colors: pepper,
+        from bluish black to silvery grey, and mustard, from reddish brown to pale fawn.""",
+    personality="""
+        Dandies are independent, dignified and intelligent, more reserved and less excitable than
+        most terriers, but still game and determined. They are devoted to their family, can be
+        wary of strangers and have a surprisingly deep bark. They can be stubborn and respond
+        best to patient, positive training.""",
+)
+
+breed(
+    "boston_bull",
+    name="Boston Terrier",
+    origin="United States",
+    height=inch(15, 17),
+    weight=lb(12, 25),
+    litter=puppies(3, 5),
+    life=years(11, 13),
+    description="""
+        The Boston Terrier was developed in Boston, Massachusetts, in the late nineteenth century
+        from crosses of the Bulldog with the now-extinct White English Terrier, and it is one of
+        the first breeds developed in the United States. It is nicknamed the "American
+        Gentleman" for its tuxedo-like markings. It is a compact, short-backed, smooth-coated dog
+        with a square head, a short muzzle, large round eyes and erect ears, colored brindle,
+        seal or black with white on the muzzle, between the eyes and on the chest.""",
+    personality="""
+        Boston Terriers are friendly, lively and gentle, and make adaptable companions in town or
+        country. They are intelligent and eager to please, though sometimes stubborn, and usually
+        good with children and other pets. Their short faces make them sensitive to heat and
+        strenuous exercise.""",
+)
+
+breed(
+    "miniature_schnauzer",
+    name="Miniature Schnauzer",
+    origin="Germany",
+    height=inch(12, 14),
+    weight=lb(11, 20),
+    litter=puppies(3, 6),
+    life=years(12, 15),
+    description="""
+        The Miniature Schnauzer was developed in Germany in the late nineteenth century by
+        crossing the Standard Schnauzer with smaller breeds, probably including the Affenpinscher
+        and the Poodle, to produce a farm ratter. It is a sturdy, square-built little dog with a
+        rectangular head, bushy eyebrows and a bristly beard and moustache. Its hard, wiry outer
+        coat over a close undercoat comes in salt and pepper, black and silver, solid black or,
+        in some countries, white.""",
+    personality="""
+        Miniature Schnauzers are alert, spirited and friendly, obedient and keen to be part of
+        family life. They are good with children, make vigilant watchdogs and can be vocal.
+        They are intelligent and trainable but need daily exercise and regular grooming.""",
+)
+
+breed(
+    "giant_schnauzer",
+    name="Giant Schnauzer",
+    origin="Germany",
+    height=cm(60, 70),
+    weight=kg(35, 47),
+    litter=puppies(5, 10),
+    life=years(12, 15),
+    description="""
+        The Giant Schnauzer was developed in Bavaria in southern Germany in the late nineteenth
+        century, probably by crossing the Standard Schnauzer with larger breeds such as the Great
+        Dane and local sheepdogs, to drive cattle and guard farms and breweries; it later became
+        a police and military dog. It is a large, powerful, square-built dog with a rectangular
+        head, bushy eyebrows, a beard and a moustache. Its dense, hard, wiry coat is solid black
+        or pepper and salt.""",
+    personality="""
+        Giant Schnauzers are loyal, intelligent and protective, reserved with strangers and
+        devoted to their family. They are energetic and dominant, and need an experienced owner,
+        firm training and a great deal of exercise and mental work. Under-exercised, they can
+        become bored and destructive.""",
+)
+
+breed(
+    "standard_schnauzer",
+    name="Standard Schnauzer",
+    origin="Germany",
+    height=cm(45, 50),
+    weight=kg(14, 20),
+    litter=puppies(4, 8),
+    life=years(13, 16),
+    description="""
+        The Standard Schnauzer is the original schnauzer, a medium-sized farm dog from southern
+        Germany that guarded property, drove livestock to market and killed rats; its name comes
+        from the German "Schnauze", meaning muzzle. It is robust and square-built, with a strong
+        rectangular head, arched eyebrows and a bristly beard and moustache. Its hard, wiry coat
+        is pepper and salt or pure black.""",
+    personality="""
+        Standard Schnauzers are intelligent, spirited and reliable, devoted to their family and
+        suspicious of strangers, which makes them excellent watchdogs. They are energetic and
+        quick to learn, but also bold and strong-willed. They need daily exercise, mental
+        challenge and consistent training.""",
+)
+
+breed(
+    "scotch_terrier",
+    name="Scottish Terrier",
+    origin="Scotland",
+    height=cm(25, 28),
+    weight=kg(8.6, 10.4),
+    litter=puppies(3, 6),
+    life=years(11, 13),
+    description="""
+        The Scottish Terrier, or "Scottie", is one of the Highland terriers of Scotland, bred to
+        go to ground after foxes, badgers and vermin; its type was fixed in the late nineteenth
+        century, when it was often called the Aberdeen Terrier. It is a short-legged, compact,
+        heavy-boned dog with a long head, a beard and eyebrows, small pointed erect ears and a
+        thick, upright tail. Its harsh, wiry, weather-resistant coat is black, wheaten or
+        brindle.""",
+    personality="""
+        Scotties are independent, dignified and determined, sometimes aloof, but loyal and
+        affectionate with their own family. They are reserved with strangers, territorial and
+        brave, which makes them good watchdogs. They can be stubborn and scrappy with other dogs,
+        so early training and socialization help.""",
+)
+
+breed(
+    "tibetan_terrier",
+    name="Tibetan Terrier",
+    origin="Tibet (China)",
+    height=cm(36, 41),
+    weight=lb(18, 30),
+    litter=puppies(3, 6),
+    life=years(12, 15),
+    description="""
+        The Tibetan Terrier is an ancient breed from Tibet, where it was kept by monks and
+        nomads as a companion, watchdog and herding helper; despite its name it is not a true
+        terrier. It is a medium-sized, square, shaggy dog with a profuse double coat, long and
+        fine, straight or wavy, that falls over the eyes. Its large, flat, snowshoe-like feet help
+        it move over snow, and its tail curls over the back; it may be of almost any color.""",
+    personality="""
+        Tibetan Terriers are affectionate, lively and gentle with their family, and often
+        reserved with strangers. They are intelligent and sensitive, and can be stubborn without
+        gentle, consistent training. They are adaptable and agile, and their long coat needs
+        regular grooming.""",
+)
+
+breed(
+    "silky_terrier",
+    name="Australian Silky Terrier",
+    origin="Australia",
+    height=inch(9, 10),
+    weight=lb(8, 10),
+    litter=puppies(3, 5),
+    life=years(13, 15),
+    description="""
+        The Australian Silky Terrier was developed in Australia in the late nineteenth and early
+        twentieth centuries by crossing the Yorkshire Terrier with the Australian Terrier. Though
+        a toy in size, it is a true terrier that was used to kill rats and snakes. It is a small,
+        low-set, fine-boned dog with a wedge-shaped head, small pointed erect ears and a long,
+        straight, glossy coat that is blue and tan and parted along the back.""",
+    personality="""
+        Silkies are keen, alert, friendly and inquisitive, with a terrier's boldness and energy
+        in a toy-sized body. They are affectionate with their family, can be bossy with other
+        dogs and are quick to chase small animals. They enjoy walks and games and make lively
+        watchdogs.""",
+)
+
+breed(
+    "soft_coated_wheaten_terrier",
+    name="Soft Coated Wheaten Terrier",
+    origin="Ireland",
+    height=sexes(inch(18, 19), inch(17, 18)),
+    weight=sexes(lb(35, 40), lb(30, 35)),
+    litter=puppies(4, 8),
+    life=years(12, 14),
+    description="""
+        The Soft Coated Wheaten Terrier is an Irish farm dog with a history of more than two
+        hundred years, used to herd and guard livestock and to hunt vermin, and it is related to
+        the Kerry Blue and Irish Terriers. It is a medium-sized, square, well-built terrier with a
+        rectangular head and a profuse single coat of soft, silky, gently waving hair. The adult
+        coat is a clear wheaten color, while puppies are born darker and lighten as they
+        mature.""",
+    personality="""
+        Wheatens are happy, friendly and steady, less scrappy than many terriers, and known for
+        an exuberant jumping welcome that owners call the "Wheaten greetin'". They are
+        affectionate with children and devoted to their family. They are intelligent but can be
+        headstrong, and need consistent, gentle training.""",
+)
+
+breed(
+    "west_highland_white_terrier",
+    name="West Highland White Terrier",
+    origin="Scotland",
+    height=sexes("about " + inch(11), "about " + inch(10)),
+    weight=lb(15, 20),
+    litter=puppies(3, 6),
+    life=years(13, 15),
+    description="""
+        The West Highland White Terrier was developed in western Scotland, notably by Colonel
+        Edward Malcolm of Poltalloch, from the same stock as the Cairn and Scottish Terriers;
+        white dogs were favored because they could not be mistaken for the quarry. It was bred to
+        hunt foxes, badgers and vermin among the rocks. It is a small, sturdy, short-legged
+        terrier with a rounded head, dark eyes, small pointed erect ears and a harsh, pure white
+        double coat.""",
+    personality="""
+        Westies are happy, confident and curious, with plenty of terrier self-esteem. They are
+        friendly and affectionate, alert watchdogs and keen to dig and chase. They are
+        independent but trainable, and adapt well to town or country life.""",
+)
+
+breed(
+    "lhasa",
+    name="Lhasa Apso",
+    origin="Tibet (China)",
+    height=f"Males {inch(10, 11)}, females slightly smaller",
+    weight=lb(12, 18),
+    litter=puppies(3, 6),
+    life=years(12, 15),
+    description="""
+        The Lhasa Apso is an ancient breed from Tibet, named after the holy city of Lhasa, and
+        it was kept for centuries in monasteries and noble houses as an indoor sentinel that
+        warned of intruders. It is a small, sturdy dog, longer than it is tall, with a heavy,
+        straight, hard coat that reaches the floor, a beard and whiskers, and a tail carried over
+        the back. It comes in many colors, including golden, sandy, honey, slate, smoke and
+        parti-color.""",
+    personality="""
+        Lhasas are confident, independent and dignified, devoted to their family and often
+        suspicious of strangers, with a sharp warning bark. They are playful and affectionate
+        with those they know but do not care for rough handling. They can be stubborn and respond
+        best to patient, consistent training.""",
+)
+
+# --- Gun dogs, part two --------------------------------------------------------------
+
+breed(
+    "flat_coated_retriever",
+    name="Flat-Coated Retriever",
+    origin="England",
+    height=sexes(inch(23, 24.5), inch(22, 23.5)),
+    weight=sexes(lb(60, 80), lb(55, 70)),
+    litter=puppies(6, 10),
+    life=years(8, 10),
+    description="""
+        The Flat-Coated Retriever was developed in nineteenth-century England, probably from the
+        water dogs of Newfoundland crossed with setters and other retrievers, as a gamekeeper's
+        dog for retrieving on land and from water. It is a powerful but elegant gun dog with a
+        long, clean head, dark eyes, strong jaws and a moderately feathered tail. Its thick, flat,
+        lustrous coat is solid black or solid liver.""",
+    personality="""
+        Flat-Coats are cheerful, optimistic and outgoing, known for their constantly wagging
+        tails and a puppyish playfulness that lasts well into adulthood. They are friendly to
+        people and other dogs and eager to please, but need a good deal of exercise and company.
+        They are sensitive and respond best to positive training.""",
+)
+
+breed(
+    "curly_coated_retriever",
+    name="Curly-Coated Retriever",
+    origin="England",
+    height=sexes(inch(25, 27), inch(23, 25)),
+    weight=lb(60, 95),
+    litter=puppies(5, 10),
+    life=years(10, 12),
+    description="""
+        The Curly-Coated Retriever is one of the oldest retriever breeds, developed in England by
+        the late eighteenth century, probably from the extinct English Water Spaniel and the
+        water dogs of Newfoundland, with later Poodle crosses, for wildfowling and retrieving
+        game. It is a tall, strong, elegant gun dog with a long, wedge-shaped head. Its body is
+        covered in a dense mass of small, tight, crisp curls that shed water, while the face is
+        smooth, and it is solid black or solid liver.""",
+    personality="""
+        Curlies are confident, independent and proud, more reserved with strangers than most
+        retrievers but affectionate with their family. They are intelligent, tireless workers on
+        land and in water, and slower to mature than other retrievers. They need plenty of
+        exercise and patient, varied training.""",
+)
+
+breed(
+    "golden_retriever",
+    name="Golden Retriever",
+    origin="Scotland",
+    height=sexes(cm(56, 61), cm(51, 56)),
+    weight=sexes(lb(65, 75), lb(55, 65)),
+    litter=puppies(6, 10),
+    life=years(10, 12),
+    description="""
+        The Golden Retriever was developed in the Scottish Highlands in the mid-nineteenth
+        century by Lord Tweedmouth, who crossed a yellow wavy-coated retriever with the
+        now-extinct Tweed Water Spaniel to create a gun dog that retrieves shot game from land
+        and water. It is a powerful, well-balanced dog with a broad head, kindly eyes and a
+        dense, water-repellent double coat that is flat or wavy with good feathering. Its color
+        ranges from cream to rich gold.""",
+    personality="""
+        Goldens are friendly, reliable and eager to please, gentle with children and tolerant of
+        other pets. They are intelligent and easy to train, which makes them outstanding guide,
+        assistance and search dogs. They are active and playful, love water and retrieving, and
+        need daily exercise and company.""",
+)
+
+breed(
+    "labrador_retriever",
+    name="Labrador Retriever",
+    origin="Great Britain (from Newfoundland stock)",
+    height=sexes(inch(22.5, 24.5), inch(21.5, 23.5)),
+    weight=sexes(lb(65, 80), lb(55, 70)),
+    litter=puppies(5, 10),
+    life=years(11, 13),
+    description="""
+        The Labrador Retriever descends from the water dogs that worked with fishermen in
+        Newfoundland, and it was developed into a gun dog in nineteenth-century Britain, notably
+        by the Earls of Malmesbury and the Dukes of Buccleuch. It is a strongly built,
+        medium-large dog with a broad head, a kind expression and a thick, tapering "otter" tail.
+        Its short, dense, water-resistant double coat is solid black, yellow or chocolate.""",
+    personality="""
+        Labradors are friendly, outgoing and even-tempered, eager to please and gentle with
+        children and other animals. They are intelligent and easy to train, and are among the
+        most widely used guide, assistance, detection and search-and-rescue dogs. They are
+        energetic, love water and food, and need plenty of exercise to stay fit.""",
+)
+
+breed(
+    "chesapeake_bay_retriever",
+    name="Chesapeake Bay Retriever",
+    origin="United States",
+    height=sexes(inch(23, 26), inch(21, 24)),
+    weight=sexes(lb(65, 80), lb(55, 70)),
+    litter=puppies(6, 10),
+    life=years(10, 13),
+    description="""
+        The Chesapeake Bay Retriever was developed in Maryland in the nineteenth century from two
+        Newfoundland-type puppies rescued from a shipwreck in 1807, crossed with local
+        retrievers, to retrieve waterfowl from the rough, icy waters of Chesapeake Bay. It is a
+        powerful, muscular retriever with a broad, round head and clear yellowish or amber eyes.
+        Its short, thick, wavy outer coat is oily and water-resistant over a dense, woolly
+        undercoat, in any shade of brown, sedge or deadgrass.""",
+    personality="""
+        Chessies are bright, brave and hard-working, with a strong love of water. They are
+        affectionate and protective of their family, more reserved with strangers and more
+        strong-willed than other retrievers. They need an experienced owner, early socialization
+        and plenty of exercise.""",
+)
+
+breed(
+    "german_short_haired_pointer",
+    name="German Shorthaired Pointer",
+    origin="Germany",
+    height=sexes(inch(23, 25), inch(21, 23)),
+    weight=sexes(lb(55, 70), lb(45, 60)),
+    litter=puppies(6, 10),
+    life=years(10, 12),
+    description="""
+        The German Shorthaired Pointer was developed in nineteenth-century Germany as a
+        versatile hunting dog that could point, track and retrieve on land and in water, bred
+        from old German pointing dogs with English Pointer blood. It is a medium-large, athletic
+        dog with a clean-cut head, a broad, strong muzzle and a deep chest. Its short, thick,
+        tough coat is usually solid liver or liver and white, in patches, ticking or roan, and
+        black and white is also accepted in Europe.""",
+    personality="""
+        German Shorthaired Pointers are friendly, intelligent and eager to please, affectionate
+        with their family and generally good with children. They are tireless, enthusiastic
+        hunters with great energy and need a lot of vigorous exercise. Without enough activity
+        they can become restless and destructive.""",
+)
+
+# === END OF TABLE ===
 
 # -------------------------------------------------------------------------------------
 
