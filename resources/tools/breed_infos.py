@@ -772,7 +772,7 @@ breed(
 breed(
     "border_terrier",
     name="Border Terrier",
-    origin="England (Anglo-Scottish border)",
+    origin="Great Britain (Anglo-Scottish border)",
     height=inch(11, 15),
     weight=sexes(kg(5.9, 7.1), kg(5.1, 6.4)),
     litter=puppies(3, 6),
@@ -1392,6 +1392,662 @@ breed(
         with their family and generally good with children. They are tireless, enthusiastic
         hunters with great energy and need a lot of vigorous exercise. Without enough activity
         they can become restless and destructive.""",
+)
+
+breed(
+    "vizsla",
+    name="Vizsla",
+    origin="Hungary",
+    height=sexes(inch(22, 24), inch(21, 23)),
+    weight=kg(20, 30),
+    litter=puppies(5, 9),
+    life=years(12, 14),
+    description="""
+        The Vizsla is Hungary's national pointing dog, descended from the hunting dogs of the
+        Magyar tribes and developed by the Hungarian nobility as a versatile gun dog that points
+        and retrieves on land and in water. It nearly disappeared after the two world wars and
+        was rebuilt from a small number of surviving dogs. It is a lean, elegant, medium-sized
+        dog with a short, dense, smooth coat in shades of golden rust, and its nose, eyes and
+        nails blend with the coat color; a wire-haired variety is a separate breed.""",
+    personality="""
+        Vizslas are gentle, affectionate and lively, and stay so close to their owners that they
+        are nicknamed "Velcro dogs". They are sensitive and eager to please, and respond poorly
+        to harsh training. They have abundant energy and need a great deal of exercise and
+        company.""",
+)
+
+breed(
+    "english_setter",
+    name="English Setter",
+    origin="England",
+    height=sexes(cm(65, 68), cm(61, 65)),
+    weight=sexes(lb(65, 80), lb(45, 55)),
+    litter=puppies(6, 9),
+    life=years(10, 12),
+    description="""
+        The English Setter was developed in nineteenth-century England, notably by Edward
+        Laverack, from the older setting spaniels that crouched, or "set", on finding game birds
+        so that hunters could cast a net over them. It is an elegant, athletic gun dog with a
+        long, lean head and a flat, silky coat with feathering on the ears, chest, legs and tail.
+        Its white coat is flecked with colored speckles called belton: blue, orange, lemon, liver
+        or tricolor.""",
+    personality="""
+        English Setters are gentle, friendly and mellow, affectionate with their family and good
+        with children and other dogs. They are lively outdoors and need plenty of exercise, but
+        settle calmly indoors. They can be stubborn and respond best to gentle, patient
+        training.""",
+)
+
+breed(
+    "irish_setter",
+    name="Irish Setter",
+    origin="Ireland",
+    height=sexes("about " + inch(27), "about " + inch(25)),
+    weight=sexes("about " + lb(70), "about " + lb(60)),
+    litter=puppies(6, 10),
+    life=years(12, 15),
+    description="""
+        The Irish Setter, or Red Setter, was developed in eighteenth-century Ireland as a gun dog
+        that finds game birds and sets, or points, to show the hunter where they are. The solid
+        red coat became fashionable in the nineteenth century, and the older red-and-white type
+        survives as the separate Irish Red and White Setter. It is a tall, elegant, athletic dog
+        with a long, lean head and a flat, silky coat of rich mahogany or chestnut red, with
+        long feathering on the ears, chest, legs and tail.""",
+    personality="""
+        Irish Setters are outgoing, sweet-natured and exuberant, affectionate with everyone and
+        poorly suited to guard work. They mature slowly and keep a rollicking, puppyish playfulness
+        for years. They need a lot of exercise and patient, consistent training.""",
+)
+
+breed(
+    "gordon_setter",
+    name="Gordon Setter",
+    origin="Scotland",
+    height=sexes(inch(24, 27), inch(23, 26)),
+    weight=sexes(lb(55, 80), lb(45, 70)),
+    litter=puppies(6, 10),
+    life=years(12, 13),
+    description="""
+        The Gordon Setter is Scotland's setter, developed at Gordon Castle in the late
+        eighteenth and early nineteenth centuries, with the Fourth Duke of Gordon as its great
+        patron, to hunt grouse and other game birds. It is the heaviest of the setters, a
+        stylish, sturdy dog built for stamina rather than speed, with a deep head and long ears.
+        Its soft, shining coat, straight or slightly wavy, is black with rich chestnut or
+        mahogany markings and well feathered on the ears, legs, belly and tail.""",
+    personality="""
+        Gordon Setters are loyal, confident and affectionate, devoted to their family and more
+        reserved with strangers than other setters, which makes them good watchdogs. They are
+        intelligent but can be strong-willed. They have great stamina and need plenty of daily
+        exercise.""",
+)
+
+breed(
+    "brittany_spaniel",
+    name="Brittany",
+    origin="France",
+    height=inch(17.5, 20.5),
+    weight=lb(30, 40),
+    litter=puppies(6, 8),
+    life=years(12, 14),
+    description="""
+        The Brittany, long called the Brittany Spaniel, is a French pointing dog from the
+        province of Brittany, where it was used for generations to hunt woodcock and other birds,
+        and its breed club was founded in 1907. It is a compact, leggy, medium-sized gun dog that
+        points like a setter, and many are born with a very short tail or none at all. Its dense,
+        flat or wavy coat is orange and white or liver and white, often roan, and black and white
+        is also accepted in France.""",
+    personality="""
+        Brittanys are bright, eager, happy and affectionate, and quick to learn. They are
+        energetic, athletic dogs that need a lot of exercise and thrive with an active family.
+        They are sensitive and respond best to gentle, positive training.""",
+)
+
+breed(
+    "clumber",
+    name="Clumber Spaniel",
+    origin="England",
+    height=sexes(inch(18, 20), inch(17, 19)),
+    weight=sexes(lb(70, 85), lb(55, 70)),
+    litter=puppies(4, 8),
+    life=years(10, 12),
+    description="""
+        The Clumber Spaniel takes its name from Clumber Park, the Nottinghamshire estate of the
+        Dukes of Newcastle, where it was developed in the late eighteenth and nineteenth
+        centuries, possibly from spaniels brought over from France. It was bred to work slowly
+        and quietly through dense cover, flushing and retrieving game for shooting parties. It is
+        the heaviest of the spaniels, a long, low, massive dog with a large head, a heavy brow
+        and a dense, straight, silky white coat with lemon or orange markings.""",
+    personality="""
+        Clumbers are gentle, loyal and easygoing, dignified with strangers and affectionate with
+        their family. They are calmer and slower than other spaniels, yet keen and tireless in
+        the field. They tend to drool and shed, and enjoy moderate daily exercise.""",
+)
+
+breed(
+    "english_springer",
+    name="English Springer Spaniel",
+    origin="England",
+    height=sexes("about " + inch(20), "about " + inch(19)),
+    weight=sexes("about " + lb(50), "about " + lb(40)),
+    litter=puppies(5, 9),
+    life=years(12, 14),
+    description="""
+        The English Springer Spaniel is a gun dog developed in England to find game and "spring",
+        or flush, it for the hunter and then retrieve it, and it was recognized as a distinct
+        breed by The Kennel Club in 1902. It is a medium-sized, compact, upstanding spaniel with
+        long, wide ears, a kind expression and a moderately long, flat or wavy coat with
+        feathering. Colors are liver and white or black and white, with or without tan markings,
+        often ticked or roan.""",
+    personality="""
+        English Springers are friendly, eager to please and quick to learn, affectionate with
+        their family and usually good with children and other dogs. They are very energetic and
+        need plenty of exercise and mental stimulation. They also excel as detection and sniffer
+        dogs.""",
+)
+
+breed(
+    "welsh_springer_spaniel",
+    name="Welsh Springer Spaniel",
+    origin="Wales",
+    height=sexes(inch(18, 19), inch(17, 18)),
+    weight=lb(35, 55),
+    litter=puppies(4, 8),
+    life=years(12, 15),
+    description="""
+        The Welsh Springer Spaniel is an old Welsh flushing spaniel, used for centuries to find
+        game and spring it for the hunter, and it was recognized as a separate breed by The
+        Kennel Club in 1902. It is slightly smaller and lighter than the English Springer, with
+        smaller ears shaped like a vine leaf. Its straight, flat, silky coat is always rich red
+        and white.""",
+    personality="""
+        Welsh Springers are loyal, affectionate and active, devoted to their family and more
+        reserved with strangers than the English Springer. They are hard-working, tireless gun
+        dogs that need plenty of exercise. They can be independent and respond best to patient,
+        consistent training.""",
+)
+
+breed(
+    "cocker_spaniel",
+    name="Cocker Spaniel",
+    origin="England",
+    height=sexes(cm(39, 41), cm(38, 39)),
+    weight=kg(13, 14.5),
+    litter=puppies(4, 8),
+    life=years(12, 14),
+    description="""
+        The Cocker Spaniel, known in North America as the English Cocker Spaniel, is a gun dog
+        from England bred to flush and retrieve woodcock, from which it takes its name, and The
+        Kennel Club recognized it as a separate breed in 1892. It is a compact, sturdy, merry dog
+        with a soft expression, long, low-set ears and a flat, silky, feathered coat in solid
+        colors such as black, red, golden and liver, or in parti-colors and roans. The smaller
+        American Cocker Spaniel, with its rounder head and fuller coat, was developed from it in
+        the United States.""",
+    personality="""
+        Cocker Spaniels are merry, affectionate and gentle, famous for their constantly wagging
+        tails. They are intelligent and eager to please, and usually good with children and other
+        pets. They are active and need daily exercise, play and regular grooming.""",
+)
+
+breed(
+    "sussex_spaniel",
+    name="Sussex Spaniel",
+    origin="England",
+    height=inch(13, 15),
+    weight=lb(35, 45),
+    litter=puppies(3, 6),
+    life=years(13, 15),
+    description="""
+        The Sussex Spaniel was developed in the late eighteenth century in Sussex, England,
+        notably by Augustus Fuller of Rosehill Park, to work through the dense undergrowth of the
+        county's woods, giving tongue as it followed a scent. It is a long, low, massive spaniel
+        with a broad head, heavy brows and large, lobe-shaped ears. Its abundant, flat, feathered
+        coat is a distinctive rich golden liver.""",
+    personality="""
+        Sussex Spaniels are calm, friendly and affectionate, with a rather serious expression but
+        a cheerful nature. They are steadier and slower than other spaniels, and may bark or bay
+        when working. They are loyal to their family and need moderate daily exercise.""",
+)
+
+breed(
+    "irish_water_spaniel",
+    name="Irish Water Spaniel",
+    origin="Ireland",
+    height=sexes(inch(22, 24), inch(21, 23)),
+    weight=sexes(lb(55, 68), lb(45, 58)),
+    litter=puppies(5, 9),
+    life=years(12, 13),
+    description="""
+        The Irish Water Spaniel is one of the oldest spaniel breeds, developed in Ireland and
+        given its modern form in the 1830s and 1840s by Justin McCarthy of Dublin, to retrieve
+        ducks and other waterfowl from cold, rough water. It is the tallest of the spaniels, with
+        a topknot of long curls, a smooth face and a distinctive "rat tail" that is curly at the
+        base and smooth for the rest of its length. Its dense, tightly curled, water-repellent
+        coat is always solid liver, with a purplish tint called puce.""",
+    personality="""
+        Irish Water Spaniels are playful, inquisitive and clownish, devoted to their family but
+        often reserved with strangers. They are intelligent, tireless workers that love to swim.
+        They can be headstrong and need consistent training and plenty of exercise.""",
+)
+
+# --- Herding and guardian dogs -------------------------------------------------------
+
+breed(
+    "kuvasz",
+    name="Kuvasz",
+    origin="Hungary",
+    height=sexes(cm(71, 76), cm(66, 70)),
+    weight=sexes(kg(48, 62), kg(37, 50)),
+    litter=puppies(5, 10),
+    life=years(10, 12),
+    description="""
+        The Kuvasz is an ancient Hungarian livestock guardian whose ancestors are believed to
+        have come to the Carpathian Basin with the Magyars more than a thousand years ago. It
+        protected flocks and herds, and it was also kept by Hungarian nobility, including King
+        Matthias Corvinus. It is a large, sturdy, well-balanced dog with a wedge-shaped head,
+        dark almond-shaped eyes and a medium-length, wavy to straight double coat that is always
+        white or ivory.""",
+    personality="""
+        The Kuvasz is fearless, independent and deeply loyal, protective of its family and
+        property and suspicious of strangers. It thinks for itself, as a guardian must, and needs
+        an experienced owner, patient and consistent training and early socialization. It needs
+        space and regular exercise.""",
+)
+
+breed(
+    "schipperke",
+    name="Schipperke",
+    origin="Belgium",
+    height=sexes(inch(11, 13), inch(10, 12)),
+    weight=lb(10, 16),
+    litter=puppies(3, 7),
+    life=years(13, 15),
+    description="""
+        The Schipperke is a small Belgian breed from Flanders and Brabant, developed from a black
+        sheepdog type and kept by shoemakers, tradesmen and canal boatmen as a ratter and
+        watchdog; its name is usually taken to mean "little shepherd" in Flemish. It is a
+        compact, fox-faced dog with small, pointed, erect ears, and it is often tailless. Its
+        dense, harsh black coat forms a ruff around the neck, a cape over the shoulders and
+        culottes on the thighs, giving it an outline that slopes from shoulders to rump.""",
+    personality="""
+        Schipperkes are curious, confident and mischievous, with boundless energy and a strong
+        watchdog instinct. They are devoted to their family, wary of strangers and quick to bark
+        at anything unusual. They are independent but intelligent, and need firm, patient
+        training and a secure yard.""",
+)
+
+breed(
+    "groenendael",
+    name="Belgian Shepherd (Groenendael)",
+    origin="Belgium",
+    height=sexes(cm(60, 66), cm(56, 62)),
+    weight=sexes(kg(25, 30), kg(20, 25)),
+    litter=puppies(6, 10),
+    life=years(12, 14),
+    description="""
+        The Groenendael is the long-haired black variety of the Belgian Shepherd, named after the
+        village of Groenendael near Brussels, where Nicolas Rose bred the first black long-haired
+        dogs in the 1890s; in North America it is known as the Belgian Sheepdog. Like the other
+        Belgian Shepherds it was developed from local herding dogs, and it has since served as a
+        police, military, search-and-rescue and assistance dog. It is a square, elegant,
+        medium-large dog with a proud head carriage, erect triangular ears and a long, straight,
+        abundant coat of solid black with a thick ruff around the neck.""",
+    personality="""
+        Groenendaels are intelligent, alert and highly energetic, intensely devoted to their
+        family and watchful with strangers. They are very trainable and excel at obedience,
+        agility and protection work, but need an active owner and daily mental and physical
+        challenges. Bored or under-exercised, they can become anxious or destructive.""",
+)
+
+breed(
+    "malinois",
+    name="Belgian Malinois",
+    origin="Belgium",
+    height=sexes(cm(60, 66), cm(56, 62)),
+    weight=sexes(kg(25, 30), kg(20, 25)),
+    litter=puppies(6, 10),
+    life=years(12, 14),
+    description="""
+        The Malinois is the short-haired fawn variety of the Belgian Shepherd, named after the
+        city of Mechelen (Malines in French), around which it was developed from local herding
+        dogs in the late nineteenth century. Today it is the most widely used police and military
+        working dog in many countries. It is a square, elegant, well-muscled dog with erect
+        triangular ears and a short, dense coat from fawn to mahogany, with a black mask and
+        black-tipped hairs that give a charcoaled overlay.""",
+    personality="""
+        Malinois are intelligent, intense and tireless, with an extremely strong drive to work.
+        They are deeply devoted to their handler, protective and often reserved with strangers.
+        They need an experienced, active owner, firm and consistent training and a great deal of
+        exercise and mental work.""",
+)
+
+breed(
+    "briard",
+    name="Briard",
+    origin="France",
+    height=sexes(cm(62, 68), cm(56, 64)),
+    weight=lb(55, 100),
+    litter=puppies(6, 10),
+    life=years(10, 12),
+    description="""
+        The Briard is an old French herding and guarding dog named after the Brie region east of
+        Paris, which both herded sheep and protected the flock from wolves and thieves; it also
+        served the French army as a sentry, messenger and ambulance dog in the First World War.
+        It is a large, strong, supple dog with a long, wavy, slightly dry coat, eyebrows that
+        veil the eyes, and a beard and moustache. Colors are black, fawn or grey, and it has
+        double dewclaws on the hind legs.""",
+    personality="""
+        Briards are loyal, protective and intelligent, devoted to their family and reserved with
+        strangers. They have a strong herding instinct and may try to herd children or other
+        pets. They need early socialization, firm but gentle training and plenty of
+        exercise.""",
+)
+
+breed(
+    "kelpie",
+    name="Australian Kelpie",
+    origin="Australia",
+    height=sexes(cm(46, 51), cm(43, 48)),
+    weight=kg(11, 20),
+    litter=puppies(4, 8),
+    life=years(12, 15),
+    description="""
+        The Australian Kelpie was developed in the late nineteenth century from collie-type
+        working dogs brought from Scotland and northern England, to muster and drive sheep over
+        vast distances in the heat of the Australian outback; it is famous for running across the
+        backs of tightly packed sheep. It is a lithe, active, medium-sized dog with a fox-like
+        head, pricked ears and great stamina. Its short, dense, weather-resistant double coat is
+        black, black and tan, red, red and tan, fawn, chocolate or smoke blue.""",
+    personality="""
+        Kelpies are intelligent, alert and extremely energetic, with an almost inexhaustible
+        capacity for work. They are loyal and eager to please, but without a job to do they
+        become restless. They suit farms or very active owners who can offer daily exercise and
+        training.""",
+)
+
+breed(
+    "komondor",
+    name="Komondor",
+    origin="Hungary",
+    height=sexes("at least " + cm(70), "at least " + cm(65)),
+    weight=sexes(kg(50, 60), kg(40, 50)),
+    litter=puppies(5, 10),
+    life=years(10, 12),
+    description="""
+        The Komondor is a large Hungarian livestock guardian whose ancestors probably came to the
+        Carpathian Basin with the nomadic Cumans, and for centuries it lived with the flocks,
+        protecting them from wolves and thieves. Its most striking feature is its long white
+        coat, which forms heavy cords or felted mats as the dog matures and helps it blend in
+        with the sheep. Beneath the cords it is a big-boned, muscular dog.""",
+    personality="""
+        Komondors are calm, dignified and steady, but fearless and fiercely protective of their
+        family and territory. They are independent and wary of strangers, so they need an
+        experienced owner, thorough socialization and firm, patient training. Their corded coat
+        needs careful care and takes a long time to dry.""",
+)
+
+breed(
+    "old_english_sheepdog",
+    name="Old English Sheepdog",
+    origin="England",
+    height=sexes("from " + cm(61), "from " + cm(56)),
+    weight=lb(60, 100),
+    litter=puppies(5, 10),
+    life=years(10, 12),
+    description="""
+        The Old English Sheepdog was developed in south-western England, probably in the
+        eighteenth or early nineteenth century, as a drover's dog that drove cattle and sheep to
+        market. Drovers' dogs traditionally had docked tails, which gave the breed its nickname,
+        "Bobtail". It is a strong, square, thickset dog with a bear-like shuffling gait and a
+        profuse, shaggy double coat of grey, grizzle or blue, with white markings.""",
+    personality="""
+        Old English Sheepdogs are adaptable, intelligent and even-tempered, with a clownish,
+        affectionate nature and a loud, distinctive bark. They are gentle with children and
+        protective of their family. Their heavy coat needs extensive grooming, and they need
+        regular exercise.""",
+)
+
+breed(
+    "shetland_sheepdog",
+    name="Shetland Sheepdog",
+    origin="Scotland (Shetland Islands)",
+    height=inch(13, 16),
+    weight=lb(15, 25),
+    litter=puppies(3, 6),
+    life=years(12, 14),
+    description="""
+        The Shetland Sheepdog, or Sheltie, comes from the Shetland Islands north of mainland
+        Scotland, where small working dogs herded the islands' small sheep, ponies and poultry,
+        and the breed was refined with Rough Collie blood in the early twentieth century. It
+        looks like a small Rough Collie, with a long, wedge-shaped head, small semi-erect ears
+        and an abundant double coat with a full mane and frill. Colors are sable, tricolor, blue
+        merle, black and white, and black and tan.""",
+    personality="""
+        Shelties are intelligent, gentle and loyal, very responsive to training and among the top
+        performers in obedience and agility. They are affectionate with their family but reserved
+        with strangers, and they tend to bark. They may try to herd children, cars or other
+        pets.""",
+)
+
+breed(
+    "collie",
+    name="Rough Collie",
+    origin="Scotland",
+    height=sexes(cm(56, 61), cm(51, 56)),
+    weight=sexes(kg(20.5, 29.5), kg(18, 25)),
+    litter=puppies(4, 8),
+    life=years(12, 14),
+    description="""
+        The Rough Collie developed from the herding dogs of Scotland and became fashionable after
+        Queen Victoria took an interest in the breed at Balmoral in the 1860s; Lassie of film
+        and television made it famous around the world. It is a large, lithe, graceful dog with
+        a long, wedge-shaped head, a sweet expression, semi-erect ears and an abundant double
+        coat with a magnificent mane and frill. Colors are sable and white, tricolor and blue
+        merle, all with white markings.""",
+    personality="""
+        Rough Collies are gentle, loyal and intelligent, devoted to their family and especially
+        good with children. They are sensitive and respond best to kind, positive training. They
+        are alert and may bark, and need regular exercise and grooming.""",
+)
+
+breed(
+    "border_collie",
+    name="Border Collie",
+    origin="Great Britain (Anglo-Scottish border)",
+    height=sexes(inch(19, 22), inch(18, 21)),
+    weight=lb(30, 55),
+    litter=puppies(4, 8),
+    life=years(12, 15),
+    description="""
+        The Border Collie was developed in the counties along the border between Scotland and
+        England to gather and herd sheep in hill country, and its modern type traces back to a
+        dog called Old Hemp, born in Northumberland in 1893. It is widely considered the finest
+        sheepdog in the world, working the flock with a crouching stance and an intense stare
+        known as "eye". It is a medium-sized, athletic dog with a smooth or moderately long
+        double coat, most often black and white but also in many other colors.""",
+    personality="""
+        Border Collies are exceptionally intelligent, energetic and work-driven, and learn very
+        quickly. They are loyal and responsive to their handler but may be reserved with
+        strangers. Without a great deal of physical exercise and mental work they become bored,
+        anxious or destructive.""",
+)
+
+breed(
+    "bouvier_des_flandres",
+    name="Bouvier des Flandres",
+    origin="Belgium and France",
+    height=sexes(cm(62, 68), cm(59, 65)),
+    weight=sexes(kg(35, 40), kg(27, 35)),
+    litter=puppies(5, 10),
+    life=years(10, 12),
+    description="""
+        The Bouvier des Flandres is a cattle dog from Flanders, on both sides of the border
+        between Belgium and France, used by farmers to drive cattle, pull carts and guard the
+        farm; its name means "cow herder of Flanders". It nearly vanished during the First World
+        War, when it served as a messenger and ambulance dog, and was rebuilt afterwards. It is a
+        powerfully built, compact dog with a massive head, a beard and moustache and a tousled,
+        harsh double coat, usually fawn to black, including grey, brindle and pepper and
+        salt.""",
+    personality="""
+        Bouviers are calm, steady and rational, loyal and protective of their family, and wary
+        of strangers. They are intelligent and willing to work, and excel as police, guard and
+        assistance dogs. They need early socialization, firm and consistent training and regular
+        exercise.""",
+)
+
+# --- Working dogs --------------------------------------------------------------------
+
+breed(
+    "rottweiler",
+    name="Rottweiler",
+    origin="Germany",
+    height=sexes(cm(61, 68), cm(56, 63)),
+    weight=sexes("about " + kg(50), "about " + kg(42)),
+    litter=puppies(6, 10),
+    life=years(9, 10),
+    description="""
+        The Rottweiler is believed to descend from the mastiff-type drover dogs that accompanied
+        Roman legions, and it was developed in the town of Rottweil in southern Germany, where
+        butchers used it to drive cattle to market and to guard their money; it later became a
+        police and military dog. It is a robust, powerful, medium-large dog with a broad head, a
+        strong muzzle and a compact, muscular body. Its short, coarse, dense coat is black with
+        clearly defined rust to mahogany markings on the cheeks, muzzle, chest and legs.""",
+    personality="""
+        Rottweilers are calm, confident and courageous, devoted to their family and naturally
+        protective, with a self-assured aloofness toward strangers. They are intelligent and
+        eager to work, but strong and dominant, so they need an experienced owner, early
+        socialization and consistent training. They need regular exercise and mental
+        activity.""",
+)
+
+breed(
+    "german_shepherd",
+    name="German Shepherd",
+    origin="Germany",
+    height=sexes(cm(60, 65), cm(55, 60)),
+    weight=sexes(kg(30, 40), kg(22, 32)),
+    litter=puppies(5, 10),
+    life=years(9, 13),
+    description="""
+        The German Shepherd Dog was developed in Germany from 1899 by the cavalry officer Max von
+        Stephanitz, who shaped local herding dogs into a versatile working breed. It is one of
+        the world's most widely used police, military, guide and search-and-rescue dogs. It is a
+        strong, agile, well-muscled dog, slightly longer than tall, with erect pointed ears and a
+        bushy tail, and its dense double coat, short or long, is most often black and tan, sable
+        or solid black.""",
+    personality="""
+        German Shepherds are confident, courageous and highly intelligent, deeply loyal to their
+        family and watchful with strangers. They learn quickly and love to work, and they need
+        daily exercise, training and mental challenges. Well socialized, they are steady,
+        protective and gentle companions.""",
+)
+
+breed(
+    "doberman",
+    name="Doberman Pinscher",
+    origin="Germany",
+    height=sexes(cm(68, 72), cm(63, 68)),
+    weight=sexes(kg(40, 45), kg(32, 35)),
+    litter=puppies(6, 10),
+    life=years(10, 12),
+    description="""
+        The Doberman Pinscher was developed in the 1890s in Apolda, Germany, by the tax collector
+        Karl Friedrich Louis Dobermann, who wanted a loyal, fearless dog to guard him on his
+        rounds; the old German Pinscher, Rottweiler, Manchester Terrier and Greyhound are thought
+        to be among its ancestors. It is a sleek, muscular, elegant, square-built dog with a long,
+        wedge-shaped head and a short, hard, glossy coat. Colors are black or brown, and in some
+        countries also blue or fawn, always with rust-red markings above the eyes and on the
+        muzzle, chest and legs.""",
+    personality="""
+        Dobermans are alert, fearless and loyal, affectionate with their family and naturally
+        protective. They are highly intelligent and very trainable, and excel as guard, police
+        and service dogs. They need early socialization, consistent training and plenty of
+        exercise.""",
+)
+
+breed(
+    "miniature_pinscher",
+    name="Miniature Pinscher",
+    origin="Germany",
+    height=cm(25, 30),
+    weight=kg(4, 6),
+    litter=puppies(2, 6),
+    life=years(12, 16),
+    description="""
+        The Miniature Pinscher, or Min Pin, is an old German breed, the Zwergpinscher, developed
+        from small German Pinschers to catch rats in homes and stables; despite its look it is not
+        a small Doberman, and it is in fact the older of the two breeds. It is a small, square,
+        sturdy, well-balanced dog that moves with a high-stepping "hackney" gait. Its short,
+        smooth, shiny coat is solid red, stag red, or black or chocolate with rust markings.""",
+    personality="""
+        Min Pins are fearless, energetic and proud, curious and full of fun, with a huge
+        personality for their size. They are loyal to their family but can be wary of strangers
+        and bossy with other dogs. They are clever escape artists and need a secure home and
+        consistent training.""",
+)
+
+breed(
+    "greater_swiss_mountain_dog",
+    name="Greater Swiss Mountain Dog",
+    origin="Switzerland",
+    height=sexes(cm(65, 72), cm(60, 68)),
+    weight=sexes(lb(115, 140), lb(85, 110)),
+    litter=puppies(6, 10),
+    life=years(8, 11),
+    description="""
+        The Greater Swiss Mountain Dog is the largest of the four Swiss Sennenhund breeds,
+        descended from the big working dogs of Swiss farms that drove cattle, pulled carts and
+        guarded the farmstead, and it was rediscovered and revived in the early twentieth century
+        with the help of Albert Heim. It is a large, powerful, heavy-boned dog with a broad head
+        and a short, dense double coat. It is tricolored: black with rich rust and symmetrical
+        white markings on the head, chest, feet and tail tip.""",
+    personality="""
+        Greater Swiss Mountain Dogs are confident, faithful and good-natured, gentle with their
+        family and alert watchdogs. They are bold and vigilant but not aggressive. They mature
+        slowly, need early training and socialization, and enjoy moderate exercise and jobs such
+        as pulling a cart.""",
+)
+
+breed(
+    "bernese_mountain_dog",
+    name="Bernese Mountain Dog",
+    origin="Switzerland",
+    height=sexes(cm(64, 70), cm(58, 66)),
+    weight=sexes(lb(80, 115), lb(70, 95)),
+    litter=puppies(5, 10),
+    life=years(7, 10),
+    description="""
+        The Bernese Mountain Dog comes from the canton of Bern in Switzerland, where it was an
+        all-purpose farm dog that guarded property, drove cattle and pulled carts of milk and
+        cheese. It is the only long-haired breed among the four Swiss Sennenhunds. It is a large,
+        sturdy dog with a thick, silky, moderately long coat that is jet black with rich rust and
+        clear white markings.""",
+    personality="""
+        Bernese are good-natured, calm and affectionate, very attached to their family and gentle
+        with children. They are self-assured and alert but not aggressive, and can be aloof with
+        strangers. They enjoy cold weather and moderate exercise, and like other giant breeds they
+        are short-lived.""",
+)
+
+breed(
+    "appenzeller",
+    name="Appenzeller Sennenhund",
+    origin="Switzerland",
+    height=sexes(cm(52, 56), cm(50, 54)),
+    weight=kg(22, 32),
+    litter=puppies(4, 8),
+    life=years(12, 14),
+    description="""
+        The Appenzeller Sennenhund is a cattle dog from the Appenzell region of north-eastern
+        Switzerland, where it herded and drove cattle, guarded farmsteads and pulled carts; it is
+        one of the four Swiss Sennenhund breeds. It is a medium-sized, muscular, almost square
+        dog with small, high-set triangular ears and a tail curled tightly over the back. Its
+        short, dense, shiny double coat is tricolored, black or havana brown with rust-red and
+        symmetrical white markings.""",
+    personality="""
+        Appenzellers are lively, energetic and self-confident, loyal to their family and
+        suspicious of strangers, which makes them keen watchdogs. They are intelligent, quick to
+        learn and eager to work, and they bark readily. They need an active owner, plenty of
+        exercise and consistent training.""",
 )
 
 # === END OF TABLE ===
