@@ -2050,7 +2050,616 @@ breed(
         exercise and consistent training.""",
 )
 
-# === END OF TABLE ===
+breed(
+    "entlebucher",
+    name="Entlebucher Mountain Dog",
+    origin="Switzerland",
+    height=sexes(cm(44, 50), cm(42, 48)),
+    weight=kg(20, 30),
+    litter=puppies(4, 8),
+    life=years(11, 13),
+    description="""
+        The Entlebucher Mountain Dog, or Entlebucher Sennenhund, is the smallest of the four Swiss
+        Sennenhund breeds, a cattle dog from the Entlebuch valley in the cantons of Lucerne and
+        Bern that herded and drove cattle between pastures. It is a compact, medium-sized,
+        slightly long-bodied, muscular dog with small triangular ears. Its short, hard, shiny,
+        close-fitting coat is tricolored: black with yellowish to rust-brown and symmetrical
+        white markings.""",
+    personality="""
+        Entlebuchers are lively, cheerful and self-confident, loyal and affectionate with their
+        family and wary of strangers. They are intelligent, very energetic and eager to work,
+        and they excel at herding, agility and obedience. They need plenty of exercise, firm
+        training and early socialization.""",
+)
+
+breed(
+    "boxer",
+    name="Boxer",
+    origin="Germany",
+    height=sexes(cm(57, 63), cm(53, 59)),
+    weight=sexes(lb(65, 80), lb(50, 65)),
+    litter=puppies(5, 9),
+    life=years(10, 12),
+    description="""
+        The Boxer was developed in Munich, Germany, in the late nineteenth century from the
+        Bullenbeisser, a mastiff-type hunting dog used to seize and hold boar and bear, crossed
+        with the English Bulldog; it later served as a messenger, guard and police dog. It is a
+        medium-sized, square, muscular dog with a short, broad, blunt muzzle and an undershot
+        jaw. Its short, shiny, close-lying coat is fawn or brindle, often with white markings,
+        and it has a black mask.""",
+    personality="""
+        Boxers are playful, exuberant and fun-loving, patient and protective with children, and
+        devoted to their family. They are alert, self-assured guardians, wary of strangers but
+        not aggressive without cause. They are energetic and strong, and need plenty of exercise
+        and consistent training from an early age.""",
+)
+
+breed(
+    "bull_mastiff",
+    name="Bullmastiff",
+    origin="England",
+    height=sexes(inch(25, 27), inch(24, 26)),
+    weight=sexes(lb(110, 130), lb(100, 120)),
+    litter=puppies(5, 9),
+    life=years(7, 9),
+    description="""
+        The Bullmastiff was developed in England in the mid-nineteenth century by gamekeepers who
+        crossed the Mastiff with the Bulldog to produce a dog that could catch and hold poachers
+        on large estates, and it was known as the "gamekeeper's night dog". It is a powerful,
+        symmetrical, very muscular dog with a large, square head, a short, broad muzzle and a dark
+        mask. Its short, dense coat is fawn, red or brindle.""",
+    personality="""
+        Bullmastiffs are calm, loyal and affectionate with their family, courageous and naturally
+        protective of home and people. They are independent and strong-willed, and do best with
+        an experienced owner who provides early socialization and firm, consistent training.
+        They need only moderate exercise, and they drool and snore.""",
+)
+
+breed(
+    "tibetan_mastiff",
+    name="Tibetan Mastiff",
+    origin="Tibet (China)",
+    height=sexes("at least " + cm(66), "at least " + cm(61)),
+    weight=sexes(lb(90, 150), lb(70, 120)),
+    litter=puppies(4, 8),
+    life=years(10, 12),
+    description="""
+        The Tibetan Mastiff is an ancient guardian breed of the Tibetan plateau and the
+        Himalayas, kept by nomadic herders and monasteries to protect livestock, tents and
+        villages, and traditionally tethered by day and let loose at night. It is a massive,
+        powerful, heavy-boned dog with a broad head, deep-set eyes and a thick double coat that
+        forms a heavy mane around the neck and shoulders. Colors include black, black and tan,
+        brown, blue-grey and shades of gold, and the breed matures slowly, with females usually
+        coming into season only once a year.""",
+    personality="""
+        Tibetan Mastiffs are aloof, independent and strong-willed, deeply devoted to their family
+        and protective of their property. They are natural night watchdogs and may bark after
+        dark. They need an experienced owner, thorough socialization and a secure, spacious
+        home.""",
+)
+
+breed(
+    "french_bulldog",
+    name="French Bulldog",
+    origin="France",
+    height=inch(11, 13),
+    weight=kg(8, 14),
+    litter=puppies(2, 5),
+    life=years(10, 12),
+    description="""
+        The French Bulldog descends from small English Bulldogs taken to France by lace workers
+        from Nottingham during the Industrial Revolution, and it was developed in Paris in the
+        late nineteenth century, where it became a fashionable companion. It is a small,
+        compact, heavy-boned dog with a large square head, a short flat muzzle and distinctive
+        erect "bat ears". Its short, fine, smooth coat is brindle, fawn, or white with brindle or
+        fawn patches.""",
+    personality="""
+        French Bulldogs are playful, affectionate and alert, adaptable companions that do well in
+        small homes. They are usually good with people and other pets and bark relatively little.
+        Their flat faces make them prone to breathing problems and sensitive to heat, and they
+        swim poorly.""",
+)
+
+breed(
+    "great_dane",
+    name="Great Dane",
+    origin="Germany",
+    height=sexes("at least " + cm(80), "at least " + cm(72)),
+    weight=sexes(lb(140, 175), lb(110, 140)),
+    litter=puppies(6, 10),
+    life=years(7, 10),
+    description="""
+        The Great Dane, known in its homeland as the Deutsche Dogge, is a German breed despite
+        its English name; it was developed from large boarhounds to hunt wild boar, and later
+        became a guardian and companion of the nobility. It is one of the tallest dog breeds, a
+        giant but elegant, well-balanced dog with a long, rectangular head and a short, thick,
+        glossy coat. It comes in fawn, brindle, blue, black, harlequin (white with torn black
+        patches) and, in some countries, mantle.""",
+    personality="""
+        Great Danes are friendly, patient and dependable, affectionate with their family and
+        usually good with children. Despite their size they are calm indoors, though they are
+        alert and protective watchdogs. Like other giant breeds they mature slowly, need careful
+        feeding and exercise while growing, and are short-lived.""",
+)
+
+breed(
+    "saint_bernard",
+    name="Saint Bernard",
+    origin="Switzerland",
+    height=sexes(cm(70, 90), cm(65, 80)),
+    weight=sexes(lb(140, 180), lb(120, 140)),
+    litter=puppies(6, 10),
+    life=years(8, 10),
+    description="""
+        The Saint Bernard takes its name from the hospice on the Great St Bernard Pass in the
+        Swiss Alps, where monks have kept these dogs since the late seventeenth century as guard
+        dogs and to find and rescue travelers lost in the snow; the most famous, Barry, is said
+        to have saved more than forty lives. It is a giant, powerful, muscular dog with a massive
+        head, a short muzzle and a kindly expression. It comes in a short-haired and a
+        long-haired variety, white with red or brownish-yellow patches, or red with white
+        markings.""",
+    personality="""
+        Saint Bernards are gentle, friendly and patient, calm and very good with children. They
+        are eager to please but, because of their size, need early training and socialization.
+        They drool, dislike heat and need only moderate exercise.""",
+)
+
+breed(
+    "eskimo_dog",
+    name="Canadian Eskimo Dog",
+    origin="Canada (Arctic)",
+    height=sexes(cm(58, 70), cm(50, 60)),
+    weight=sexes(kg(30, 40), kg(18, 30)),
+    litter=puppies(4, 8),
+    life=years(10, 15),
+    description="""
+        The Canadian Eskimo Dog, also called the Canadian Inuit Dog or Qimmiq, is one of the
+        oldest and rarest native breeds of North America, used for thousands of years by the
+        Inuit of the Arctic to haul sleds and to help hunt seals, muskoxen and polar bears. It
+        is a powerful, heavily built spitz-type dog with a wedge-shaped head, small, thick, erect
+        ears and a bushy tail carried over the back. Its very dense double coat protects it from
+        Arctic cold, and it comes in almost any color, often white or white with darker
+        markings.""",
+    personality="""
+        Canadian Eskimo Dogs are tough, energetic and intelligent, bred to work hard in extreme
+        conditions. They are affectionate and loyal with people but can be dominant and
+        boisterous with other dogs, a legacy of life in sled teams. They need a cold climate, an
+        experienced owner and a great deal of work and exercise.""",
+)
+
+breed(
+    "malamute",
+    name="Alaskan Malamute",
+    origin="United States (Alaska)",
+    height=sexes("about " + inch(25), "about " + inch(23)),
+    weight=sexes("about " + lb(85), "about " + lb(75)),
+    litter=puppies(4, 8),
+    life=years(10, 14),
+    description="""
+        The Alaskan Malamute is one of the oldest Arctic sled dogs, named after the Mahlemut, an
+        Inupiaq people of north-western Alaska, who used it to haul heavy loads and to help hunt
+        seals and polar bears. It is a powerful, heavy-boned, deep-chested dog built for strength
+        and endurance rather than speed, with erect ears and a plumed tail carried over the back.
+        Its thick, coarse double coat is grey, sable, black, seal, red or white, with white
+        underparts and a cap or mask on the face.""",
+    personality="""
+        Malamutes are affectionate, friendly and loyal, and generally fond of people, strangers
+        included, so they make poor guard dogs. They are independent and strong-willed, can be
+        dominant with other dogs, and like to dig and howl. They need a great deal of exercise,
+        firm training and a cool climate.""",
+)
+
+breed(
+    "siberian_husky",
+    name="Siberian Husky",
+    origin="Russia (Siberia)",
+    height=sexes(inch(21, 23.5), inch(20, 22)),
+    weight=sexes(lb(45, 60), lb(35, 50)),
+    litter=puppies(4, 8),
+    life=years(12, 14),
+    description="""
+        The Siberian Husky was developed by the Chukchi people of north-eastern Siberia as an
+        enduring sled dog able to pull light loads over long distances in extreme cold; it was
+        brought to Alaska in 1908, where the breed was further developed, and became famous in
+        the 1925 serum run to Nome. It is a medium-sized, graceful, athletic dog with erect
+        triangular ears, a brush tail and a thick, medium-length double coat in all colors from
+        black to pure white, often with striking facial markings. Its eyes may be brown, blue,
+        or one of each.""",
+    personality="""
+        Siberian Huskies are friendly, gentle, outgoing and playful, and rarely suspicious of
+        strangers, so they make poor watchdogs. They are independent, mischievous and notorious
+        escape artists, and they love to run, dig and howl. They need a great deal of exercise, a
+        secure yard and a cool climate.""",
+)
+
+breed(
+    "dalmatian",
+    name="Dalmatian",
+    origin="Croatia",
+    height=sexes(cm(56, 62), cm(54, 60)),
+    weight=sexes(kg(27, 32), kg(24, 29)),
+    litter=puppies(6, 10),
+    life=years(11, 13),
+    description="""
+        The Dalmatian takes its name from Dalmatia on the Croatian coast, and it became famous in
+        England as a "carriage dog" that ran alongside horse-drawn carriages to guard them, and in
+        America as the firehouse mascot. It is a strong, muscular, elegant dog with great
+        endurance. Its short, dense, glossy white coat is covered with round, well-defined black
+        or liver spots, and puppies are born pure white and develop their spots in the first
+        weeks.""",
+    personality="""
+        Dalmatians are outgoing, energetic and playful, loyal to their family and sometimes
+        reserved with strangers. They have great stamina and need a lot of exercise and company.
+        They are intelligent but can be stubborn, so early training and socialization matter,
+        and some are born deaf.""",
+)
+
+breed(
+    "affenpinscher",
+    name="Affenpinscher",
+    origin="Germany",
+    height=cm(25, 30),
+    weight=kg(3, 4),
+    litter=puppies(1, 4),
+    life=years(12, 15),
+    description="""
+        The Affenpinscher is an old German toy breed, developed from small terrier-like pinschers
+        kept to kill rats in homes, stables and shops; its name means "monkey terrier" in German,
+        after its monkey-like face. It is a small, sturdy, square dog with a round head,
+        prominent dark eyes, a short muzzle with a prominent chin and a shaggy, harsh, wiry coat
+        that stands off around the face. It is usually black, though grey, silver, red, black
+        and tan, and beige also occur.""",
+    personality="""
+        Affenpinschers are confident, curious and comical, with a bold, terrier-like spirit and a
+        mischievous streak. They are loyal and affectionate with their family but can be
+        territorial and are not suited to boisterous young children. They are active but need
+        only moderate exercise.""",
+)
+
+breed(
+    "basenji",
+    name="Basenji",
+    origin="Central Africa (Congo)",
+    height=sexes("about " + inch(17), "about " + inch(16)),
+    weight=sexes("about " + kg(11), "about " + kg(9.5)),
+    litter=puppies(4, 6),
+    life=years(13, 14),
+    description="""
+        The Basenji is an ancient hunting dog from Central Africa, especially the Congo basin,
+        where it was used to drive game into nets and to control vermin. It is famous as the
+        "barkless dog", making instead a yodel-like sound sometimes called a "baroo". It is a
+        small, lightly built, short-coated hound with a wrinkled forehead, erect ears and a
+        tightly curled tail, in red, black, tricolor or brindle, always with white.""",
+    personality="""
+        Basenjis are alert, intelligent and independent, affectionate with their family and
+        reserved with strangers. They are cat-like in their cleanliness, but also curious,
+        energetic and mischievous, with a strong hunting instinct. They need plenty of exercise
+        and patient training, and females usually come into season only once a year.""",
+)
+
+breed(
+    "pug",
+    name="Pug",
+    origin="China",
+    height=inch(10, 13),
+    weight=kg(6.3, 8.1),
+    litter=puppies(3, 6),
+    life=years(12, 15),
+    description="""
+        The Pug is an ancient toy breed from China, where it was a companion at the imperial
+        court, and Dutch traders brought it to Europe in the sixteenth century, where it became a
+        favorite of the House of Orange and later of Queen Victoria. It is a square, thickset
+        little dog with a large round head, a short flat muzzle, deep facial wrinkles, prominent
+        dark eyes and a tightly curled tail. Its fine, smooth, glossy coat is fawn, apricot,
+        silver or black, with a black mask and ears on the lighter colors.""",
+    personality="""
+        Pugs are charming, affectionate and sociable, living up to the motto "multum in parvo", a
+        lot of dog in a small space. They are playful, even-tempered and good with children, and
+        love to be with their people. Their flat faces make them prone to breathing problems and
+        heat intolerance, and they gain weight easily.""",
+)
+
+breed(
+    "leonberg",
+    name="Leonberger",
+    origin="Germany",
+    height=sexes(cm(72, 80), cm(65, 75)),
+    weight=sexes(lb(110, 170), lb(90, 140)),
+    litter=puppies(6, 10),
+    life=years(8, 9),
+    description="""
+        The Leonberger was created in the 1840s by Heinrich Essig, mayor of Leonberg in
+        south-western Germany, reputedly from Newfoundland, Saint Bernard and Pyrenean dogs, to
+        resemble the lion on the town's coat of arms. It became a favorite of European royalty
+        and worked as a farm, draft and water-rescue dog. It is a giant, muscular, elegant dog
+        with a black mask and a medium to long, water-resistant double coat that forms a mane in
+        males, in lion yellow, red, red-brown or sandy shades.""",
+    personality="""
+        Leonbergers are calm, friendly and self-assured, gentle with children and tolerant of
+        other animals. They are intelligent and willing to learn but need early training because
+        of their size and strength. They love water and need regular exercise, and they shed
+        heavily.""",
+)
+
+breed(
+    "newfoundland",
+    name="Newfoundland",
+    origin="Canada (Newfoundland)",
+    height=sexes("about " + inch(28), "about " + inch(26)),
+    weight=sexes(lb(130, 150), lb(100, 120)),
+    litter=puppies(4, 10),
+    life=years(9, 10),
+    description="""
+        The Newfoundland is a giant working dog from the island of Newfoundland in Canada, where
+        it hauled nets and carts for fishermen and became renowned for rescuing people from the
+        water. It is a massive, heavy-boned, powerful dog with a broad head, webbed feet and great
+        swimming ability. Its flat, coarse, water-resistant double coat is black, brown, grey, or
+        white and black, the last known as Landseer.""",
+    personality="""
+        Newfoundlands are famously sweet-tempered, gentle and patient, and especially good with
+        children. They are devoted to their family, intelligent and eager to please, with a
+        strong instinct to help people in the water. They drool, shed heavily and are happiest in
+        cool climates.""",
+)
+
+breed(
+    "great_pyrenees",
+    name="Great Pyrenees",
+    origin="France",
+    height=sexes(cm(70, 80), cm(65, 75)),
+    weight=sexes("from " + lb(100), "from " + lb(85)),
+    litter=puppies(6, 10),
+    life=years(10, 12),
+    description="""
+        The Great Pyrenees, called the Pyrenean Mountain Dog in Britain, is an ancient livestock
+        guardian from the Pyrenees mountains between France and Spain, where it protected flocks
+        of sheep from wolves and bears; in the seventeenth century it became a royal dog at the
+        French court of Louis XIV. It is a large, majestic, elegant dog with a thick,
+        weather-resistant double coat that is white, or white with patches of badger, grey or
+        shades of tan. It has double dewclaws on the hind legs.""",
+    personality="""
+        Great Pyrenees are calm, patient and gentle with their family, but confident, independent
+        and strongly protective of their flock or household. They are wary of strangers and tend
+        to bark, especially at night. They need firm, patient training, early socialization and a
+        securely fenced yard.""",
+)
+
+breed(
+    "samoyed",
+    name="Samoyed",
+    origin="Russia (Siberia)",
+    height=sexes(cm(54, 60), cm(50, 56)),
+    weight=sexes(lb(45, 65), lb(35, 50)),
+    litter=puppies(4, 7),
+    life=years(12, 14),
+    description="""
+        The Samoyed takes its name from the Samoyedic peoples of north-western Siberia, such as
+        the Nenets, who used it to herd reindeer, pull sleds and keep their families warm at
+        night. It is a strong, graceful, medium-sized spitz with a wedge-shaped head, erect ears
+        and a tail carried over the back, and its upturned mouth corners give the famous "Samoyed
+        smile". Its thick, glistening double coat is pure white, cream, or white and biscuit.""",
+    personality="""
+        Samoyeds are friendly, gentle and playful, very sociable with people, strangers included,
+        and with other dogs. They are intelligent but independent, and can be vocal and fond of
+        digging. They need plenty of exercise and company, and their heavy coat sheds
+        profusely.""",
+)
+
+breed(
+    "pomeranian",
+    name="Pomeranian",
+    origin="Pomerania (Germany and Poland)",
+    height=cm(18, 22),
+    weight=lb(3, 7),
+    litter=puppies(1, 4),
+    life=years(12, 16),
+    description="""
+        The Pomeranian is the smallest of the German Spitz family, named after the historic
+        region of Pomerania on the Baltic coast, now divided between Germany and Poland; it was
+        miniaturized in nineteenth-century Britain, helped by Queen Victoria's enthusiasm for
+        small Pomeranians. It is a tiny, compact dog with a fox-like face, small erect ears and a
+        heavily plumed tail carried flat over the back. Its abundant double coat stands off the
+        body and forms a frill around the neck, in many colors, most often orange, cream, sable,
+        black or white.""",
+    personality="""
+        Pomeranians are lively, bold and inquisitive, extroverted and very attached to their
+        family. They are alert watchdogs that can bark a lot, and they sometimes try to boss much
+        larger dogs. They are intelligent and trainable, and enjoy short walks and games.""",
+)
+
+breed(
+    "chow",
+    name="Chow Chow",
+    origin="China",
+    height=inch(17, 20),
+    weight=lb(45, 70),
+    litter=puppies(3, 6),
+    life=years(8, 12),
+    description="""
+        The Chow Chow is an ancient breed from northern China, used for many centuries as a
+        guard, hunting and draft dog. It is best known for its blue-black tongue and its stilted
+        gait, which comes from its almost straight hind legs. It is a sturdy, square, powerful
+        dog with a broad head, a scowling expression and a ruff around the neck that gives it a
+        lion-like look, and its coat is rough or smooth, in red, black, blue, cinnamon or
+        cream.""",
+    personality="""
+        Chows are dignified, independent and aloof, fiercely loyal to their family and
+        suspicious of strangers. They are cat-like in their cleanliness and reserve, and they do
+        not enjoy rough handling. They need early socialization and firm, patient training, but
+        only moderate exercise.""",
+)
+
+breed(
+    "keeshond",
+    name="Keeshond",
+    origin="Netherlands",
+    height=sexes("about " + inch(18), "about " + inch(17)),
+    weight=lb(35, 45),
+    litter=puppies(3, 7),
+    life=years(12, 15),
+    description="""
+        The Keeshond is a spitz-type dog that served for centuries as a watchdog and companion on
+        the barges and farms of the Netherlands, and in the late eighteenth century it became the
+        symbol of the Dutch Patriot party, whose leader Cornelis (Kees) de Gyselaer gave it its
+        name. It is a medium-sized, compact spitz with a fox-like head, small pointed ears and a
+        tail curled over the back. Its thick, stand-off coat is a mixture of grey, black and
+        cream, with a pale ruff and distinctive "spectacles", dark lines running from the eyes
+        toward the ears.""",
+    personality="""
+        Keeshonden are lively, friendly and affectionate, outgoing with people and good with
+        children. They are alert and quick to bark at visitors, which makes them good watchdogs,
+        but they are not aggressive. They are intelligent and eager to please, and need company,
+        daily exercise and regular coat care.""",
+)
+
+breed(
+    "brabancon_griffon",
+    name="Brussels Griffon",
+    origin="Belgium",
+    height=inch(7, 10),
+    weight=kg(3.5, 6),
+    litter=puppies(1, 4),
+    life=years(12, 15),
+    description="""
+        The Brussels Griffon comes from Brussels, Belgium, where small, rough-coated terrier-like
+        dogs were kept in the nineteenth century to kill rats in stables, and crosses with the
+        Pug and toy spaniels gave it its short face. It is a small, sturdy, square dog with a
+        large round head, big dark eyes, a very short nose and a prominent chin, with an almost
+        human expression. It has either a rough, wiry coat with a beard or a smooth, short coat,
+        the smooth type being known in Europe as the Petit Brabançon, and it comes in red, belge
+        (red mixed with black), black and tan, or black.""",
+    personality="""
+        Brussels Griffons are alert, curious and self-important, with a big personality in a
+        small body. They bond very closely to one person, dislike being left alone and can be
+        sensitive. They need gentle, patient training and are best with older children.""",
+)
+
+breed(
+    "pembroke",
+    name="Pembroke Welsh Corgi",
+    origin="Wales",
+    height=cm(25, 30),
+    weight=sexes(kg(10, 12), kg(9, 11)),
+    litter=puppies(4, 8),
+    life=years(12, 13),
+    description="""
+        The Pembroke Welsh Corgi is a cattle-herding dog from Pembrokeshire in south-west Wales,
+        which drove cattle by nipping at their heels and was low enough to avoid their kicks; it
+        is famous as the favorite breed of Queen Elizabeth II. It is a low-set, sturdy,
+        long-bodied dog with a fox-like head, large pointed erect ears and a naturally short or
+        docked tail, though many now keep a full tail. Its medium-length, weather-resistant double
+        coat is red, sable, fawn, or black and tan, with or without white markings.""",
+    personality="""
+        Pembrokes are bold, friendly and outgoing, intelligent and eager to please. They are
+        alert watchdogs with a big bark for their size, and may try to herd people by nipping at
+        their heels. They are active and need regular exercise, and they gain weight easily.""",
+)
+
+breed(
+    "cardigan",
+    name="Cardigan Welsh Corgi",
+    origin="Wales",
+    height=inch(10.5, 12.5),
+    weight=sexes(lb(30, 38), lb(25, 34)),
+    litter=puppies(3, 7),
+    life=years(12, 15),
+    description="""
+        The Cardigan Welsh Corgi is believed to be one of the oldest breeds of the British
+        Isles, a cattle dog from Cardiganshire in west Wales that drove cattle by nipping at
+        their heels. It is longer and heavier-boned than the Pembroke, with larger, more rounded
+        ears and a long, fox-like brush tail. Its medium-length double coat comes in many colors,
+        including brindle, blue merle, red, sable, and black with tan or brindle points, usually
+        with white markings.""",
+    personality="""
+        Cardigans are loyal, affectionate and even-tempered, devoted to their family and
+        somewhat more reserved with strangers than Pembrokes. They are intelligent, alert
+        watchdogs and eager workers. They need daily exercise and mental activity.""",
+)
+
+breed(
+    "toy_poodle",
+    name="Toy Poodle",
+    origin="Germany and France",
+    height="Up to " + inch(10),
+    weight=lb(4, 6),
+    litter=puppies(1, 4),
+    life=years(12, 16),
+    description="""
+        The Toy Poodle is the smallest size of the Poodle, a breed that began in Germany as a
+        water retriever, its name coming from the German "Pudel", from a word meaning to splash,
+        and that was refined in France, which is regarded as its home country. It has a square,
+        elegant build, a long, fine muzzle and a dense, curly single coat that sheds very little.
+        It comes in solid colors such as white, black, apricot, grey, brown and red.""",
+    personality="""
+        Toy Poodles are highly intelligent, lively and affectionate, eager to please and very
+        easy to train. They are devoted to their family and can be reserved with strangers. They
+        are sensitive, dislike being left alone and need regular professional grooming.""",
+)
+
+breed(
+    "miniature_poodle",
+    name="Miniature Poodle",
+    origin="Germany and France",
+    height=inch(10, 15),
+    weight=lb(10, 15),
+    litter=puppies(3, 6),
+    life=years(12, 15),
+    description="""
+        The Miniature Poodle is the middle size of the Poodle, a breed that began in Germany as a
+        water retriever and was refined in France, where smaller Poodles became popular as
+        circus performers, truffle hunters and companions. It has a square, elegant body, a long,
+        straight muzzle and a dense, harsh, curly single coat that sheds little and is often
+        clipped in traditional styles. Colors include black, white, brown, grey, apricot and
+        red.""",
+    personality="""
+        Miniature Poodles are intelligent, lively and playful, eager to please and quick to
+        learn. They are affectionate with their family, good watchdogs and usually get along with
+        other pets. They need daily exercise, mental activity and regular grooming.""",
+)
+
+breed(
+    "standard_poodle",
+    name="Standard Poodle",
+    origin="Germany and France",
+    height=f"Over {inch(15)}, usually {cm(45, 60)}",
+    weight=sexes(lb(60, 70), lb(40, 50)),
+    litter=puppies(5, 10),
+    life=years(12, 15),
+    description="""
+        The Standard Poodle is the largest and oldest size of the Poodle, bred in Germany as a
+        water retriever for duck hunting and developed in France, where it is the national dog.
+        Its traditional show clip grew from a working clip that left hair over the joints and
+        chest to protect them from cold water. It is an elegant, squarely built, athletic dog with
+        a long, fine muzzle and a dense, curly single coat that sheds very little, in solid
+        colors such as white, black, brown, grey, apricot and red.""",
+    personality="""
+        Standard Poodles are highly intelligent, proud and active, and among the most trainable
+        of all breeds. They are affectionate and playful with their family, good with children
+        and somewhat reserved with strangers. They need regular exercise, mental stimulation and
+        professional grooming every few weeks.""",
+)
+
+breed(
+    "mexican_hairless",
+    name="Xoloitzcuintli (Mexican Hairless Dog)",
+    origin="Mexico",
+    height=f"Toy {cm(25, 35)}, miniature {cm(36, 45)}, standard {cm(46, 60)}",
+    weight=f"Toy {lb(10, 15)}, miniature {lb(15, 30)}, standard {lb(30, 55)}",
+    litter=puppies(3, 7),
+    life=years(13, 18),
+    description="""
+        The Xoloitzcuintli, or Mexican Hairless Dog, is an ancient breed of Mexico, known to the
+        Aztecs and earlier peoples for thousands of years; its name joins that of the god Xolotl
+        with "itzcuintli", the Nahuatl word for dog. It comes in three sizes, toy, miniature and
+        standard, and in a hairless and a coated variety. The hairless dog has smooth, tough
+        skin in dark shades such as black, grey, slate or bronze, often with a tuft of short hair
+        on the head, and it feels warm to the touch.""",
+    personality="""
+        Xolos are calm, loyal and attentive, affectionate with their family and naturally wary of
+        strangers, which makes them good watchdogs. They are intelligent and cheerful, but
+        sensitive and slow to mature. Hairless Xolos need protection from sun and cold, have
+        little odor and shed almost nothing.""",
+)
 
 # -------------------------------------------------------------------------------------
 
