@@ -2,7 +2,7 @@
 """Writes resources/BreedInfos.plist, the breed-information table shipped with Woofsy.
 
 The table is keyed by the breed classifier's labels, exactly as the model spells them.
-Sizes are entered once, in the unit the governing breed standard uses, and the other
+Sizes are entered once, in the unit of the standard they come from, and the other
 unit is derived here so that metric and imperial figures can never drift apart.
 
 Usage: breed_infos.py [output.plist]   (default: resources/BreedInfos.plist)
@@ -448,8 +448,8 @@ breed(
     life=years(10, 13),
     description="""
         The English Foxhound was developed in England from the sixteenth century onwards to hunt
-        foxes in packs, followed by riders on horseback, and hunts have kept careful stud books
-        for it since the late 1700s. It is a powerful, well-balanced hound with strong bone, a
+        foxes in packs, followed by riders on horseback, and hunts have kept careful breeding
+        records for it since the eighteenth century. It is a powerful, well-balanced hound with strong bone, a
         deep chest, straight legs and round feet built for endurance. Its short, hard coat is
         usually black, tan and white, or white with tan, lemon or badger-pied markings.""",
     personality="""
@@ -1665,7 +1665,7 @@ breed(
         The Schipperke is a small Belgian breed from Flanders and Brabant, developed from a black
         sheepdog type and kept by shoemakers, tradesmen and canal boatmen as a ratter and
         watchdog; its name is usually taken to mean "little shepherd" in Flemish. It is a
-        compact, fox-faced dog with small, pointed, erect ears, and it is often tailless. Its
+        compact, fox-faced dog with small, pointed, erect ears, and its tail may be full, naturally short or absent. Its
         dense, harsh black coat forms a ruff around the neck, a cape over the shoulders and
         culottes on the thighs, giving it an outline that slopes from shoulders to rump.""",
     personality="""
@@ -1730,7 +1730,7 @@ breed(
     life=years(10, 12),
     description="""
         The Briard is an old French herding and guarding dog named after the Brie region east of
-        Paris, which both herded sheep and protected the flock from wolves and thieves; it also
+        Paris; it both herded sheep and protected the flock from wolves and thieves, and it also
         served the French army as a sentry, messenger and ambulance dog in the First World War.
         It is a large, strong, supple dog with a long, wavy, slightly dry coat, eyebrows that
         veil the eyes, and a beard and moustache. Colors are black, fawn or grey, and it has
@@ -2174,7 +2174,7 @@ breed(
         became a guardian and companion of the nobility. It is one of the tallest dog breeds, a
         giant but elegant, well-balanced dog with a long, rectangular head and a short, thick,
         glossy coat. It comes in fawn, brindle, blue, black, harlequin (white with torn black
-        patches) and, in some countries, mantle.""",
+        patches) and mantle (black with a white collar, chest and feet).""",
     personality="""
         Great Danes are friendly, patient and dependable, affectionate with their family and
         usually good with children. Despite their size they are calm indoors, though they are
@@ -2366,7 +2366,7 @@ breed(
     height=sexes(cm(72, 80), cm(65, 75)),
     weight=sexes(lb(110, 170), lb(90, 140)),
     litter=puppies(6, 10),
-    life=years(8, 9),
+    life=years(7, 9),
     description="""
         The Leonberger was created in the 1840s by Heinrich Essig, mayor of Leonberg in
         south-western Germany, reputedly from Newfoundland, Saint Bernard and Pyrenean dogs, to
