@@ -3,6 +3,8 @@
 #include "AppDelegate.h"
 #include "Application.h"
 #include "SceneDelegate.h"
+#include "OnboardingViewControllerV2.h"
+#include "ScanViewController.h"
 #include "SettingsViewController.h"
 #include "Storyboard.h"
 
@@ -12,6 +14,12 @@ void registerWoofsyClasses() {
   application.registerSceneDelegateClass("SceneDelegate", [] { return std::make_shared<SceneDelegate>(); });
   application.setSceneDelegateClassName("SceneDelegate");
 
-  Storyboard::named("Main").registerViewController(SettingsViewController::kClassName,
-                                                   [] { return std::make_shared<SettingsViewController>(); });
+  // Every screen with a layout is an entry, so each can be built from the
+  // storyboard by name (the self-test builds them all with their layouts).
+  auto& main = Storyboard::named("Main");
+  main.registerViewController(SettingsViewController::kClassName,
+                              [] { return std::make_shared<SettingsViewController>(); });
+  main.registerViewController(ScanViewController::kClassName, [] { return std::make_shared<ScanViewController>(); });
+  main.registerViewController(OnboardingViewControllerV2::kClassName,
+                              [] { return std::make_shared<OnboardingViewControllerV2>(); });
 }

@@ -15,6 +15,12 @@ void Storyboard::registerViewController(std::string identifier, Factory factory)
 
 bool Storyboard::contains(std::string_view identifier) const { return factories_.count(identifier) > 0; }
 
+std::vector<std::string> Storyboard::identifiers() const {
+  std::vector<std::string> names;
+  for (const auto& [identifier, factory] : factories_) names.push_back(identifier);
+  return names;
+}
+
 std::shared_ptr<ViewController> Storyboard::instantiateViewController(std::string_view identifier) const {
   auto it = factories_.find(identifier);
   if (it == factories_.end()) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ViewController.h"
 
@@ -20,6 +21,7 @@ class Storyboard {
 
   void registerViewController(std::string identifier, Factory factory);
   bool contains(std::string_view identifier) const;
+  std::vector<std::string> identifiers() const;
   // A new screen for `identifier`; an unknown identifier is a programming
   // error that stops the program.
   std::shared_ptr<ViewController> instantiateViewController(std::string_view identifier) const;

@@ -1,0 +1,68 @@
+import QtQuick
+
+// An alert: title, message and its buttons stacked, the preferred look of a
+// phone alert.
+Rectangle {
+    Theme { id: theme }
+    id: card
+    property var controller
+    width: 290
+    height: column.height
+    radius: 16
+    color: "#F7F5FB"
+
+    Column {
+        id: column
+        width: parent.width
+
+        Item { width: 1; height: 20 }
+        Text {
+            width: parent.width - 32
+            anchors.horizontalCenter: parent.horizontalCenter
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: card.controller ? card.controller.title : ""
+            textFormat: Text.PlainText
+            font.family: theme.fontFamily
+            font.pixelSize: 17
+            font.bold: true
+            color: theme.ink
+        }
+        Item { width: 1; height: 6 }
+        Text {
+            width: parent.width - 32
+            anchors.horizontalCenter: parent.horizontalCenter
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: card.controller ? card.controller.message : ""
+            textFormat: Text.PlainText
+            font.family: theme.fontFamily
+            font.pixelSize: 13
+            color: theme.ink
+        }
+        Item { width: 1; height: 18 }
+        Repeater {
+            model: card.controller ? card.controller.actions : []
+            delegate: Item {
+                required property var modelData
+                required property int index
+                width: column.width
+                height: 46
+                Rectangle { width: parent.width; height: 1; color: theme.separator }
+                Text {
+                    anchors.centerIn: parent
+                    text: modelData.title
+                    textFormat: Text.PlainText
+                    font.family: theme.fontFamily
+                    font.pixelSize: 17
+                    font.bold: modelData.style === 1
+                    color: modelData.style === 2 ? "#D93025" : theme.purple
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: card.controller.chooseAlertAction(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+
+// A presented screen: alerts as a card over a dimmed window, other screens as
+// a sheet rising from the bottom.
+Item {
+    id: modal
+    property var controller
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#66000000"
+        MouseArea { anchors.fill: parent }  // the screen below is out of reach
+    }
+
+    Loader {
+        anchors.centerIn: parent
+        active: modal.controller && modal.controller.isAlert
+        sourceComponent: AlertCard { controller: modal.controller }
+    }
+
+    ScreenHost {
+        id: sheet
+        visible: modal.controller && !modal.controller.isAlert
+        width: parent.width
+        height: parent.height - 40
+        y: 40
+        controller: modal.controller && !modal.controller.isAlert ? modal.controller : null
+        NumberAnimation on y { from: modal.height; to: 40; duration: 300; easing.type: Easing.OutCubic }
+    }
+}

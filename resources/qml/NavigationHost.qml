@@ -1,0 +1,79 @@
+import QtQuick
+
+// A navigation controller: the top screen of its stack under a translucent
+// bar with the screen's title, a back button and its bar button.
+Item {
+    Theme { id: theme }
+    id: navigation
+    property var controller
+    readonly property var stack: controller ? controller.stack : []
+    readonly property var topScreen: stack.length > 0 ? stack[stack.length - 1] : null
+    readonly property bool barVisible: controller && !controller.barHidden
+
+    ScreenHost {
+        id: content
+        anchors.fill: parent
+        anchors.topMargin: navigation.barVisible ? bar.height : 0
+        controller: navigation.topScreen
+        onControllerChanged: pushAnimation.restart()
+        NumberAnimation on x { id: pushAnimation; from: 40; to: 0; duration: 350; easing.type: Easing.OutCubic }
+    }
+
+    Rectangle {
+        id: bar
+        visible: navigation.barVisible
+        width: parent.width
+        height: 56
+        color: navigation.controller && navigation.controller.barBlurred ? "#F2FFFFFF" : "white"
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: navigation.controller && navigation.controller.barShadowColor !== undefined
+                   ? navigation.controller.barShadowColor : "transparent"
+        }
+
+        Text {
+            anchors.centerIn: parent
+            text: navigation.topScreen ? navigation.topScreen.title : ""
+            font.family: theme.fontFamily
+            font.pixelSize: 17
+            font.bold: true
+            color: theme.ink
+        }
+
+        Text {
+            id: back
+            visible: navigation.stack.length > 1
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: "‹ Back"
+            font.family: theme.fontFamily
+            font.pixelSize: 17
+            color: theme.purple
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -10
+                onClicked: navigation.controller.popViewController()
+            }
+        }
+
+        Icon {
+            visible: navigation.topScreen !== null && navigation.topScreen.rightBarButton === "action"
+            name: "share"
+            color: theme.purple
+            width: 26
+            height: 26
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -10
+                onClicked: navigation.topScreen.rightBarButtonTapped()
+            }
+        }
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+
+// An ImageView view, dissolving into a new picture.
+Item {
+    id: imageView
+    property var view
+    property int fillMode: Image.PreserveAspectCrop
+    visible: view ? !view.hidden : true
+    clip: true
+
+    Image {
+        id: ghost
+        anchors.fill: parent
+        opacity: 0
+        fillMode: imageView.fillMode
+        asynchronous: false
+    }
+    Image {
+        id: image
+        anchors.fill: parent
+        fillMode: imageView.fillMode
+        source: imageView.view && imageView.view.image !== undefined ? imageView.view.image : ""
+        asynchronous: false
+    }
+    CrossDissolve {
+        view: imageView.view
+        content: image
+        ghost: ghost
+        copyToGhost: function() { ghost.source = image.source }
+    }
+}

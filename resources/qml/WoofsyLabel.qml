@@ -1,0 +1,40 @@
+import QtQuick
+
+// A Label view: plain text (never markup), dissolving into new text.
+Item {
+    id: label
+    property var view
+    property alias font: text.font
+    property alias color: text.color
+    property alias horizontalAlignment: text.horizontalAlignment
+    property alias wrapMode: text.wrapMode
+    property alias lineHeight: text.lineHeight
+    visible: view ? !view.hidden : true
+    opacity: view && view.alpha !== undefined ? view.alpha : 1
+    implicitHeight: text.implicitHeight
+    implicitWidth: text.implicitWidth
+
+    Text {
+        id: ghost
+        anchors.fill: parent
+        opacity: 0
+        textFormat: Text.PlainText
+        font: text.font
+        color: text.color
+        horizontalAlignment: text.horizontalAlignment
+        wrapMode: text.wrapMode
+        lineHeight: text.lineHeight
+    }
+    Text {
+        id: text
+        anchors.fill: parent
+        textFormat: Text.PlainText
+        text: label.view && label.view.text !== undefined ? label.view.text : ""
+    }
+    CrossDissolve {
+        view: label.view
+        content: text
+        ghost: ghost
+        copyToGhost: function() { ghost.text = text.text }
+    }
+}

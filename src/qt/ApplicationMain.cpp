@@ -1,0 +1,57 @@
+#include "ApplicationMain.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#include <iostream>
+
+#include "Application.h"
+#include "FrontEnd.h"
+#include "Storyboard.h"
+
+int applicationMain(int argc, char** argv, const char* delegateClassName) {
+  // The software renderer draws the same everywhere: on a desktop, under Xvfb
+  // and offscreen for tests and screenshots.
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QGuiApplication qtApplication(argc, argv);
+  QGuiApplication::setApplicationName("Woofsy");
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Woofsy: point the camera at a dog and learn its breed.");
+  parser.addHelpOption();
+  QCommandLineOption selfTestOption("self-test", "Load every layout offscreen and report errors.");
+  QCommandLineOption screenshotOption("screenshot", "Write a PNG of the window to <file> and quit.", "file");
+  QCommandLineOption afterOption("screenshot-after", "Seconds to wait before the screenshot (default 2).",
+                                 "seconds", "2");
+  parser.addOptions({selfTestOption, screenshotOption, afterOption});
+  parser.process(qtApplication);
+
+  FrontEnd frontEnd;
+  if (parser.isSet(selfTestOption)) {
+    QStringList problems = frontEnd.selfTest();
+    for (const auto& problem : problems) std::cerr << problem.toStdString() << "\n";
+    std::cout << "self-test: " << Storyboard::named("Main").identifiers().size() << " screens, " << problems.size()
+              << " problems\n";
+    return problems.isEmpty() ? 0 : 1;
+  }
+
+  std::vector<std::string> arguments;
+  for (const auto& argument : QGuiApplication::arguments()) arguments.push_back(argument.toStdString());
+  Application::shared().launch(arguments, delegateClassName);
+  if (!frontEnd.show()) {
+    std::cerr << "woofsy: the main layout could not be loaded\n";
+    return 1;
+  }
+
+  if (parser.isSet(screenshotOption)) {
+    QString file = parser.value(screenshotOption);
+    double after = parser.value(afterOption).toDouble();
+    QTimer::singleShot(static_cast<int>(after * 1000), &qtApplication, [&frontEnd, file] {
+      bool saved = frontEnd.grab().save(file);
+      if (!saved) std::cerr << "woofsy: could not write the screenshot " << file.toStdString() << "\n";
+      QGuiApplication::exit(saved ? 0 : 1);
+    });
+  }
+  return QGuiApplication::exec();
+}

@@ -1,0 +1,115 @@
+#include "FrontEnd.h"
+
+#include <QAudioDevice>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QMediaDevices>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+
+#include "Application.h"
+#include "Bundle.h"
+#include "ControllerProxy.h"
+#include "DispatchQueue.h"
+#include "PixelBufferImageProvider.h"
+#include "QtMainQueue.h"
+#include "Renderer.h"
+#include "Storyboard.h"
+#include "SystemServices.h"
+
+namespace {
+
+// Activation needs somewhere for the sound to go.
+class QtAudioSession : public AudioSession {
+ public:
+  std::optional<std::string> setActive(bool active, unsigned options) override {
+    if (active && QMediaDevices::audioOutputs().isEmpty()) return "no audio output device";
+    return AudioSession::setActive(active, options);
+  }
+};
+
+QDir layoutsFolder() { return QDir(QString::fromStdString((Bundle::main().resourcePath() / "qml").string())); }
+
+void collectTexts(QQuickItem* item, QList<std::pair<qreal, QString>>& texts) {
+  if (!item->isVisible() || item->opacity() <= 0.01) return;
+  QVariant text = item->property("text");
+  if (text.isValid() && item->inherits("QQuickText") && !text.toString().isEmpty()) {
+    texts.append({item->mapToScene(QPointF(0, 0)).y(), text.toString()});
+  }
+  for (auto* child : item->childItems()) collectTexts(child, texts);
+}
+
+}  // namespace
+
+FrontEnd::FrontEnd() {
+  DispatchQueue::installMain(std::make_shared<QtMainQueue>(QGuiApplication::instance()));
+  AudioSession::install(std::make_shared<QtAudioSession>());
+  auto* images = new PixelBufferImageProvider;  // the engine takes it
+  // The renderer outlives the engine: layouts refer to it until they are gone.
+  renderer_ = std::make_unique<Renderer>(layoutsFolder(), images);
+  engine_ = std::make_unique<QQmlApplicationEngine>();
+  engine_->addImageProvider(PixelBufferImageProvider::kName, images);
+  engine_->rootContext()->setContextProperty("app", renderer_.get());
+}
+
+FrontEnd::~FrontEnd() {
+  engine_.reset();
+  renderer_.reset();
+  DispatchQueue::installMain(nullptr);
+}
+
+QStringList FrontEnd::selfTest() {
+  QStringList problems;
+  auto report = [&problems](const QList<QQmlError>& errors) {
+    for (const auto& error : errors) problems.append(error.toString());
+  };
+  QDirIterator files(layoutsFolder().path(), {"*.qml"}, QDir::Files);
+  while (files.hasNext()) {
+    QQmlComponent component(engine_.get(), QUrl::fromLocalFile(files.next()));
+    report(component.errors());
+  }
+  auto& storyboard = Storyboard::named("Main");
+  for (const auto& identifier : storyboard.identifiers()) {
+    auto screen = storyboard.instantiateViewController(identifier);
+    auto* proxy = renderer_->proxyFor(screen);
+    if (proxy->layout().isEmpty()) {
+      problems.append(QString::fromStdString("no layout for " + identifier));
+      continue;
+    }
+    QQmlComponent component(engine_.get(), proxy->layout());
+    std::unique_ptr<QObject> object(
+        component.createWithInitialProperties({{"controller", QVariant::fromValue<QObject*>(proxy)}}));
+    report(component.errors());
+    if (!object) problems.append(QString::fromStdString("cannot build " + identifier));
+  }
+  return problems;
+}
+
+bool FrontEnd::show() {
+  renderer_->attach();
+  engine_->load(renderer_->layoutFor("Main"));
+  return window() != nullptr;
+}
+
+QQuickWindow* FrontEnd::window() const {
+  if (engine_->rootObjects().isEmpty()) return nullptr;
+  return qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+}
+
+QImage FrontEnd::grab() const {
+  auto* quickWindow = window();
+  return quickWindow ? quickWindow->grabWindow() : QImage();
+}
+
+QStringList FrontEnd::visibleTexts() const {
+  QList<std::pair<qreal, QString>> texts;
+  if (auto* quickWindow = window()) collectTexts(quickWindow->contentItem(), texts);
+  std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList result;
+  for (const auto& [y, text] : texts) result.append(text);
+  return result;
+}

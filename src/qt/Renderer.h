@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDir>
+#include <QObject>
+#include <QUrl>
+#include <QVariantList>
+#include <map>
+#include <memory>
+
+class ControllerProxy;
+class PixelBufferImageProvider;
+class ViewController;
+class Window;
+
+// Draws the app's key window with Qt Quick: exposes its root screen and the
+// screens presented over it to resources/qml/Main.qml as "app". GUI thread.
+class Renderer : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QObject* root READ root NOTIFY rootChanged)
+  Q_PROPERTY(QVariantList modals READ modals NOTIFY modalsChanged)
+
+ public:
+  Renderer(QDir layouts, PixelBufferImageProvider* images, QObject* parent = nullptr);
+
+  QObject* root();
+  QVariantList modals();
+
+  ControllerProxy* proxyFor(const std::shared_ptr<ViewController>& controller);
+  QUrl layoutFor(const QString& className) const;
+  PixelBufferImageProvider* images() const { return images_; }
+
+  // Follows the application's key window from now on.
+  void attach();
+
+ signals:
+  void rootChanged();
+  void modalsChanged();
+
+ private:
+  void watchWindow(const std::shared_ptr<Window>& window);
+  void prune();
+
+  QDir layouts_;
+  PixelBufferImageProvider* images_;
+  std::weak_ptr<Window> window_;
+  int windowObserver_ = -1;
+  std::map<const ViewController*, ControllerProxy*> proxies_;
+};

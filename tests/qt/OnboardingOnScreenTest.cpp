@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <set>
+
+#include "Application.h"
+#include "FrontEnd.h"
+#include "OnboardingViewControllerV2.h"
+#include "TemporaryHome.h"
+#include "UserSettings.h"
+#include "WoofsyClasses.h"
+
+namespace {
+
+// One Qt application for the whole test program, rendering offscreen.
+QGuiApplication& qtApplication() {
+  static int argc = 1;
+  static char name[] = "gui_tests";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* application = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    return new QGuiApplication(argc, argv);
+  }();
+  return *application;
+}
+
+void runEventsFor(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+int distinctColours(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 8) {
+    for (int x = 0; x < image.width(); x += 8) colours.insert(image.pixel(x, y));
+  }
+  return static_cast<int>(colours.size());
+}
+
+class OnScreen : public ::testing::Test {
+ protected:
+  OnScreen() {
+    qtApplication();
+    UserSettings::resetSharedForTesting();
+    Application::resetForTesting();
+    registerWoofsyClasses();
+  }
+  ~OnScreen() override {
+    frontEnd.reset();
+    Application::resetForTesting();
+    UserSettings::resetSharedForTesting();
+  }
+  void launchAndShow() {
+    frontEnd = std::make_unique<FrontEnd>();
+    Application::shared().launch({"woofsy"}, "AppDelegate");
+    ASSERT_TRUE(frontEnd->show());
+    runEventsFor(800);
+  }
+  void saveScreenshot(const QString& name) {
+    QDir().mkpath(WOOFSY_SCREENSHOTS_DIR);
+    QImage image = frontEnd->grab();
+    EXPECT_GT(distinctColours(image), 20) << "the window should show a picture, not a blank";
+    image.save(QString(WOOFSY_SCREENSHOTS_DIR) + "/" + name);
+  }
+
+  TemporaryHome home;
+  std::unique_ptr<FrontEnd> frontEnd;
+};
+
+}  // namespace
+
+TEST_F(OnScreen, AFreshInstallShowsTheFirstOnboardingPageAndItsButtonAdvances) {
+  launchAndShow();
+  QStringList texts = frontEnd->visibleTexts();
+  EXPECT_TRUE(texts.contains("Welcome to Woofsy")) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.contains("The easiest way to identify dog breeds!"));
+  EXPECT_TRUE(texts.contains("Continue"));
+  EXPECT_EQ(frontEnd->window()->width(), 390);
+  EXPECT_EQ(frontEnd->window()->height(), 844);
+  saveScreenshot("onboarding.png");
+
+  auto onboarding = std::dynamic_pointer_cast<OnboardingViewControllerV2>(
+      Application::shared().keyWindow()->rootViewController());
+  ASSERT_NE(onboarding, nullptr);
+  onboarding->continueButton->sendActions();
+  runEventsFor(600);
+  texts = frontEnd->visibleTexts();
+  EXPECT_TRUE(texts.contains("Connect with your dog")) << texts.join(" | ").toStdString();
+  EXPECT_FALSE(texts.contains("Welcome to Woofsy")) << "the old title has dissolved away";
+}
+
+TEST_F(OnScreen, ALaterLaunchShowsTheScanScreen) {
+  UserSettings::shared().userDefaults->set(true, "ONBOARDING_KEY");
+  launchAndShow();
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("Point the camera at a dog"));
+  EXPECT_FALSE(frontEnd->visibleTexts().contains("Welcome to Woofsy"));
+  saveScreenshot("scan.png");
+}
