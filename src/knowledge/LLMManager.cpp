@@ -8,7 +8,8 @@
 #include "Console.h"
 #include "DispatchQueue.h"
 
-using Json = nlohmann::json;
+// Ordered, so each stored profile keeps its fields in their declared order.
+using Json = nlohmann::ordered_json;
 
 const std::string LLMManager::factsInstructions =
     "Write a profile for the dog breed containing an overall description of the breed, the ideal home "

@@ -89,17 +89,22 @@ TEST_F(LLMManagerTest, SavesReplaceOneEntryAndKeepTheOthersWithCaseSensitiveKeys
   manager->saveFacts(kPug, "beagle");
   manager->saveFacts(kPug, "Beagle");
   manager->saveFacts(kBeagle, "Beagle");
+  manager->saveFacts(kBeagle, "Bichon Fris\xC3\xA9");
 
   TemporaryHome::simulateNewProcess();
   auto reopened = managerFor(server.url());
   EXPECT_EQ(reopened->loadCache(),
-            (std::map<std::string, DogFacts>{{"Beagle", kBeagle}, {"Pug", kPug}, {"beagle", kPug}}));
+            (std::map<std::string, DogFacts>{
+                {"Beagle", kBeagle}, {"Bichon Fris\xC3\xA9", kBeagle}, {"Pug", kPug}, {"beagle", kPug}}));
   const std::string text = storedText(*store());
-  EXPECT_EQ(text, Json::parse(text).dump()) << "compact UTF-8 JSON";
+  EXPECT_EQ(text, nlohmann::ordered_json::parse(text).dump()) << "compact JSON";
+  EXPECT_NE(text.find(R"("Pug":{"description":"Small clown.","homeAndOwner":)"), std::string::npos)
+      << "each profile keeps its field order: " << text;
+  EXPECT_NE(text.find("\"Bichon Fris\xC3\xA9\""), std::string::npos) << "UTF-8, not escapes";
   EXPECT_EQ(Json::parse(text)["Pug"], Json::parse(kPug.encoded()));
 
   reopened->removeFacts("beagle");
-  EXPECT_EQ(reopened->loadCache().size(), 2u);
+  EXPECT_EQ(reopened->loadCache().size(), 3u);
 }
 
 TEST_F(LLMManagerTest, AnUnreadableCacheReadsEmptyUntilTheNextSaveReplacesIt) {
