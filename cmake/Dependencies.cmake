@@ -5,10 +5,15 @@ find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs videoio dnn)
 find_package(nlohmann_json 3 REQUIRED)
-find_package(httplib QUIET)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
+# Debian builds cpp-httplib as a shared library; its pkg-config file carries
+# the feature macros the header must be compiled with.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Unicode normalisation, so keys that differ only in composed/decomposed
+# accents compare equal.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 Multimedia)
 
 add_library(woofsy_opencv INTERFACE)

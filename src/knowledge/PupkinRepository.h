@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "Bundle.h"
+#include "PupkinDetails.h"
+
+// Looks breeds up in the breed-information table, the property list
+// "BreedInfos.plist" of a bundle (the main bundle unless told otherwise),
+// by the identifier the breed classifier reports.
+//
+// Every lookup behaves as if it read the file afresh: a missing table, an
+// unreadable one or a malformed entry give none silently; an identifier the
+// table lacks (or an empty table) prints "FAIL" and gives none. The parsed
+// table is kept per process and read again when the file changes. Keys match
+// as whole texts, case-sensitive, with composed and decomposed accents equal.
+// Cheap to create; safe from any thread.
+class PupkinRepository {
+ public:
+  PupkinRepository();
+  explicit PupkinRepository(Bundle bundle);
+
+  std::optional<PupkinDetails> details(std::string_view forIdentifier) const;
+
+ private:
+  Bundle bundle_;
+};

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ConsoleCapture.h"
+#include "PupkinRepository.h"
+#include "TemporaryHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kFullEntry = R"(
+    <key>Name</key><string>Beagle</string>
+    <key>Description</key><string>A merry hound.</string>
+    <key>Personality</key><string>Friendly, curious</string>
+    <key>Height</key><string>33-41 cm</string>
+    <key>Weight</key><string>9-11 kg</string>
+    <key>Origin Country</key><string>England</string>
+    <key>Litter Size</key><string>6</string>
+    <key>Life Span</key><string>12-15 years</string>)";
+
+std::string plist(const std::string& rootMembers) {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>)" + rootMembers +
+         "\n</dict>\n</plist>\n";
+}
+
+std::string entry(const std::string& key, const std::string& members) {
+  return "\n  <key>" + key + "</key>\n  <dict>" + members + "\n  </dict>";
+}
+
+// A resource folder holding BreedInfos.plist with `contents`.
+class TableFolder {
+ public:
+  explicit TableFolder(const fs::path& under) : path_(under / "resources") { fs::create_directories(path_); }
+  void write(const std::string& contents) const {
+    std::ofstream(path_ / "BreedInfos.plist", std::ios::binary | std::ios::trunc) << contents;
+  }
+  PupkinRepository repository() const { return PupkinRepository(Bundle(path_)); }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+class PupkinRepositoryTest : public ::testing::Test {
+ protected:
+  TemporaryHome home;
+  TableFolder folder{home.path()};
+  ConsoleCapture console;
+};
+
+TEST_F(PupkinRepositoryTest, LooksEntriesUpAsTheTableHoldsThem) {
+  const std::string decomposedKey = "bichon_frise\xCC\x81";  // e + combining acute
+  const std::string composedKey = "bichon_fris\xC3\xA9";     // precomposed é
+  folder.write(plist(
+      entry("beagle", kFullEntry) +
+      entry("no_personality", "<key>Name</key><string>Nope</string><key>Height</key><string>1 m</string>") +
+      entry("old_origin", "<key>Name</key><string>Old</string><key>Origin</key><string>France</string>") +
+      entry("numeric_height", "<key>Name</key><string>Num</string><key>Height</key><integer>40</integer>") +
+      entry("with_list", "<key>Name</key><string>L</string><key>Colours</key><array><string>red</string></array>") +
+      entry("extra_key", "<key>Name</key><string>Extra</string><key>Rank</key><string>3</string>") +
+      entry(decomposedKey, "<key>Name</key><string>Bichon</string>") +
+      "\n  <key>not_a_dict</key><string>Pug</string>"));
+  auto repository = folder.repository();
+
+  struct Case {
+    std::string identifier;
+    std::optional<std::string> name;  // none: the lookup gives none
+    bool printsFail;
+  };
+  const std::vector<Case> cases = {
+      {"no_personality", "Nope", false},
+      {"old_origin", "Old", false},
+      {"extra_key", "Extra", false},
+      {composedKey, "Bichon", false},
+      {"Beagle", std::nullopt, true},
+      {"beagle ", std::nullopt, true},
+      {"numeric_height", std::nullopt, false},
+      {"with_list", std::nullopt, false},
+      {"not_a_dict", std::nullopt, false},
+      {"", std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.identifier);
+    ConsoleCapture lines;
+    auto details = repository.details(c.identifier);
+    EXPECT_EQ(details ? std::optional(details->name) : std::nullopt, c.name);
+    EXPECT_EQ(lines.lines(), c.printsFail ? std::vector<std::string>{"FAIL"} : std::vector<std::string>{});
+  }
+
+  auto beagle = repository.details("beagle");
+  ASSERT_TRUE(beagle);
+  EXPECT_EQ(beagle->name, "Beagle");
+  EXPECT_EQ(beagle->description, "A merry hound.");
+  EXPECT_EQ(beagle->personality, "Friendly, curious");
+  EXPECT_EQ(beagle->height, "33-41 cm");
+  EXPECT_EQ(beagle->weight, "9-11 kg");
+  EXPECT_EQ(beagle->origin, "England");
+  EXPECT_EQ(beagle->litterSize, "6");
+  EXPECT_EQ(beagle->lifeSpan, "12-15 years");
+  auto withoutPersonality = repository.details("no_personality");
+  EXPECT_EQ(withoutPersonality->personality, "");
+  EXPECT_EQ(withoutPersonality->height, "1 m");
+  EXPECT_EQ(repository.details("old_origin")->origin, "");
+}
+
+TEST_F(PupkinRepositoryTest, AnEmptyTableFailsEveryLookupAloud) {
+  folder.write(plist(""));
+  auto repository = folder.repository();
+  EXPECT_FALSE(repository.details("beagle"));
+  EXPECT_FALSE(repository.details("pug"));
+  EXPECT_EQ(console.lines(), (std::vector<std::string>{"FAIL", "FAIL"}));
+}
+
+TEST_F(PupkinRepositoryTest, AMissingOrUnreadableTableGivesNoneSilently) {
+  auto repository = folder.repository();
+  EXPECT_FALSE(repository.details("beagle")) << "no table at all";
+  for (const std::string contents :
+       {"not a property list", "", R"(<?xml version="1.0"?><plist version="1.0"><array/></plist>)",
+        R"(<?xml version="1.0"?><plist version="1.0"><dict><key>beagle</key>)"}) {
+    SCOPED_TRACE(contents);
+    folder.write(contents);
+    EXPECT_FALSE(repository.details("beagle"));
+  }
+  EXPECT_TRUE(console.lines().empty());
+}
+
+TEST_F(PupkinRepositoryTest, EveryLookupSeesTheTableAsItIsNow) {
+  auto repository = folder.repository();
+  folder.write(plist(entry("beagle", "<key>Name</key><string>Beagle</string>")));
+  EXPECT_EQ(repository.details("beagle")->name, "Beagle");
+  folder.write(plist(entry("beagle", "<key>Name</key><string>Beagle, revised</string>")));
+  EXPECT_EQ(repository.details("beagle")->name, "Beagle, revised");
+  fs::remove(home.path() / "resources" / "BreedInfos.plist");
+  EXPECT_FALSE(repository.details("beagle"));
+  EXPECT_TRUE(console.lines().empty());
+}
+
+TEST(PupkinDetails, MissingKeysBecomeEmptyAndTheEncodedFormNeedsAllEight) {
+  PupkinDetails details({{"Name", "Pug"}, {"Life Span", "13 years"}, {"Colour", "fawn"}});
+  EXPECT_EQ(details.name, "Pug");
+  EXPECT_EQ(details.lifeSpan, "13 years");
+  EXPECT_EQ(details.description, "");
+
+  EXPECT_EQ(details.encoded(),
+            R"({"Name":"Pug","Description":"","Personality":"","Height":"","Weight":"","Origin Country":"",)"
+            R"("Litter Size":"","Life Span":"13 years"})");
+  EXPECT_EQ(PupkinDetails::decode(details.encoded()), details);
+  EXPECT_FALSE(PupkinDetails::decode(R"({"Name":"Pug"})"));
+  EXPECT_FALSE(PupkinDetails::decode("[]"));
+}
