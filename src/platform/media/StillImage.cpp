@@ -2,6 +2,7 @@
 
 #include <libheif/heif.h>
 
+#include <cstring>
 #include <fstream>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -166,9 +167,18 @@ bool StillImage::draw(PixelBuffer& target) const {
   if (target.format() == PixelFormat::BGRA32) {
     drawn.copyTo(region);
   } else {
-    // BGRA -> ARGB: alpha (always opaque here) first, then R, G, B.
-    const int fromTo[] = {3, 0, 2, 1, 1, 2, 0, 3};
-    cv::mixChannels(&drawn, 1, &region, 1, fromTo, 4);
+    // BGRA -> ARGB is a byte reversal of each 32-bit pixel; alpha is always
+    // opaque here. A plain loop the compiler vectorises beats mixChannels.
+    for (int y = 0; y < drawn.rows; ++y) {
+      const std::uint8_t* from = drawn.ptr<std::uint8_t>(y);
+      std::uint8_t* to = region.ptr<std::uint8_t>(y);
+      for (int x = 0; x < drawn.cols * 4; x += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, from + x, 4);
+        pixel = __builtin_bswap32(pixel);
+        std::memcpy(to + x, &pixel, 4);
+      }
+    }
   }
   return true;
 }
