@@ -82,21 +82,23 @@ void BM_ClassifyDogPhoto(benchmark::State& state) {
 }
 void BM_ClassifyOtherPhoto(benchmark::State& state) { classifyPhoto(state, kPhotos / "other" / "coral_cat.bmp", false); }
 
-// A 12-megapixel JPEG, as a phone camera writes it, made from a shared photo.
+// A 12-megapixel JPEG, as a phone camera writes it, made from a shared photo
+// on first use and removed at exit.
+fs::path generatedJpeg;
+
 fs::path twelveMegapixelJpeg() {
-  static const fs::path file = [] {
+  if (generatedJpeg.empty()) {
     cv::Mat photo = cv::imread((kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG").string());
     cv::Mat large;
     cv::resize(photo, large, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
-    fs::path path = fs::temp_directory_path() / ("woofsy-bench-12mp-" + std::to_string(::getpid()) + ".jpg");
-    cv::imwrite(path.string(), large, {cv::IMWRITE_JPEG_QUALITY, 92});
+    generatedJpeg = fs::temp_directory_path() / ("woofsy-bench-12mp-" + std::to_string(::getpid()) + ".jpg");
+    cv::imwrite(generatedJpeg.string(), large, {cv::IMWRITE_JPEG_QUALITY, 92});
     std::atexit([] {
       std::error_code ignored;
-      fs::remove(twelveMegapixelJpeg(), ignored);
+      fs::remove(generatedJpeg, ignored);
     });
-    return path;
-  }();
-  return file;
+  }
+  return generatedJpeg;
 }
 
 void BM_PixelBufferFrom12MegapixelJpeg(benchmark::State& state) {
