@@ -22,7 +22,8 @@
 // life; create it with create(). classify() runs on the caller's thread, the
 // whole pipeline synchronously (the camera queue for live frames, the main
 // thread for picked photos); the only hop is the dog-presence notification,
-// queued on the main queue. The models and the table never change after
+// queued on the main queue, which must be installed (DispatchQueue::installMain)
+// before the first classify(). The models and the table never change after
 // creation, so concurrent classify() calls are safe; the delegate is set and
 // read on the main queue.
 class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
