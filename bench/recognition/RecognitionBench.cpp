@@ -1,0 +1,150 @@
+// Recognition costs: each model alone, whole classifications, photo
+// decoding, and a batch over every shared photo.
+//
+//   build/bin/recognition_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "BreedClassifier.h"
+#include "Bundle.h"
+#include "DispatchQueue.h"
+#include "MLModel.h"
+#include "StillImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPhotos = fs::path(WOOFSY_SHARED_DIR) / "photos";
+
+// Runs main-queue tasks at once, so notifications cost what they cost and
+// nothing piles up.
+class InlineQueue final : public DispatchQueue {
+ public:
+  InlineQueue() : DispatchQueue("bench-main") {}
+  void async(Task task) override { task(); }
+  void asyncAfter(double, Task task) override { task(); }
+};
+
+std::shared_ptr<BreedClassifier> classifier() {
+  static auto shared = [] {
+    DispatchQueue::installMain(std::make_shared<InlineQueue>());
+    return BreedClassifier::create();
+  }();
+  return shared;
+}
+
+std::shared_ptr<const MLModel> loadModel(const char* name) {
+  MLModelConfiguration configuration;
+  configuration.setComputeUnits(MLComputeUnits::cpuOnly);
+  return MLModel::modelWithContentsOfURL(Bundle::main().requiredURL(name, "mlmodelc"), configuration, nullptr);
+}
+
+std::shared_ptr<PixelBuffer> photoBuffer(const fs::path& file) {
+  auto image = StillImage::contentsOfFile(file, nullptr);
+  return image ? BreedClassifier::pixelBuffer(*image) : nullptr;
+}
+
+// One model on a picture that is already the model's input size after the
+// centre crop (256 x 256 -> 224 x 224): the network's forward pass plus a
+// trivial input preparation.
+void forward(benchmark::State& state, const char* name) {
+  auto model = loadModel(name);
+  auto picture = PixelBuffer::create(256, 256, PixelFormat::ARGB32);
+  for (auto _ : state) benchmark::DoNotOptimize(model->probabilities(*picture, nullptr));
+}
+void BM_GeneralModelForward(benchmark::State& state) { forward(state, "Resnet50"); }
+void BM_BreedModelForward(benchmark::State& state) { forward(state, "PupkinsModel"); }
+
+void classifyPhoto(benchmark::State& state, const fs::path& file, bool expectDog) {
+  auto buffer = photoBuffer(file);
+  if (!buffer) {
+    state.SkipWithError("photo missing");
+    return;
+  }
+  auto recognition = classifier();
+  bool dog = false;
+  for (auto _ : state) {
+    recognition->classify(buffer, true, [&](std::optional<ScanResult> result) { dog = result.has_value(); });
+  }
+  if (dog != expectDog) state.SkipWithError("unexpected verdict");
+}
+void BM_ClassifyDogPhoto(benchmark::State& state) {
+  classifyPhoto(state, kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG", true);
+}
+void BM_ClassifyOtherPhoto(benchmark::State& state) { classifyPhoto(state, kPhotos / "other" / "coral_cat.bmp", false); }
+
+// A 12-megapixel JPEG, as a phone camera writes it, made from a shared photo
+// on first use and removed at exit.
+fs::path generatedJpeg;
+
+fs::path twelveMegapixelJpeg() {
+  if (generatedJpeg.empty()) {
+    cv::Mat photo = cv::imread((kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG").string());
+    cv::Mat large;
+    cv::resize(photo, large, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
+    generatedJpeg = fs::temp_directory_path() / ("woofsy-bench-12mp-" + std::to_string(::getpid()) + ".jpg");
+    cv::imwrite(generatedJpeg.string(), large, {cv::IMWRITE_JPEG_QUALITY, 92});
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove(generatedJpeg, ignored);
+    });
+  }
+  return generatedJpeg;
+}
+
+void BM_PixelBufferFrom12MegapixelJpeg(benchmark::State& state) {
+  fs::path file = twelveMegapixelJpeg();
+  for (auto _ : state) {
+    auto image = StillImage::contentsOfFile(file, nullptr);
+    benchmark::DoNotOptimize(BreedClassifier::pixelBuffer(*image));
+  }
+}
+
+void BM_PixelBufferFromDecoded12MegapixelPhoto(benchmark::State& state) {
+  auto image = StillImage::contentsOfFile(twelveMegapixelJpeg(), nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(BreedClassifier::pixelBuffer(*image));
+}
+
+// What `woofsy-cli identify` does for every shared photo: decode, draw,
+// classify, with the models loaded once.
+void BM_IdentifyAllSharedPhotos(benchmark::State& state) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(kPhotos)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  auto recognition = classifier();
+  std::int64_t photos = 0;
+  for (auto _ : state) {
+    for (const auto& file : files) {
+      if (auto buffer = photoBuffer(file)) recognition->classify(buffer, false, [](std::optional<ScanResult>) {});
+      ++photos;
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.SetItemsProcessed(photos);
+  state.counters["photos"] = double(files.size());
+  state.counters["peakRssMiB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_GeneralModelForward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreedModelForward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassifyDogPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassifyOtherPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelBufferFrom12MegapixelJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelBufferFromDecoded12MegapixelPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdentifyAllSharedPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

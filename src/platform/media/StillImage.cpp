@@ -1,0 +1,184 @@
+#include "StillImage.h"
+
+#include <libheif/heif.h>
+
+#include <cstring>
+#include <fstream>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <vector>
+
+#include "ImageFileHeader.h"
+
+namespace {
+
+template <class T>
+std::optional<T> failure(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return std::nullopt;
+}
+
+cv::Mat wrap(const PixelBuffer& buffer) {
+  return cv::Mat(buffer.height(), buffer.width(), CV_8UC4, const_cast<std::uint8_t*>(buffer.baseAddress()),
+                 buffer.bytesPerRow());
+}
+
+std::shared_ptr<PixelBuffer> bufferFromBgr(const cv::Mat& bgr) {
+  auto buffer = PixelBuffer::create(bgr.cols, bgr.rows, PixelFormat::BGRA32);
+  if (!buffer) return nullptr;
+  cv::Mat target = wrap(*buffer);
+  cv::cvtColor(bgr, target, cv::COLOR_BGR2BGRA);
+  return buffer;
+}
+
+std::string tooLarge(std::uint64_t width, std::uint64_t height) {
+  return "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels is larger than the 100 megapixels accepted";
+}
+
+struct HeifDeleter {
+  void operator()(heif_context* context) const { heif_context_free(context); }
+  void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+  void operator()(heif_image* image) const { heif_image_release(image); }
+};
+
+// libheif applies the container's rotation and mirroring itself; those are
+// authoritative for HEIF, so the result is already upright.
+std::optional<StillImage> decodeHeif(std::span<const std::uint8_t> data, std::string* error) {
+  std::unique_ptr<heif_context, HeifDeleter> context(heif_context_alloc());
+  if (!context) return failure<StillImage>(error, "out of memory");
+  heif_error result = heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr);
+  if (result.code != heif_error_Ok) return failure<StillImage>(error, std::string("corrupt HEIF file: ") + result.message);
+  heif_image_handle* rawHandle = nullptr;
+  result = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+  std::unique_ptr<heif_image_handle, HeifDeleter> handle(rawHandle);
+  if (result.code != heif_error_Ok) return failure<StillImage>(error, std::string("corrupt HEIF file: ") + result.message);
+  std::uint64_t width = std::max(0, heif_image_handle_get_width(handle.get()));
+  std::uint64_t height = std::max(0, heif_image_handle_get_height(handle.get()));
+  if (width == 0 || height == 0) return failure<StillImage>(error, "corrupt HEIF file: no picture size");
+  if (width * height > StillImage::kMaximumPixels) return failure<StillImage>(error, tooLarge(width, height));
+
+  heif_image* rawImage = nullptr;
+  result = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
+  std::unique_ptr<heif_image, HeifDeleter> image(rawImage);
+  if (result.code != heif_error_Ok) return failure<StillImage>(error, std::string("corrupt HEIF file: ") + result.message);
+  int stride = 0;
+  const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+  int planeWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
+  int planeHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
+  if (!plane || planeWidth <= 0 || planeHeight <= 0) return failure<StillImage>(error, "corrupt HEIF file: no pixels");
+  cv::Mat rgb(planeHeight, planeWidth, CV_8UC3, const_cast<std::uint8_t*>(plane), stride);
+  auto buffer = PixelBuffer::create(planeWidth, planeHeight, PixelFormat::BGRA32);
+  if (!buffer) return failure<StillImage>(error, "out of memory");
+  cv::Mat target = wrap(*buffer);
+  cv::cvtColor(rgb, target, cv::COLOR_RGB2BGRA);
+  return StillImage(std::move(buffer), CGImagePropertyOrientation::up);
+}
+
+// Turns stored pixels upright by the EXIF rules (the same steps OpenCV and
+// every viewer use).
+cv::Mat upright(const cv::Mat& stored, CGImagePropertyOrientation orientation) {
+  cv::Mat out;
+  switch (orientation) {
+    case CGImagePropertyOrientation::up: return stored;
+    case CGImagePropertyOrientation::upMirrored: cv::flip(stored, out, 1); break;
+    case CGImagePropertyOrientation::down: cv::flip(stored, out, -1); break;
+    case CGImagePropertyOrientation::downMirrored: cv::flip(stored, out, 0); break;
+    case CGImagePropertyOrientation::leftMirrored: cv::transpose(stored, out); break;
+    case CGImagePropertyOrientation::right: cv::rotate(stored, out, cv::ROTATE_90_CLOCKWISE); break;
+    case CGImagePropertyOrientation::rightMirrored:
+      cv::transpose(stored, out);
+      cv::flip(out, out, -1);
+      break;
+    case CGImagePropertyOrientation::left: cv::rotate(stored, out, cv::ROTATE_90_COUNTERCLOCKWISE); break;
+  }
+  return out;
+}
+
+}  // namespace
+
+StillImage::StillImage(std::shared_ptr<const PixelBuffer> pixels, CGImagePropertyOrientation orientation, double scale)
+    : pixels_(std::move(pixels)), orientation_(orientation), scale_(scale > 0 ? scale : 1.0) {}
+
+std::optional<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return failure<StillImage>(error, "cannot open file");
+  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return failure<StillImage>(error, "cannot read file");
+  if (data.empty()) return failure<StillImage>(error, "empty file");
+  return fromData(data, error);
+}
+
+std::optional<StillImage> StillImage::fromData(std::span<const std::uint8_t> data, std::string* error) {
+  std::string why;
+  auto header = ImageFileHeader::read(data, &why);
+  if (!header) return failure<StillImage>(error, why);
+  if (header->format == ImageFileFormat::heif) return decodeHeif(data, error);
+  if (header->width * header->height > kMaximumPixels) {
+    return failure<StillImage>(error, tooLarge(header->width, header->height));
+  }
+  if (header->damage) return failure<StillImage>(error, *header->damage);
+
+  cv::Mat encoded(1, static_cast<int>(data.size()), CV_8UC1, const_cast<std::uint8_t*>(data.data()));
+  cv::Mat bgr;
+  try {
+    bgr = cv::imdecode(encoded, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+  } catch (const cv::Exception&) {
+    bgr.release();
+  }
+  if (bgr.empty()) return failure<StillImage>(error, "corrupt or truncated picture");
+  if (static_cast<std::uint64_t>(bgr.cols) != header->width || static_cast<std::uint64_t>(bgr.rows) != header->height) {
+    return failure<StillImage>(error, "corrupt picture (size differs from its header)");
+  }
+  auto buffer = bufferFromBgr(bgr);
+  if (!buffer) return failure<StillImage>(error, "out of memory");
+  return StillImage(std::move(buffer), header->orientation);
+}
+
+StillImage::Size StillImage::size() const {
+  double width = pixels_->width() / scale_;
+  double height = pixels_->height() / scale_;
+  if (swapsDimensions(orientation_)) std::swap(width, height);
+  return {width, height};
+}
+
+bool StillImage::draw(PixelBuffer& target) const {
+  if (pixels_->format() != PixelFormat::BGRA32) return false;
+  if (target.width() <= 0 || target.height() <= 0 || target.bytesPerRow() < std::size_t(target.width()) * 4) {
+    return false;
+  }
+  cv::Mat source = upright(wrap(*pixels_), orientation_);
+  cv::Mat destination = wrap(target);
+  cv::Mat drawn = source;
+  if (scale_ != 1.0 || source.cols != target.width() || source.rows != target.height()) {
+    // One point per target pixel; anything beyond the target is cut off.
+    cv::Mat transform = (cv::Mat_<double>(2, 3) << 1.0 / scale_, 0, 0, 0, 1.0 / scale_, 0);
+    int interpolation = scale_ > 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR;
+    if (scale_ > 1.0) {
+      cv::resize(source, drawn, cv::Size(), 1.0 / scale_, 1.0 / scale_, interpolation);
+      drawn = drawn(cv::Rect(0, 0, std::min(drawn.cols, target.width()), std::min(drawn.rows, target.height())));
+    } else {
+      cv::warpAffine(source, drawn, transform, destination.size(), interpolation, cv::BORDER_CONSTANT,
+                     cv::Scalar(0, 0, 0, 255));
+    }
+  }
+  cv::Mat region = destination(cv::Rect(0, 0, drawn.cols, drawn.rows));
+  if (target.format() == PixelFormat::BGRA32) {
+    drawn.copyTo(region);
+  } else {
+    // BGRA -> ARGB is a byte reversal of each 32-bit pixel; alpha is always
+    // opaque here. A plain loop the compiler vectorises beats mixChannels.
+    for (int y = 0; y < drawn.rows; ++y) {
+      const std::uint8_t* from = drawn.ptr<std::uint8_t>(y);
+      std::uint8_t* to = region.ptr<std::uint8_t>(y);
+      for (int x = 0; x < drawn.cols * 4; x += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, from + x, 4);
+        pixel = __builtin_bswap32(pixel);
+        std::memcpy(to + x, &pixel, 4);
+      }
+    }
+  }
+  return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "CGImagePropertyOrientation.h"
+#include "PixelBuffer.h"
+
+// A still picture as a photo library hands it over: the pixels as stored in
+// the file, the orientation that makes them upright, and a scale (pixels per
+// point). Immutable and cheap to copy (the pixels are shared); usable from
+// any thread.
+class StillImage {
+ public:
+  // Pictures whose header declares more pixels than this are refused before
+  // decoding: a tiny file can otherwise demand gigabytes.
+  static constexpr std::uint64_t kMaximumPixels = 100'000'000;
+
+  struct Size {
+    double width = 0;
+    double height = 0;
+  };
+
+  // `pixels` must be BGRA32 and not null.
+  StillImage(std::shared_ptr<const PixelBuffer> pixels, CGImagePropertyOrientation orientation,
+             double scale = 1.0);
+
+  // Decodes JPEG, PNG, WebP, BMP, TIFF (by content, not by name) and HEIC/HEIF.
+  // None, with a one-line reason in `error`, for a file that cannot be read,
+  // is no supported picture, declares more than kMaximumPixels, or is corrupt
+  // or truncated.
+  static std::optional<StillImage> contentsOfFile(const std::filesystem::path& path, std::string* error);
+  static std::optional<StillImage> fromData(std::span<const std::uint8_t> data, std::string* error);
+
+  // The upright size in points: stored pixels, turned by the orientation,
+  // divided by the scale.
+  Size size() const;
+  double scale() const { return scale_; }
+  CGImagePropertyOrientation imageOrientation() const { return orientation_; }
+  const std::shared_ptr<const PixelBuffer>& storedPixels() const { return pixels_; }
+
+  // Draws the picture upright into `target` (BGRA32 or ARGB32; ARGB's first
+  // byte is written as 255), one point to one pixel, from the top-left
+  // corner; parts beyond the target are cut off. False when the target's
+  // format or layout cannot be drawn into.
+  bool draw(PixelBuffer& target) const;
+
+ private:
+  std::shared_ptr<const PixelBuffer> pixels_;
+  CGImagePropertyOrientation orientation_;
+  double scale_;
+};

@@ -1,0 +1,40 @@
+#include "MLImagePreprocessor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+cv::Mat makeInputTensor(const PixelBuffer& image, const MLImageInputDescription& input) {
+  cv::Mat pixels(image.height(), image.width(), CV_8UC4, const_cast<std::uint8_t*>(image.baseAddress()),
+                 image.bytesPerRow());
+
+  // The largest centred region of the input's aspect, shrunk by the crop fraction.
+  double fit = std::min(double(image.width()) / input.width, double(image.height()) / input.height);
+  int cropWidth = std::clamp(int(std::lround(input.width * fit * input.centerCropFraction)), 1, image.width());
+  int cropHeight = std::clamp(int(std::lround(input.height * fit * input.centerCropFraction)), 1, image.height());
+  cv::Rect crop((image.width() - cropWidth) / 2, (image.height() - cropHeight) / 2, cropWidth, cropHeight);
+
+  cv::Mat resized;
+  bool shrinking = cropWidth > input.width || cropHeight > input.height;
+  cv::resize(pixels(crop), resized, cv::Size(input.width, input.height), 0, 0,
+             shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+
+  // Where red, green and blue sit in a 32-bit pixel of each layout.
+  const bool argb = image.format() == PixelFormat::ARGB32;
+  const int red = argb ? 1 : 2, green = argb ? 2 : 1, blue = argb ? 3 : 0;
+  const int rgb[3] = {red, green, blue};
+
+  const int shape[] = {1, 3, input.height, input.width};
+  cv::Mat tensor(4, shape, CV_32F);
+  cv::Mat channel;
+  for (int c = 0; c < 3; ++c) {
+    // mean and std are listed in the tensor's channel order.
+    int colour = input.channelOrder == MLChannelOrder::rgb ? c : 2 - c;
+    cv::extractChannel(resized, channel, rgb[colour]);
+    cv::Mat plane(input.height, input.width, CV_32F, tensor.ptr<float>(0, c));
+    double alpha = input.pixelScale / input.std[c];
+    double beta = -input.mean[c] / input.std[c];
+    channel.convertTo(plane, CV_32F, alpha, beta);
+  }
+  return tensor;
+}

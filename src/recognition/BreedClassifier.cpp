@@ -1,0 +1,154 @@
+#include "BreedClassifier.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Bundle.h"
+#include "CanonicalText.h"
+#include "DispatchQueue.h"
+#include "MLModelConfiguration.h"
+#include "PupkinsModel.h"
+#include "Resnet50.h"
+#include "VNClassificationObservation.h"
+#include "VNCoreMLRequest.h"
+#include "VNImageRequestHandler.h"
+
+namespace {
+
+// Only the five most confident general labels decide; a dog in fifth place
+// counts as much as one in first.
+constexpr std::size_t kDogTestDepth = 5;
+
+std::unordered_set<std::string> canonicalLabels(const std::vector<ResnetTitle>& titles) {
+  std::unordered_set<std::string> labels;
+  for (const auto& title : titles) labels.insert(canonicalText(title.label));
+  return labels;
+}
+
+template <class Model>
+std::shared_ptr<const VNCoreMLModel> loadForVision(const MLModelConfiguration& configuration) {
+  // Load and wrap errors leave the slot empty; classify() then yields none.
+  std::string ignored;
+  auto model = Model::create(configuration, &ignored);
+  if (!model) return nullptr;
+  return VNCoreMLModel::modelForMLModel(model->model, &ignored);
+}
+
+}  // namespace
+
+BreedClassifier::BreedClassifier(Components components)
+    : resnetDogs_(std::move(components.resnetDogs)),
+      dogLabels_(canonicalLabels(resnetDogs_)),
+      breedModel_(std::move(components.breedModel)),
+      resnetModel_(std::move(components.resnetModel)) {}
+
+std::shared_ptr<BreedClassifier> BreedClassifier::create(Components components) {
+  return std::make_shared<BreedClassifier>(std::move(components));
+}
+
+std::shared_ptr<BreedClassifier> BreedClassifier::create() {
+  Components components;
+  components.resnetDogs = ResnetTitle::readTable(Bundle::main());
+  MLModelConfiguration configuration;
+  configuration.setComputeUnits(MLComputeUnits::cpuOnly);
+  components.breedModel = loadForVision<PupkinsModel>(configuration);
+  components.resnetModel = loadForVision<Resnet50>(configuration);
+  return create(std::move(components));
+}
+
+bool BreedClassifier::isDogLabel(std::string_view label) const {
+  return dogLabels_.contains(canonicalText(label));
+}
+
+void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, bool notifyDelegate,
+                               const Completion& completion) {
+  // Local copies keep the models alive for this call even if the classifier
+  // itself is released meanwhile; after the general request starts, nothing
+  // here touches the classifier except through its weak reference.
+  auto breedModel = breedModel_;
+  if (!breedModel) {
+    completion(std::nullopt);
+    return;
+  }
+
+  auto breedRequest = std::make_shared<VNCoreMLRequest>(
+      breedModel, [&completion, pixelBuffer](VNCoreMLRequest& request, const std::optional<std::string>&) {
+        const auto& results = request.results();
+        if (!results || results->empty()) {
+          completion(std::nullopt);
+          return;
+        }
+        std::vector<Pupkin> breeds;
+        breeds.reserve(results->size());
+        for (const auto& observation : *results) {
+          auto* classification = dynamic_cast<const VNClassificationObservation*>(observation.get());
+          if (!classification) {
+            completion(std::nullopt);
+            return;
+          }
+          breeds.push_back({classification->identifier(), static_cast<double>(classification->confidence())});
+        }
+        completion(ScanResult(std::move(breeds), pixelBuffer));
+      });
+  VNImageRequestHandler breedHandler(pixelBuffer, CGImagePropertyOrientation::up, {});
+
+  auto resnetModel = resnetModel_;
+  if (!resnetModel) {
+    completion(std::nullopt);
+    return;
+  }
+
+  std::weak_ptr<BreedClassifier> weakSelf = weak_from_this();
+  auto generalRequest = std::make_shared<VNCoreMLRequest>(
+      resnetModel, [&, weakSelf, notifyDelegate](VNCoreMLRequest& request, const std::optional<std::string>&) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        // No verdict at all (the picture could not be read): no notification,
+        // but the caller still hears "no result" rather than nothing.
+        if (!request.results()) {
+          completion(std::nullopt);
+          return;
+        }
+        const auto& results = *request.results();
+        bool isDog = false;
+        for (std::size_t i = 0; i < results.size() && i < kDogTestDepth && !isDog; ++i) {
+          auto* classification = dynamic_cast<const VNClassificationObservation*>(results[i].get());
+          if (classification && self->isDogLabel(classification->identifier())) isDog = true;
+        }
+
+        DispatchQueue::main()->async([weakSelf, notifyDelegate, isDog] {
+          if (!notifyDelegate) return;
+          auto classifier = weakSelf.lock();
+          if (!classifier) return;
+          if (auto delegate = classifier->delegate_.lock()) delegate->dogPresenceUpdated(isDog);
+        });
+
+        if (isDog) {
+          std::string ignored;
+          breedHandler.perform({breedRequest}, &ignored);
+        } else {
+          completion(std::nullopt);
+        }
+      });
+  VNImageRequestHandler generalHandler(pixelBuffer, CGImagePropertyOrientation::up, {});
+  std::string ignored;
+  generalHandler.perform({generalRequest}, &ignored);
+}
+
+std::shared_ptr<PixelBuffer> BreedClassifier::pixelBuffer(const StillImage& from) {
+  auto size = from.size();
+  // Sizes are in points, truncated toward zero; anything that does not fit
+  // an int is no picture we can draw.
+  if (!(size.width >= 1 && size.height >= 1) || size.width > std::numeric_limits<int>::max() ||
+      size.height > std::numeric_limits<int>::max()) {
+    return nullptr;
+  }
+  auto buffer = PixelBuffer::create(static_cast<int>(std::trunc(size.width)), static_cast<int>(std::trunc(size.height)),
+                                    PixelFormat::ARGB32);
+  if (!buffer) return nullptr;
+  buffer->lockBaseAddress();
+  bool drawn = from.draw(*buffer);
+  buffer->unlockBaseAddress();
+  if (!drawn) return nullptr;
+  return buffer;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "BreedClassifierDelegate.h"
+#include "PixelBuffer.h"
+#include "ResnetTitle.h"
+#include "ScanResult.h"
+#include "StillImage.h"
+#include "VNCoreMLModel.h"
+
+// Tells whether a picture shows a dog and, if so, which breeds it looks
+// like: the general classifier's five best labels are checked against the
+// dog label table, and only for a dog does the breed classifier run.
+//
+// Owned by one screen (or the CLI) through std::shared_ptr, for its whole
+// life; create it with create(). classify() runs on the caller's thread, the
+// whole pipeline synchronously (the camera queue for live frames, the main
+// thread for picked photos); the only hop is the dog-presence notification,
+// queued on the main queue, which must be installed (DispatchQueue::installMain)
+// before the first classify(). The models and the table never change after
+// creation, so concurrent classify() calls are safe; the delegate is set and
+// read on the main queue.
+class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
+ public:
+  using Completion = std::function<void(std::optional<ScanResult>)>;
+
+  // What a classifier is made of. create() fills it from the shipped
+  // resources; tests and tools may pass their own engines.
+  struct Components {
+    std::vector<ResnetTitle> resnetDogs;
+    std::shared_ptr<const VNCoreMLModel> breedModel;   // none: every classify() yields none
+    std::shared_ptr<const VNCoreMLModel> resnetModel;  // none: every classify() yields none
+  };
+
+  // Reads the label table and loads both models, CPU only. A missing table
+  // or model is a packaging fault that stops the program; a model that is
+  // present but fails to load only leaves its slot empty.
+  static std::shared_ptr<BreedClassifier> create();
+  static std::shared_ptr<BreedClassifier> create(Components components);
+
+  std::weak_ptr<BreedClassifierDelegate> delegate() const { return delegate_; }
+  void setDelegate(std::weak_ptr<BreedClassifierDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  const std::shared_ptr<const VNCoreMLModel>& breedModel() const { return breedModel_; }
+  const std::shared_ptr<const VNCoreMLModel>& resnetModel() const { return resnetModel_; }
+  const std::vector<ResnetTitle>& resnetDogs() const { return resnetDogs_; }
+
+  // Classifies one picture. `completion` is called at most once, on this
+  // thread, before classify() returns: with a result when a dog was found and
+  // the breed classifier answered, with none otherwise. It is not called
+  // when the classifier is released during the call. When `notifyDelegate`
+  // is set, the dog verdict also goes to the delegate through the main queue,
+  // queued before any result of this picture can follow.
+  void classify(std::shared_ptr<const PixelBuffer> pixelBuffer, bool notifyDelegate, const Completion& completion);
+
+  // A photo drawn upright into a new 32-bit ARGB buffer of its size in points
+  // (truncated). None when that size is empty or the buffer cannot be made.
+  static std::shared_ptr<PixelBuffer> pixelBuffer(const StillImage& from);
+
+  // Whether the general classifier's label names a dog class of the table
+  // (exact, case-sensitive; canonically equivalent Unicode counts as equal).
+  bool isDogLabel(std::string_view label) const;
+
+  explicit BreedClassifier(Components components);  // use create()
+
+ private:
+  std::weak_ptr<BreedClassifierDelegate> delegate_;
+  const std::vector<ResnetTitle> resnetDogs_;
+  const std::unordered_set<std::string> dogLabels_;  // canonical forms of the table's labels
+  const std::shared_ptr<const VNCoreMLModel> breedModel_;
+  const std::shared_ptr<const VNCoreMLModel> resnetModel_;
+};
