@@ -89,7 +89,7 @@ TranslationalImageRegistration::TranslationalImageRegistration() : tables_(std::
 TranslationalImageRegistration::~TranslationalImageRegistration() = default;
 
 int TranslationalImageRegistration::reductionFactor(int width, int height) {
-  return std::max(1, std::max(width, height) / kTargetLongSide);
+  return std::max(1, (std::max(width, height) + kTargetLongSide - 1) / kTargetLongSide);
 }
 
 std::shared_ptr<const TranslationalImageRegistration::PreparedFrame> TranslationalImageRegistration::prepare(

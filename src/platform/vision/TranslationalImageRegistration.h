@@ -9,7 +9,7 @@
 // Measures how far the picture moved between two frames, assuming a pure
 // translation, by phase correlation on small grey copies.
 //
-// Each frame is prepared once: a grey copy about kTargetLongSide pixels on
+// Each frame is prepared once: a grey copy at most kTargetLongSide pixels on
 // its long side (block-sampled luma, mean removed, Hann window), transformed
 // to the frequency domain and reduced to its phase with a Gaussian low-pass
 // weight. Registering two prepared frames is then one spectrum product, one
