@@ -1,0 +1,112 @@
+#include "VideoFileFrameSource.h"
+
+#include <cmath>
+#include <filesystem>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+namespace {
+
+bool openCapture(cv::VideoCapture& capture, const std::string& path) {
+  // Reading a file needs no camera backend; FFmpeg reads every common container.
+  if (capture.open(path, cv::CAP_FFMPEG)) return true;
+  return capture.open(path, cv::CAP_ANY);
+}
+
+}  // namespace
+
+struct VideoFileFrameSource::Decoder {
+  cv::VideoCapture capture;
+  cv::Mat decoded;             // the frame read ahead, BGR
+  bool hasDecoded = false;
+  double framesPerSecond = 0;
+  std::int64_t framesInPass = 0;       // frames read since the file was (re)opened
+  MediaTime passStart = MediaTime::zero();  // where the current pass sits on the output timeline
+  MediaTime lastTime = MediaTime::invalid();
+  double lastFileSeconds = -1;
+
+  // Time of the frame just read, from the container's timestamps when they
+  // increase, otherwise from its frame rate.
+  double fileSecondsOfCurrentFrame() {
+    double milliseconds = capture.get(cv::CAP_PROP_POS_MSEC);
+    double seconds = milliseconds / 1000.0;
+    if (!(seconds > lastFileSeconds) || !std::isfinite(seconds)) {
+      double step = framesPerSecond > 0 ? 1.0 / framesPerSecond : 1.0 / 30.0;
+      seconds = framesInPass == 0 ? 0.0 : lastFileSeconds + step;
+    }
+    lastFileSeconds = seconds;
+    return seconds;
+  }
+
+  bool readAhead() {
+    hasDecoded = capture.read(decoded) && !decoded.empty();
+    return hasDecoded;
+  }
+};
+
+std::unique_ptr<VideoFileFrameSource> VideoFileFrameSource::open(const std::string& path, Options options,
+                                                                 std::string& error) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) {
+    error = "no video file at " + path;
+    return nullptr;
+  }
+  auto decoder = std::make_unique<Decoder>();
+  if (!openCapture(decoder->capture, path)) {
+    error = "cannot read " + path + " as a video";
+    return nullptr;
+  }
+  if (!decoder->readAhead()) {
+    error = "no video frames in " + path;
+    return nullptr;
+  }
+  double fps = decoder->capture.get(cv::CAP_PROP_FPS);
+  decoder->framesPerSecond = std::isfinite(fps) && fps > 0 && fps < 1000 ? fps : 0;
+  return std::unique_ptr<VideoFileFrameSource>(new VideoFileFrameSource(path, options, std::move(decoder)));
+}
+
+VideoFileFrameSource::VideoFileFrameSource(std::string path, Options options, std::unique_ptr<Decoder> decoder)
+    : PacedFrameSource(options.pacing), path_(std::move(path)), options_(options), decoder_(std::move(decoder)) {}
+
+VideoFileFrameSource::~VideoFileFrameSource() { stop(); }
+
+int VideoFileFrameSource::width() const { return decoder_->decoded.cols; }
+int VideoFileFrameSource::height() const { return decoder_->decoded.rows; }
+double VideoFileFrameSource::framesPerSecond() const { return decoder_->framesPerSecond; }
+
+std::optional<PacedFrameSource::Frame> VideoFileFrameSource::nextFrame(std::string& error) {
+  Decoder& d = *decoder_;
+  if (!d.hasDecoded) {
+    if (!options_.loops || d.framesInPass == 0) return std::nullopt;
+    // Start over; the new pass begins one frame interval after the last frame.
+    d.capture.release();
+    if (!openCapture(d.capture, path_) || !d.readAhead()) {
+      error = "cannot read " + path_ + " again to loop it";
+      return std::nullopt;
+    }
+    double step = d.framesPerSecond > 0 ? 1.0 / d.framesPerSecond : 1.0 / 30.0;
+    d.passStart = d.lastTime + MediaTime::makeWithSeconds(step, kTimescale);
+    d.framesInPass = 0;
+    d.lastFileSeconds = -1;
+  }
+  MediaTime time = d.passStart + MediaTime::makeWithSeconds(d.fileSecondsOfCurrentFrame(), kTimescale);
+  ++d.framesInPass;
+
+  Frame frame;
+  frame.image = PixelBuffer::create(d.decoded.cols, d.decoded.rows, PixelFormat::BGRA32);
+  if (!frame.image) {
+    error = "a frame of " + path_ + " has an unusable size";
+    return std::nullopt;
+  }
+  cv::Mat target(frame.image->height(), frame.image->width(), CV_8UC4, frame.image->baseAddress(),
+                 frame.image->bytesPerRow());
+  if (d.decoded.channels() == 1) {
+    cv::cvtColor(d.decoded, target, cv::COLOR_GRAY2BGRA);
+  } else {
+    cv::cvtColor(d.decoded, target, cv::COLOR_BGR2BGRA);
+  }
+  frame.presentationTime = time;
+  d.lastTime = time;
+  d.readAhead();
+  return frame;
+}
