@@ -15,6 +15,7 @@
 #include "Console.h"
 #include "DispatchQueue.h"
 #include "MLModelConfiguration.h"
+#include "PupkinRepository.h"
 #include "PupkinsModel.h"
 #include "Resnet50.h"
 #include "RunLoop.h"
@@ -25,9 +26,13 @@ namespace {
 // The result screen's line between a named breed and a mixed breed.
 constexpr double kConfidentBreed = 0.65;
 
-// The one place a breed's display name is decided. Until the breed table is
-// wired in, the classifier's identifier is the name.
-std::string displayName(const std::string& identifier) { return identifier; }
+// A breed's display name from the breed table; the classifier's identifier
+// when the table has no usable entry.
+std::string displayName(const std::string& identifier) {
+  static const PupkinRepository repository;
+  auto details = repository.details(identifier);
+  return details && !details->name.empty() ? details->name : identifier;
+}
 
 struct PhotoOutcome {
   std::string file;
