@@ -6,9 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <plist/plist.h>
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
 
+#include "CanonicalText.h"
 #include "Console.h"
 
 namespace fs = std::filesystem;
@@ -18,28 +17,9 @@ namespace {
 // A breed's entry: its texts, or none when the entry is not a dictionary of
 // texts (which makes that breed's lookup fail).
 using Entry = std::optional<std::map<std::string, std::string>>;
-// Root keys in composed (NFC) form.
+// Root keys in composed (NFC) form, so keys that differ only in how their
+// accents are encoded meet.
 using Table = std::map<std::string, Entry>;
-
-// Composed form of `text`, so that keys differing only in how accents are
-// encoded meet. Text that is not valid UTF-8 is compared byte for byte.
-std::string composed(std::string_view text) {
-  bool ascii = true;
-  for (unsigned char c : text) ascii = ascii && c < 0x80;
-  if (ascii) return std::string(text);
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
-  if (U_FAILURE(status)) return std::string(text);
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  std::string roundTrip;
-  unicode.toUTF8String(roundTrip);
-  if (roundTrip != text) return std::string(text);
-  icu::UnicodeString normal = normalizer->normalize(unicode, status);
-  if (U_FAILURE(status)) return std::string(text);
-  std::string result;
-  normal.toUTF8String(result);
-  return result;
-}
 
 struct PlistDeleter {
   void operator()(void* node) const { plist_free(node); }
@@ -104,7 +84,7 @@ std::optional<Table> readTable(const fs::path& file) {
   PlistHandle owner(root);
   if (!root || plist_get_node_type(root) != PLIST_DICT) return std::nullopt;
   Table table;
-  forEachMember(root, [&](const std::string& key, plist_t value) { table.emplace(composed(key), readEntry(value)); });
+  forEachMember(root, [&](const std::string& key, plist_t value) { table.emplace(canonicalText(key), readEntry(value)); });
   return table;
 }
 
@@ -142,7 +122,7 @@ std::optional<PupkinDetails> PupkinRepository::details(std::string_view forIdent
   auto table = tableAt(*file);
   if (!table->has_value()) return std::nullopt;
   const Table& breeds = **table;
-  auto found = breeds.find(composed(forIdentifier));
+  auto found = breeds.find(canonicalText(forIdentifier));
   if (found == breeds.end()) {
     Console::print("FAIL");
     return std::nullopt;

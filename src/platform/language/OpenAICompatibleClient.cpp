@@ -138,6 +138,15 @@ GenerationError transportError(const httplib::Result& result, const Deadline& de
 OpenAICompatibleClient::OpenAICompatibleClient(LanguageModelConfiguration configuration)
     : configuration_(std::move(configuration)) {}
 
+namespace {
+GenerationError httpError(const httplib::Response& response, const LanguageModelConfiguration& configuration) {
+  std::string message = serverMessage(response.body);
+  return GenerationError{GenerationError::Kind::serverError,
+                         configuration.redacted(shortened("the server answered HTTP " + std::to_string(response.status) +
+                                                           (message.empty() ? "" : ": " + message)))};
+}
+}  // namespace
+
 GenerationResult<std::vector<std::string>> OpenAICompatibleClient::listModels(double timeout) const {
   if (!configuration_.isConfigured()) return notConfigured();
   auto endpoint = parseURL(configuration_.url);
@@ -147,12 +156,7 @@ GenerationResult<std::vector<std::string>> OpenAICompatibleClient::listModels(do
   Deadline deadline(timeout, [&client] { client->stop(); });
   auto result = client->Get(endpoint->basePath + "/v1/models");
   if (!result) return transportError(result, deadline, timeout, start);
-  if (result->status != 200) {
-    std::string message = serverMessage(result->body);
-    return GenerationError{GenerationError::Kind::serverError,
-                           configuration_.redacted(shortened("the server answered HTTP " + std::to_string(result->status) +
-                                                             (message.empty() ? "" : ": " + message)))};
-  }
+  if (result->status != 200) return httpError(*result, configuration_);
   Json json = Json::parse(result->body, nullptr, false);
   if (!json.is_object() || !json.contains("data") || !json["data"].is_array()) {
     return GenerationError{GenerationError::Kind::invalidResponse, "the server's model list is not understood"};
@@ -208,12 +212,7 @@ GenerationResult<std::string> OpenAICompatibleClient::chat(const ChatRequest& re
   auto result = client->Post(endpoint->basePath + "/v1/chat/completions",
                              body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
   if (!result) return transportError(result, deadline, timeout, start);
-  if (result->status != 200) {
-    std::string message = serverMessage(result->body);
-    return GenerationError{GenerationError::Kind::serverError,
-                           configuration_.redacted(shortened("the server answered HTTP " + std::to_string(result->status) +
-                                                             (message.empty() ? "" : ": " + message)))};
-  }
+  if (result->status != 200) return httpError(*result, configuration_);
   Json json = Json::parse(result->body, nullptr, false);
   if (!json.is_object() || !json.contains("choices") || !json["choices"].is_array() || json["choices"].empty()) {
     return GenerationError{GenerationError::Kind::invalidResponse, "the server's answer holds no choice"};

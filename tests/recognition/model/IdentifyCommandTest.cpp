@@ -60,6 +60,8 @@ TEST(IdentifyCommand, ReportsTheBeagleFirstForTheBeaglePhoto) {
   ASSERT_FALSE(json["breeds"].empty());
   EXPECT_LE(json["breeds"].size(), 5u);
   EXPECT_EQ(json["breeds"][0]["identifier"], "beagle");
+  EXPECT_EQ(json["breeds"][0]["name"], "Beagle") << "names come from the breed table";
+  EXPECT_EQ(json["name"], "Beagle");
   double previous = 2;
   for (const auto& breed : json["breeds"]) {
     EXPECT_LE(breed["confidence"].get<double>(), previous);
@@ -89,7 +91,7 @@ TEST(IdentifyCommand, AnUnreadableFileAmongGoodPhotosGetsAnErrorLineAndExitStatu
   fs::remove(fake);
   EXPECT_EQ(run.status, 1);
   ASSERT_EQ(run.lines.size(), 3u);
-  EXPECT_EQ(run.lines[0].rfind(kBeagle.string() + ": beagle ", 0), 0u) << run.lines[0];
+  EXPECT_EQ(run.lines[0].rfind(kBeagle.string() + ": Beagle ", 0), 0u) << run.lines[0];
   EXPECT_EQ(run.lines[1].rfind(fake.string() + ": error: ", 0), 0u) << run.lines[1];
   EXPECT_EQ(run.lines[2], kCat.string() + ": no dog found");
 }
