@@ -20,10 +20,10 @@ Canvas {
         c.lineCap = "round"
         c.lineJoin = "round"
         if (name === "gear") {
-            var cx = w / 2, cy = h / 2, outer = w * 0.42, inner = w * 0.30
+            var cx = w / 2, cy = h / 2, outer = w * 0.44, inner = w * 0.33
             c.beginPath()
-            for (var i = 0; i < 16; ++i) {
-                var a = i * Math.PI / 8
+            for (var i = 0; i < 32; ++i) {
+                var a = (i - 0.5) * Math.PI / 16
                 var r = (Math.floor(i / 2) % 2 === 0) ? outer : inner
                 var x = cx + r * Math.cos(a), y = cy + r * Math.sin(a)
                 if (i === 0) c.moveTo(x, y); else c.lineTo(x, y)
