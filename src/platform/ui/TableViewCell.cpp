@@ -4,7 +4,11 @@
 #include "DispatchQueue.h"
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
-    : TableViewCell(kClassName, style, std::move(reuseIdentifier)) {}
+    : TableViewCell(kClassName, style, std::move(reuseIdentifier)) {
+  // The plain row's layout shows both labels.
+  textLabel();
+  detailTextLabel();
+}
 
 TableViewCell::TableViewCell(std::string className, TableViewCellStyle style, std::string reuseIdentifier)
     : className_(std::move(className)), reuseIdentifier_(std::move(reuseIdentifier)), style_(style) {
