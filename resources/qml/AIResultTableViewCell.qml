@@ -11,18 +11,6 @@ Item {
     visible: !cell.outlet("containerView").hidden
 
     CardBackground { anchors.fill: parent }
-    Rectangle {  // the profile's coloured top edge
-        x: 14
-        width: parent.width - 28
-        height: 6
-        radius: 3
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: theme.purple }
-            GradientStop { position: 1.0; color: theme.pink }
-        }
-    }
-
     Column {
         id: column
         x: 20
@@ -32,6 +20,7 @@ Item {
 
         Row {
             spacing: 10
+            bottomPadding: 2
             Sparkles {
                 width: 22
                 height: 22
@@ -46,6 +35,16 @@ Item {
                 font.pixelSize: 20
                 font.bold: true
                 color: theme.ink
+            }
+        }
+        Rectangle {  // a purple-to-pink rule under the heading
+            width: parent.width
+            height: 3
+            radius: 1.5
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: theme.purple }
+                GradientStop { position: 1.0; color: theme.pink }
             }
         }
 

@@ -45,13 +45,11 @@ Item {
                 lineHeight: 1.2
             }
         }
-        Grid {
+        Flow {
             id: facts
             width: parent.width
-            columns: 2
-            rowSpacing: 10
-            columnSpacing: 10
-            readonly property real tileWidth: (width - columnSpacing) / 2
+            spacing: 10
+            readonly property real tileWidth: Math.floor((width - spacing) / 2)
             Repeater {
                 model: [
                     { caption: "Height", outlet: "heightLabel" },
@@ -64,7 +62,7 @@ Item {
                     required property var modelData
                     required property int index
                     width: index === 4 ? facts.width : facts.tileWidth
-                    height: tile.implicitHeight + 20
+                    height: Math.max(tile.implicitHeight + 20, 64)
                     radius: 14
                     color: "#F3EFFA"
                     Column {
