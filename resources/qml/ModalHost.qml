@@ -1,7 +1,8 @@
 import QtQuick
 
-// A presented screen: alerts as a card over a dimmed window, other screens as
-// a sheet rising from the bottom.
+// A presented screen: alerts as a card over a dimmed window, full-screen
+// screens over the whole window, other screens as a sheet rising from the
+// bottom.
 Item {
     id: modal
     property var controller
@@ -20,11 +21,12 @@ Item {
 
     ScreenHost {
         id: sheet
+        readonly property real topInset: modal.controller && modal.controller.fullScreen ? 0 : 40
         visible: modal.controller && !modal.controller.isAlert
         width: parent.width
-        height: parent.height - 40
-        y: 40
+        height: parent.height - topInset
+        y: topInset
         controller: modal.controller && !modal.controller.isAlert ? modal.controller : null
-        NumberAnimation on y { from: modal.height; to: 40; duration: 300; easing.type: Easing.OutCubic }
+        NumberAnimation on y { from: modal.height; to: sheet.topInset; duration: 300; easing.type: Easing.OutCubic }
     }
 }

@@ -24,7 +24,9 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
   QCommandLineOption screenshotOption("screenshot", "Write a PNG of the window to <file> and quit.", "file");
   QCommandLineOption afterOption("screenshot-after", "Seconds to wait before the screenshot (default 2).",
                                  "seconds", "2");
-  parser.addOptions({selfTestOption, screenshotOption, afterOption});
+  // Read by the app itself (the scene delegate), through Application::arguments().
+  QCommandLineOption photoOption("photo", "Open the result screen for the photo <file>.", "file");
+  parser.addOptions({selfTestOption, screenshotOption, afterOption, photoOption});
   parser.process(qtApplication);
 
   FrontEnd frontEnd;

@@ -8,4 +8,5 @@
 //   --self-test               load every layout offscreen; exit 1 on any error
 //   --screenshot FILE         write a PNG of the window, then quit
 //   --screenshot-after SECS   when to take it (default 2)
+//   --photo FILE              (for the app) open the result screen for FILE
 int applicationMain(int argc, char** argv, const char* delegateClassName);

@@ -86,6 +86,11 @@ bool ControllerProxy::isAlert() const {
   return std::dynamic_pointer_cast<AlertController>(controller_.lock()) != nullptr;
 }
 
+bool ControllerProxy::fullScreen() const {
+  auto controller = controller_.lock();
+  return controller && controller->modalPresentationStyle() == ModalPresentationStyle::fullScreen;
+}
+
 QString ControllerProxy::message() const {
   auto alert = std::dynamic_pointer_cast<AlertController>(controller_.lock());
   return alert ? QString::fromStdString(alert->message()) : QString();

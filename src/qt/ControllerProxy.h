@@ -28,6 +28,7 @@ class ControllerProxy : public QObject {
   Q_PROPERTY(QVariant barShadowColor READ barShadowColor NOTIFY barChanged)
   Q_PROPERTY(bool barBlurred READ barBlurred NOTIFY barChanged)
   Q_PROPERTY(bool isAlert READ isAlert CONSTANT)
+  Q_PROPERTY(bool fullScreen READ fullScreen CONSTANT)
   Q_PROPERTY(QString message READ message CONSTANT)
   Q_PROPERTY(QVariantList actions READ actions NOTIFY actionsChanged)
 
@@ -49,6 +50,8 @@ class ControllerProxy : public QObject {
   QVariant barShadowColor() const;
   bool barBlurred() const;
   bool isAlert() const;
+  // Presented over the whole window rather than as a sheet.
+  bool fullScreen() const;
   QString message() const;
   QVariantList actions() const;
 

@@ -16,6 +16,7 @@
 #include "ControllerProxy.h"
 #include "DispatchQueue.h"
 #include "PixelBufferImageProvider.h"
+#include "QtAudioOutput.h"
 #include "QtMainQueue.h"
 #include "Renderer.h"
 #include "Storyboard.h"
@@ -48,6 +49,8 @@ void collectTexts(QQuickItem* item, QList<std::pair<qreal, QString>>& texts) {
 FrontEnd::FrontEnd() {
   DispatchQueue::installMain(std::make_shared<QtMainQueue>(QGuiApplication::instance()));
   AudioSession::install(std::make_shared<QtAudioSession>());
+  AudioOutput::install(std::make_shared<QtAudioOutput>());
+  Pasteboard::install(std::make_shared<QtPasteboard>());
   auto* images = new PixelBufferImageProvider;  // the engine takes it
   // The renderer outlives the engine: layouts refer to it until they are gone.
   renderer_ = std::make_unique<Renderer>(layoutsFolder(), images);
@@ -59,6 +62,8 @@ FrontEnd::FrontEnd() {
 FrontEnd::~FrontEnd() {
   engine_.reset();
   renderer_.reset();
+  AudioOutput::install(nullptr);
+  Pasteboard::install(nullptr);
   DispatchQueue::installMain(nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "PixelBufferImageProvider.h"
 
+#include <atomic>
+
 #include <QMutexLocker>
 
 #include "PixelBuffer.h"
@@ -26,7 +28,10 @@ QString PixelBufferImageProvider::urlFor(const std::shared_ptr<const PixelBuffer
   if (auto known = ids_.find(buffer.get()); known != ids_.end()) {
     id = known->second;
   } else {
-    id = nextId_++;
+    // Qt caches pictures by address for the whole process, so an address is
+    // never used twice, not even by a later provider.
+    static std::atomic<quint64> processWide{1};
+    id = processWide++;
     ids_[buffer.get()] = id;
     buffers_[id] = buffer;
   }

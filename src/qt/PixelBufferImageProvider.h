@@ -22,7 +22,6 @@ class PixelBufferImageProvider : public QQuickImageProvider {
   QMutex mutex_;
   std::map<quint64, std::weak_ptr<const PixelBuffer>> buffers_;
   std::map<const PixelBuffer*, quint64> ids_;
-  quint64 nextId_ = 1;
 };
 
 // A copy of `buffer` as a QImage (ARGB32 or BGRA byte order understood).

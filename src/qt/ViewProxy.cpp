@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QUrl>
 
+#include "CellProxy.h"
 #include "Controls.h"
+#include "TableView.h"
+#include "TextField.h"
 #include "PixelBufferImageProvider.h"
 #include "View.h"
 
@@ -13,6 +16,7 @@ ViewProxy::ViewProxy(std::shared_ptr<View> view, PixelBufferImageProvider* image
   insert("alpha", 1.0);
   for (const auto& [name, value] : view_->properties()) update(name);
   observerToken_ = view_->addObserver([this](const std::string& name) { update(name); });
+  if (auto table = std::dynamic_pointer_cast<TableView>(view_)) new TableViewRows(table, images_, this);
 }
 
 ViewProxy::~ViewProxy() { view_->removeObserver(observerToken_); }
@@ -29,6 +33,10 @@ void ViewProxy::tap() {
 
 void ViewProxy::toggle(bool on) {
   if (auto control = std::dynamic_pointer_cast<Switch>(view_)) control->userToggle(on);
+}
+
+void ViewProxy::enterText(const QString& text) {
+  if (auto field = std::dynamic_pointer_cast<TextField>(view_)) field->userSetText(text.toStdString());
 }
 
 void ViewProxy::update(const std::string& name) {

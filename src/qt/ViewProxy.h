@@ -7,7 +7,8 @@ class View;
 class PixelBufferImageProvider;
 
 // What a layout sees of one view: its properties by name ("text", "hidden",
-// "image", ...), kept current, and the view's gestures. Lives on the GUI
+// "image", ...), kept current, and the view's gestures. A table view also
+// has "sections": its rows, each a CellProxy. Lives on the GUI
 // thread, owned by the ControllerProxy of the screen the view belongs to.
 class ViewProxy : public QQmlPropertyMap {
   Q_OBJECT
@@ -24,6 +25,8 @@ class ViewProxy : public QQmlPropertyMap {
   Q_INVOKABLE void tap();
   // The user flipped a switch.
   Q_INVOKABLE void toggle(bool on);
+  // The user entered `text` into a text field.
+  Q_INVOKABLE void enterText(const QString& text);
 
  signals:
   // The view is about to change as one transition of `duration` seconds; the

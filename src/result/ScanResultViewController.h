@@ -1,17 +1,105 @@
 #pragma once
 
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "AIModelTableViewCellDelegate.h"
+#include "AIResultTableViewCellDelegate.h"
+#include "CanShareFiles.h"
+#include "Controls.h"
+#include "DogFacts.h"
+#include "GalleryViewController.h"
+#include "Haptics.h"
+#include "PupkinDetails.h"
 #include "ScanResult.h"
+#include "SpeechSynthesizer.h"
+#include "TableView.h"
 #include "ViewController.h"
 
-// The result screen: presents one ScanResult. Main queue; pushed by the scan
-// screen on its navigation controller.
-// For now it holds its result; its photo, name and rows come with their work.
-class ScanResultViewController : public ViewController {
+// The result screen: the classified photo, the breed's name (or "Mixed
+// Breed"), a row of details or of the likeliest breeds, and, where the
+// language model can be used, the offer of a written breed profile that
+// turns into the profile. The photo can be shared and viewed full screen;
+// the name is spoken on arrival and on a tap.
+//
+// Main queue. Created in code with its result and pushed by the scan screen;
+// owned by the navigation controller. It is its table's data source and the
+// delegate of both profile rows. Profile requests run on the language-model
+// manager's worker and come back through the main queue holding the screen
+// weakly: a screen that is gone ignores the answer.
+class ScanResultViewController : public ViewController,
+                                 public TableViewDataSource,
+                                 public AIModelTableViewCellDelegate,
+                                 public AIResultTableViewCellDelegate,
+                                 public GalleryItemsDataSource,
+                                 public CanShareFiles {
  public:
   static constexpr const char* kClassName = "ScanResultViewController";
+  // A breed counts as the answer only above this confidence; at it, a mix.
+  static constexpr double singleBreedThreshold = 0.65;
+  static constexpr const char* kTitle = "Scan Result";
+  static constexpr const char* kMixedBreedName = "Mixed Breed";
+  static constexpr const char* kSharedFileName = "scan.jpg";
+  static constexpr double kJPEGQuality = 1.0;
+  static constexpr const char* kSpeechLanguage = "en-US";
+  static constexpr double kTableTopInset = -32;
+  static constexpr const char* kInsightsErrorTitle = "Error";
+  static constexpr const char* kInsightsErrorMessage =
+      "It was not possible to generate insights at this time. Try again later.";
 
-  explicit ScanResultViewController(ScanResult scanResult)
-      : ViewController(kClassName), scanResult(std::move(scanResult)) {}
+  explicit ScanResultViewController(ScanResult scanResult);
+
+  std::shared_ptr<ImageView> imageView;
+  std::shared_ptr<Label> breedNameLabel;
+  std::shared_ptr<TableView> tableView;
 
   const ScanResult scanResult;
+  std::optional<PupkinDetails> details;
+  SpeechSynthesizer speechSynthesizer;
+  bool isGeneratingFacts = false;
+  // The profile the result row shows; holds a DogFacts or nothing.
+  std::any AIGeneratedFacts;
+  ImpactFeedbackGenerator impactFeedbackGenerator{ImpactStyle::heavy};
+  NotificationFeedbackGenerator notificationFeedbackGenerator;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // Actions.
+  void sharePhoto();
+  void speakName();
+  void showPhoto();
+
+  // The table's rows.
+  int numberOfRowsInSection(TableView& tableView, int section) override;
+  std::shared_ptr<TableViewCell> cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
+
+  // The profile rows' taps.
+  void didTapGenerateInsights() override;
+  void didTapGenerateAgain() override;
+
+  // The photo viewer's one item.
+  int itemCount() override { return 1; }
+  GalleryItem provideGalleryItem(int index) override;
+
+  // The top candidate is above the threshold.
+  bool isConfident() const;
+  // A language model is built in and reports itself available.
+  bool isModelUsable() const;
+  // The profile shown, if any.
+  std::optional<DogFacts> generatedFacts() const;
+
+ protected:
+  void loadView() override;
+
+ private:
+  void setupTableView();
+  void setupViews();
+  void generateFacts();
+  void handleGeneratedFacts(std::optional<DogFacts> facts);
+  void showInsightsError();
+  void regenerateFacts();
+  std::weak_ptr<ScanResultViewController> weakSelf();
 };

@@ -10,38 +10,12 @@
 #include "Application.h"
 #include "FrontEnd.h"
 #include "OnboardingViewControllerV2.h"
+#include "QtTestApplication.h"
 #include "TemporaryHome.h"
 #include "UserSettings.h"
 #include "WoofsyClasses.h"
 
 namespace {
-
-// One Qt application for the whole test program, rendering offscreen.
-QGuiApplication& qtApplication() {
-  static int argc = 1;
-  static char name[] = "gui_tests";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* application = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    return new QGuiApplication(argc, argv);
-  }();
-  return *application;
-}
-
-void runEventsFor(int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-int distinctColours(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 8) {
-    for (int x = 0; x < image.width(); x += 8) colours.insert(image.pixel(x, y));
-  }
-  return static_cast<int>(colours.size());
-}
 
 class OnScreen : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 
 #include "AnalyticsClient.h"
 #include "Console.h"
+#include "SystemLanguageModel.h"
 #include "SystemServices.h"
 
 bool AppDelegate::didFinishLaunchingWithOptions(Application&, const std::map<std::string, std::string>&) {
@@ -13,5 +14,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application&, const std::map<std
   (void)audioSession->setCategory(AudioSession::Category::playback);
   (void)audioSession->setActive(true, AudioSession::kNotifyOthersOnDeactivation);
   Console::print(memento);
+  // The first result screen reads the model's availability without waiting;
+  // asking now means the answer is in by then.
+  SystemLanguageModel::defaultModel()->startAvailabilityCheck();
   return true;
 }

@@ -1,7 +1,9 @@
 #include "SceneDelegate.h"
 
+#include "DispatchQueue.h"
 #include "MainNavigationController.h"
 #include "OnboardingViewControllerV2.h"
+#include "PhotoLaunch.h"
 #include "ScanViewController.h"
 #include "UserSettings.h"
 
@@ -11,8 +13,12 @@ void SceneDelegate::sceneWillConnectTo(const std::shared_ptr<Scene>& scene) {
   window = std::make_shared<Window>(windowScene);
 
   auto& settings = UserSettings::shared();
+  // A photo given on the command line goes straight to its result, over the
+  // scan screen, even on a fresh install: the onboarding waits for a launch
+  // without one.
+  auto photo = PhotoLaunch::photoArgument(Application::shared().arguments());
   std::shared_ptr<ViewController> root;
-  if (settings.userDefaults->boolForKey(settings.didShowOnboardingKey)) {
+  if (photo || settings.userDefaults->boolForKey(settings.didShowOnboardingKey)) {
     root = std::make_shared<MainNavigationController>(std::make_shared<ScanViewController>());
   } else {
     auto onboarding = std::make_shared<OnboardingViewControllerV2>();
@@ -21,6 +27,13 @@ void SceneDelegate::sceneWillConnectTo(const std::shared_ptr<Scene>& scene) {
   }
   window->setRootViewController(root);
   window->makeKeyAndVisible();
+
+  if (photo) {
+    auto navigation = std::static_pointer_cast<NavigationController>(root);
+    DispatchQueue::main()->async([photo = *photo, weak = std::weak_ptr<NavigationController>(navigation)] {
+      if (auto navigation = weak.lock()) PhotoLaunch::openPhoto(photo, navigation);
+    });
+  }
 }
 
 void SceneDelegate::onboardingDidFinish() {

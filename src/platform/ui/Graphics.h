@@ -16,6 +16,8 @@ struct Color {
   static Color white() { return {1, 1, 1, 1}; }
   static Color black() { return {0, 0, 0, 1}; }
   static Color clear() { return {0, 0, 0, 0}; }
+  static Color purple() { return {0.5, 0, 0.5, 1}; }
+  static Color systemPink() { return {1, 45.0 / 255, 85.0 / 255, 1}; }
   Color withAlphaComponent(double a) const { return {red, green, blue, a}; }
   // "#rrggbbaa", the form the renderer reads.
   std::string hex() const;
@@ -39,6 +41,24 @@ class Image {
  private:
   std::filesystem::path file_;
   std::shared_ptr<const PixelBuffer> buffer_;
+};
+
+// Distances from the edges of a scrolling area to its content, in points;
+// negative values pull the content under the edge.
+struct EdgeInsets {
+  double top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const EdgeInsets&) const = default;
+};
+
+// A linear two-colour gradient painted behind a view's content, from the
+// start point to the end point in unit coordinates of the view's bounds; it
+// always covers the whole view, whatever size the view takes.
+struct GradientLayer {
+  Color startColor;
+  Color endColor;
+  double startX = 0, startY = 0.5;
+  double endX = 1, endY = 0.5;
+  bool operator==(const GradientLayer&) const = default;
 };
 
 enum class StatusBarStyle { defaultStyle, lightContent, darkContent };

@@ -14,6 +14,33 @@ std::optional<Color> View::backgroundColor() const {
   return std::nullopt;
 }
 
+std::optional<GradientLayer> View::gradientLayer() const {
+  auto* start = std::get_if<Color>(&property("gradientStartColor"));
+  auto* end = std::get_if<Color>(&property("gradientEndColor"));
+  if (!start || !end) return std::nullopt;
+  auto number = [this](const char* name) {
+    auto* value = std::get_if<double>(&property(name));
+    return value ? *value : 0.0;
+  };
+  return GradientLayer{*start, *end, number("gradientStartX"), number("gradientStartY"), number("gradientEndX"),
+                       number("gradientEndY")};
+}
+
+void View::setGradientLayer(const std::optional<GradientLayer>& layer) {
+  if (!layer) {
+    setProperty("gradientStartColor", std::monostate{});
+    setProperty("gradientEndColor", std::monostate{});
+    return;
+  }
+  // The geometry first: the renderer starts drawing once both colours are set.
+  setProperty("gradientStartX", layer->startX);
+  setProperty("gradientStartY", layer->startY);
+  setProperty("gradientEndX", layer->endX);
+  setProperty("gradientEndY", layer->endY);
+  setProperty("gradientStartColor", layer->startColor);
+  setProperty("gradientEndColor", layer->endColor);
+}
+
 const PropertyValue& View::property(const std::string& name) const {
   static const PropertyValue kNone;
   auto it = properties_.find(name);

@@ -49,6 +49,13 @@ class View : public std::enable_shared_from_this<View> {
   std::optional<Color> backgroundColor() const;
   void setBackgroundColor(Color color) { setProperty("backgroundColor", color); }
 
+  // Whether content outside the view's bounds is cut off.
+  bool clipsToBounds() const { return boolProperty("clipsToBounds"); }
+  void setClipsToBounds(bool clips) { setProperty("clipsToBounds", clips); }
+  // The gradient drawn behind the view's content; none draws no gradient.
+  std::optional<GradientLayer> gradientLayer() const;
+  void setGradientLayer(const std::optional<GradientLayer>& layer);
+
   const PropertyValue& property(const std::string& name) const;
   const std::map<std::string, PropertyValue>& properties() const { return properties_; }
 

@@ -11,6 +11,10 @@
 
 class NavigationController;
 
+// How a presented screen covers the one below: a sheet (automatic) or the
+// whole window.
+enum class ModalPresentationStyle { automatic, fullScreen };
+
 // The right-hand bar button of a screen's navigation item.
 enum class BarButtonSystemItem { none, action };
 struct BarButtonItem {
@@ -78,6 +82,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   // Dismisses what this screen presented, or this screen when it was presented.
   void dismiss(bool animated, std::function<void()> completion = nullptr);
   const std::shared_ptr<ViewController>& presentedViewController() const { return presented_; }
+  ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+  void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
   std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
 
   int addObserver(Observer observer);
@@ -119,6 +125,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   std::weak_ptr<NavigationController> navigationController_;
   std::shared_ptr<ViewController> presented_;
   std::weak_ptr<ViewController> presenting_;
+  ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::automatic;
   bool visible_ = false;
   bool appearing_ = false;
   bool appearanceAnimated_ = false;

@@ -1,0 +1,114 @@
+import QtQuick
+
+// A generated breed profile on a card: six titled sections of the model's
+// text (always plain text, never markup or links) and a button for a new
+// version.
+Item {
+    id: row
+    required property var cell
+    Theme { id: theme }
+    implicitHeight: column.implicitHeight + 48
+    visible: !cell.outlet("containerView").hidden
+
+    CardBackground { anchors.fill: parent }
+    Column {
+        id: column
+        x: 20
+        y: 26
+        width: row.width - 40
+        spacing: 18
+
+        Row {
+            spacing: 10
+            bottomPadding: 2
+            Sparkles {
+                width: 22
+                height: 22
+                color: theme.pink
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "AI Breed Profile"
+                textFormat: Text.PlainText
+                font.family: theme.fontFamily
+                font.pixelSize: 20
+                font.bold: true
+                color: theme.ink
+            }
+        }
+        Rectangle {  // a purple-to-pink rule under the heading
+            width: parent.width
+            height: 3
+            radius: 1.5
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: theme.purple }
+                GradientStop { position: 1.0; color: theme.pink }
+            }
+        }
+
+        Repeater {
+            model: [
+                { title: "Overview", stack: "descriptionStackView", label: "descriptionLabel" },
+                { title: "Home & Owner", stack: "homeAndOwnerStackView", label: "homeAndOwnerLabel" },
+                { title: "Diet", stack: "dietStackView", label: "dietLabel" },
+                { title: "Health", stack: "healthStackView", label: "healthLabel" },
+                { title: "Exercise", stack: "exerciseStackView", label: "exerciseLabel" },
+                { title: "Fun Fact", stack: "detailStackView", label: "funnyDetailLabel" }
+            ]
+            delegate: Column {
+                required property var modelData
+                readonly property var stack: row.cell.outlet(modelData.stack)
+                width: column.width
+                spacing: stack.spacing !== undefined ? stack.spacing + 2 : 6
+                visible: !stack.hidden
+                SectionTitle { text: modelData.title }
+                WoofsyLabel {
+                    width: parent.width
+                    view: row.cell.outlet(modelData.label)
+                    font.family: theme.fontFamily
+                    font.pixelSize: 15
+                    color: theme.ink
+                    wrapMode: Text.Wrap
+                    lineHeight: 1.2
+                }
+            }
+        }
+
+        Rectangle {
+            readonly property var view: row.cell.outlet("generateAgainButton")
+            width: parent.width
+            height: 48
+            radius: 24
+            color: mouse.pressed ? "#1F4B2A8C" : "transparent"
+            border.width: 2
+            border.color: theme.purple
+            visible: !view.hidden
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                Sparkles {
+                    width: 18
+                    height: 18
+                    color: theme.purple
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: parent.parent.view.title !== undefined ? parent.parent.view.title : ""
+                    textFormat: Text.PlainText
+                    font.family: theme.fontFamily
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: theme.purple
+                }
+            }
+            MouseArea {
+                id: mouse
+                anchors.fill: parent
+                onClicked: parent.view.tap()
+            }
+        }
+    }
+}

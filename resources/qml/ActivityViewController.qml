@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Dialogs
+
+// The share sheet: a card at the bottom with the file and the ways to pass
+// it on, then Cancel. "Save As…" asks where with the desktop's file dialog.
+Item {
+    id: screen
+    required property var controller
+    Theme { id: theme }
+
+    readonly property var destination: controller.outlet("saveDestinationField")
+
+    MouseArea {  // a tap beside the sheet cancels it
+        anchors.fill: parent
+        onClicked: screen.controller.sendAction("cancel")
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        anchors.bottomMargin: 20
+        spacing: 10
+
+        Rectangle {
+            width: parent.width
+            height: sheet.implicitHeight
+            radius: 18
+            color: "#F7F5FB"
+            MouseArea { anchors.fill: parent }  // taps on the card stay on it
+
+            Column {
+                id: sheet
+                width: parent.width
+
+                Item {
+                    width: parent.width
+                    height: 76
+                    Rectangle {
+                        id: thumbnail
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 48
+                        height: 48
+                        radius: 10
+                        color: theme.separator
+                        clip: true
+                        WoofsyImage {
+                            anchors.fill: parent
+                            view: screen.controller.outlet("previewImageView")
+                        }
+                    }
+                    Column {
+                        anchors.left: thumbnail.right
+                        anchors.leftMargin: 12
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        WoofsyLabel {
+                            width: parent.width
+                            view: screen.controller.outlet("fileNameLabel")
+                            font.family: theme.fontFamily
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: theme.ink
+                        }
+                        Text {
+                            text: "JPEG image"
+                            textFormat: Text.PlainText
+                            font.family: theme.fontFamily
+                            font.pixelSize: 13
+                            color: theme.secondaryText
+                        }
+                    }
+                }
+
+                Repeater {
+                    model: [
+                        { outlet: "saveButton", icon: "save" },
+                        { outlet: "copyButton", icon: "copy" },
+                        { outlet: "openButton", icon: "open" }
+                    ]
+                    delegate: Item {
+                        id: choice
+                        required property var modelData
+                        readonly property var view: screen.controller.outlet(modelData.outlet)
+                        width: sheet.width
+                        height: visible ? 54 : 0
+                        visible: !view.hidden
+                        Rectangle {
+                            width: parent.width
+                            height: 1
+                            color: theme.separator
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.topMargin: 1
+                            color: choiceMouse.pressed ? "#144B2A8C" : "transparent"
+                        }
+                        Text {
+                            x: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: choice.view.title !== undefined ? choice.view.title : ""
+                            textFormat: Text.PlainText
+                            font.family: theme.fontFamily
+                            font.pixelSize: 17
+                            color: theme.ink
+                        }
+                        Canvas {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 22
+                            height: 22
+                            onPaint: {
+                                var c = getContext("2d"), w = width, h = height
+                                c.reset()
+                                c.strokeStyle = theme.purple
+                                c.lineWidth = 1.8
+                                c.lineCap = "round"
+                                c.lineJoin = "round"
+                                c.beginPath()
+                                if (choice.modelData.icon === "save") {
+                                    c.moveTo(w * 0.5, h * 0.1); c.lineTo(w * 0.5, h * 0.65)
+                                    c.moveTo(w * 0.3, h * 0.45); c.lineTo(w * 0.5, h * 0.65); c.lineTo(w * 0.7, h * 0.45)
+                                    c.moveTo(w * 0.15, h * 0.75); c.lineTo(w * 0.15, h * 0.9); c.lineTo(w * 0.85, h * 0.9)
+                                    c.lineTo(w * 0.85, h * 0.75)
+                                } else if (choice.modelData.icon === "copy") {
+                                    c.rect(w * 0.32, w * 0.32, w * 0.55, h * 0.55)
+                                    c.moveTo(w * 0.2, h * 0.68); c.lineTo(w * 0.12, h * 0.68); c.lineTo(w * 0.12, h * 0.12)
+                                    c.lineTo(w * 0.68, h * 0.12); c.lineTo(w * 0.68, h * 0.2)
+                                } else {
+                                    c.rect(w * 0.12, h * 0.22, w * 0.66, h * 0.66)
+                                    c.moveTo(w * 0.5, h * 0.5); c.lineTo(w * 0.9, h * 0.1)
+                                    c.moveTo(w * 0.62, h * 0.1); c.lineTo(w * 0.9, h * 0.1); c.lineTo(w * 0.9, h * 0.38)
+                                }
+                                c.stroke()
+                            }
+                        }
+                        MouseArea {
+                            id: choiceMouse
+                            anchors.fill: parent
+                            onClicked: {
+                                if (choice.modelData.outlet === "saveButton") saveDialog.open()
+                                else choice.view.tap()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 56
+            radius: 18
+            color: cancelMouse.pressed ? "#E9E5F2" : "white"
+            Text {
+                anchors.centerIn: parent
+                text: screen.controller.outlet("cancelButton").title
+                textFormat: Text.PlainText
+                font.family: theme.fontFamily
+                font.pixelSize: 17
+                font.bold: true
+                color: theme.purple
+            }
+            MouseArea {
+                id: cancelMouse
+                anchors.fill: parent
+                onClicked: screen.controller.outlet("cancelButton").tap()
+            }
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        title: "Save As…"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["JPEG images (*.jpg *.jpeg)"]
+        defaultSuffix: "jpg"
+        onAccepted: screen.destination.enterText(decodeURIComponent(selectedFile.toString().replace(/^file:\/\//, "")))
+    }
+}

@@ -1,0 +1,103 @@
+import QtQuick
+
+// The photo full screen on black: pinch, wheel or double-tap to zoom, drag
+// to pan; the close button dismisses it.
+Rectangle {
+    id: screen
+    required property var controller
+    Theme { id: theme }
+    color: "black"
+
+    readonly property var photo: controller.outlet("imageView")
+    readonly property real maximumZoom: photo.maximumZoomScale !== undefined ? photo.maximumZoomScale : 4
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: Math.max(width, width * zoom)
+        contentHeight: Math.max(height, height * zoom)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        property real zoom: 1
+
+        function zoomTo(scale, centerX, centerY) {
+            var target = Math.max(1, Math.min(screen.maximumZoom, scale))
+            var factor = target / zoom
+            var newX = (contentX + centerX) * factor - centerX
+            var newY = (contentY + centerY) * factor - centerY
+            zoom = target
+            contentX = Math.max(0, Math.min(newX, contentWidth - width))
+            contentY = Math.max(0, Math.min(newY, contentHeight - height))
+        }
+
+        PinchArea {
+            width: flick.contentWidth
+            height: flick.contentHeight
+            property real startZoom: 1
+            onPinchStarted: startZoom = flick.zoom
+            onPinchUpdated: function(pinch) {
+                flick.zoomTo(startZoom * pinch.scale, pinch.center.x - flick.contentX, pinch.center.y - flick.contentY)
+            }
+
+            WoofsyImage {
+                anchors.fill: parent
+                view: screen.photo
+                fillMode: Image.PreserveAspectFit
+            }
+            MouseArea {
+                anchors.fill: parent
+                onDoubleClicked: function(mouse) {
+                    var x = mouse.x - flick.contentX, y = mouse.y - flick.contentY
+                    flick.zoomTo(flick.zoom > 1.01 ? 1 : 2.5, x, y)
+                }
+                onWheel: function(wheel) {
+                    var x = wheel.x - flick.contentX, y = wheel.y - flick.contentY
+                    flick.zoomTo(flick.zoom * (wheel.angleDelta.y > 0 ? 1.2 : 1 / 1.2), x, y)
+                }
+            }
+        }
+    }
+
+    WoofsyLabel {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 28
+        view: screen.controller.outlet("counterLabel")
+        font.family: theme.fontFamily
+        font.pixelSize: 14
+        color: "#CCFFFFFF"
+    }
+
+    Rectangle {
+        readonly property var view: screen.controller.outlet("closeButton")
+        visible: !view.hidden
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 18
+        width: 40
+        height: 40
+        radius: 20
+        color: closeMouse.pressed ? "#66FFFFFF" : "#40FFFFFF"
+        Canvas {
+            anchors.fill: parent
+            anchors.margins: 13
+            onPaint: {
+                var c = getContext("2d"), w = width, h = height
+                c.reset()
+                c.strokeStyle = "white"
+                c.lineWidth = 2.2
+                c.lineCap = "round"
+                c.beginPath()
+                c.moveTo(0, 0); c.lineTo(w, h)
+                c.moveTo(w, 0); c.lineTo(0, h)
+                c.stroke()
+            }
+        }
+        MouseArea {
+            id: closeMouse
+            anchors.fill: parent
+            anchors.margins: -8
+            onClicked: parent.view.tap()
+        }
+    }
+}

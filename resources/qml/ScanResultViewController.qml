@@ -1,0 +1,124 @@
+import QtQuick
+
+// The result: the photo on top, the breed's name large beneath it (a tap
+// speaks it), then the rows as cards. A tap on the photo opens it full screen.
+Rectangle {
+    id: screen
+    required property var controller
+    Theme { id: theme }
+    color: theme.cream
+
+    readonly property var photo: controller.outlet("imageView")
+    readonly property var nameLabel: controller.outlet("breedNameLabel")
+
+    WoofsyTableView {
+        anchors.fill: parent
+        view: screen.controller.outlet("tableView")
+        cardRows: true
+        header: Column {
+            width: parent ? parent.width : 0
+            spacing: 0
+
+            Item { width: 1; height: 14 }
+            Item {
+                id: photoFrame
+                x: 16
+                width: parent.width - 32
+                height: Math.round(width * 0.82)
+
+                Rectangle {  // soft shadow
+                    anchors.fill: parent
+                    anchors.topMargin: 4
+                    anchors.bottomMargin: -4
+                    radius: 22
+                    color: "#1A1C1530"
+                }
+                WoofsyImage {
+                    anchors.fill: parent
+                    view: screen.photo
+                    fillMode: Image.PreserveAspectCrop
+                }
+                // Rounds the photo's corners: a frame in the background colour.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -12
+                    radius: 34
+                    color: "transparent"
+                    border.width: 12
+                    border.color: theme.cream
+                }
+                Rectangle {  // a hint that the photo opens
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 12
+                    width: 34
+                    height: 34
+                    radius: 17
+                    color: "#8C1C1530"
+                    Canvas {
+                        anchors.fill: parent
+                        anchors.margins: 10
+                        onPaint: {
+                            var c = getContext("2d"), w = width, h = height
+                            c.reset()
+                            c.strokeStyle = "white"
+                            c.lineWidth = 2
+                            c.lineCap = "round"
+                            c.beginPath()
+                            c.moveTo(w * 0.55, 0); c.lineTo(w, 0); c.lineTo(w, h * 0.45)
+                            c.moveTo(w, 0); c.lineTo(w * 0.58, h * 0.42)
+                            c.moveTo(w * 0.45, h); c.lineTo(0, h); c.lineTo(0, h * 0.55)
+                            c.moveTo(0, h); c.lineTo(w * 0.42, h * 0.58)
+                            c.stroke()
+                        }
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: screen.photo.tap()
+                }
+            }
+
+            Item { width: 1; height: 18 }
+            Item {
+                x: 20
+                width: parent.width - 40
+                height: Math.max(nameText.implicitHeight, 44)
+
+                WoofsyLabel {
+                    id: nameText
+                    anchors.left: parent.left
+                    anchors.right: speaker.left
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    view: screen.nameLabel
+                    font.family: theme.fontFamily
+                    font.pixelSize: 32
+                    font.bold: true
+                    color: theme.ink
+                    wrapMode: Text.Wrap
+                }
+                Rectangle {
+                    id: speaker
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 44
+                    height: 44
+                    radius: 22
+                    color: "#1F4B2A8C"
+                    Icon {
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        name: "speaker"
+                        color: theme.purple
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: screen.nameLabel.tap()
+                }
+            }
+        }
+    }
+}

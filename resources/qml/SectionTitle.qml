@@ -1,0 +1,12 @@
+import QtQuick
+
+// A small coloured heading over a block of text in a card.
+Text {
+    Theme { id: theme }
+    textFormat: Text.PlainText
+    font.family: theme.fontFamily
+    font.pixelSize: 13
+    font.bold: true
+    font.letterSpacing: 0.5
+    color: theme.purple
+}

@@ -1,0 +1,57 @@
+import QtQuick
+
+// The plain table row: its text, an optional detail text and accessory; a
+// tap selects it (highlighted while selected).
+Rectangle {
+    id: row
+    required property var cell
+    Theme { id: theme }
+    readonly property var view: cell.view
+    readonly property var textLabel: cell.outlet("textLabel")
+    readonly property var detailLabel: cell.outlet("detailTextLabel")
+    implicitHeight: Math.max(48, texts.implicitHeight + 22)
+    color: view.selected ? "#1A4B2A8C" : "transparent"
+    radius: 14
+
+    Column {
+        id: texts
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.right: accessory.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        WoofsyLabel {
+            width: parent.width
+            view: row.textLabel
+            font.family: theme.fontFamily
+            font.pixelSize: 16
+            color: theme.ink
+            wrapMode: Text.Wrap
+        }
+        WoofsyLabel {
+            width: parent.width
+            visible: row.detailLabel.text !== undefined && row.detailLabel.text !== ""
+            view: row.detailLabel
+            font.family: theme.fontFamily
+            font.pixelSize: 13
+            color: theme.secondaryText
+            wrapMode: Text.Wrap
+        }
+    }
+    Text {
+        id: accessory
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.view.accessoryType === "disclosureIndicator" ? "›" : row.view.accessoryType === "checkmark" ? "✓" : ""
+        font.family: theme.fontFamily
+        font.pixelSize: 22
+        color: row.view.accessoryType === "checkmark" ? theme.purple : "#B8B2C8"
+    }
+    MouseArea {
+        anchors.fill: parent
+        enabled: row.view.selectionStyle !== "none"
+        onClicked: row.cell.select()
+    }
+}

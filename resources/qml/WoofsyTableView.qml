@@ -1,0 +1,123 @@
+import QtQuick
+
+// A TableView view: its sections and rows, scrolling, each row drawn by the
+// layout of its class (<CellClass>.qml, given the row as `cell`), as tall as
+// its content unless the table fixes the row height. Grouped tables draw
+// each section as a rounded card with separators; with `cardRows` every row
+// draws its own card and rows stand apart. `header` scrolls above the rows.
+Flickable {
+    id: table
+    property var view
+    property Component header: null
+    property bool cardRows: false
+    property real sideMargin: 16
+    Theme { id: theme }
+
+    readonly property bool grouped: view && view.style !== "plain"
+    readonly property real rowHeight: view && view.rowHeight !== undefined ? view.rowHeight : -1
+    // A grouped table leaves room above its first section; the content inset
+    // moves everything by its own amount (a negative one pulls it up).
+    readonly property real insetTop: view && view.contentInsetTop !== undefined ? view.contentInsetTop : 0
+    readonly property real insetBottom: view && view.contentInsetBottom !== undefined ? view.contentInsetBottom : 0
+    readonly property real groupedHeaderSpace: grouped ? 40 : 0
+
+    visible: view ? !view.hidden : true
+    clip: true
+    contentWidth: width
+    contentHeight: content.height
+    boundsBehavior: Flickable.StopAtBounds
+
+    Column {
+        id: content
+        width: table.width
+
+        Loader {
+            width: parent.width
+            active: table.header !== null
+            sourceComponent: table.header
+        }
+        Item { width: 1; height: Math.max(0, table.groupedHeaderSpace + table.insetTop) }
+
+        Repeater {
+            model: table.view && table.view.sections ? table.view.sections : []
+            delegate: Column {
+                id: section
+                required property var modelData
+                required property int index
+                width: content.width
+                spacing: table.cardRows ? 14 : 0
+
+                Text {
+                    visible: section.modelData.header !== ""
+                    x: table.sideMargin + 12
+                    width: parent.width - 2 * x
+                    height: visible ? implicitHeight + 10 : 0
+                    verticalAlignment: Text.AlignBottom
+                    text: section.modelData.header.toUpperCase()
+                    textFormat: Text.PlainText
+                    font.family: theme.fontFamily
+                    font.pixelSize: 12
+                    font.letterSpacing: 0.6
+                    color: theme.secondaryText
+                    elide: Text.ElideRight
+                }
+
+                Rectangle {
+                    id: group
+                    x: table.grouped ? table.sideMargin : 0
+                    width: parent.width - 2 * x
+                    height: rows.height
+                    radius: table.grouped && !table.cardRows ? 14 : 0
+                    color: table.cardRows ? "transparent" : theme.card
+                    clip: false
+
+                    Column {
+                        id: rows
+                        width: parent.width
+                        spacing: table.cardRows ? 14 : 0
+                        Repeater {
+                            model: section.modelData.rows
+                            delegate: Item {
+                                id: row
+                                required property var modelData
+                                required property int index
+                                width: rows.width
+                                height: table.rowHeight > 0 ? table.rowHeight : loader.implicitHeight
+
+                                Loader {
+                                    id: loader
+                                    width: parent.width
+                                    height: table.rowHeight > 0 ? table.rowHeight : implicitHeight
+                                    Component.onCompleted: setSource(row.modelData.layout, { cell: row.modelData })
+                                }
+                                Rectangle {
+                                    visible: !table.cardRows && row.index > 0
+                                    x: 16
+                                    width: parent.width - x
+                                    height: 1
+                                    color: theme.separator
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Text {
+                    visible: section.modelData.footer !== ""
+                    x: table.sideMargin + 12
+                    width: parent.width - 2 * x
+                    height: visible ? implicitHeight + 8 : 0
+                    verticalAlignment: Text.AlignBottom
+                    wrapMode: Text.Wrap
+                    text: section.modelData.footer
+                    textFormat: Text.PlainText
+                    font.family: theme.fontFamily
+                    font.pixelSize: 12
+                    color: theme.secondaryText
+                }
+                Item { width: 1; height: table.grouped ? 22 : 0 }
+            }
+        }
+        Item { width: 1; height: Math.max(0, table.insetBottom) + 24 }
+    }
+}

@@ -1,0 +1,69 @@
+#include "PhotoLaunch.h"
+
+#include <iostream>
+
+#include "AlertController.h"
+#include "BreedClassifier.h"
+#include "DispatchQueue.h"
+#include "NavigationController.h"
+#include "ScanResultViewController.h"
+#include "StillImage.h"
+
+namespace PhotoLaunch {
+
+namespace {
+
+void showNoResultsAlert(const std::weak_ptr<NavigationController>& weak) {
+  auto navigation = weak.lock();
+  if (!navigation) return;
+  auto alert = std::make_shared<AlertController>(
+      "No Results", "It wasn't possible to find a Dog on this image. Try with another one.", AlertControllerStyle::alert);
+  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  auto host = navigation->topViewController() ? navigation->topViewController() : navigation;
+  host->present(alert, true);
+}
+
+void handle(const std::weak_ptr<NavigationController>& weak, std::optional<ScanResult> result) {
+  if (!result) {
+    showNoResultsAlert(weak);
+    return;
+  }
+  auto navigation = weak.lock();
+  if (!navigation) return;
+  navigation->pushViewController(std::make_shared<ScanResultViewController>(std::move(*result)), true);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> photoArgument(const std::vector<std::string>& arguments) {
+  std::optional<std::filesystem::path> photo;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if ((argument == "--photo" || argument == "-photo") && i + 1 < arguments.size()) {
+      photo = arguments[++i];
+    } else if (argument.rfind("--photo=", 0) == 0) {
+      photo = argument.substr(8);
+    }
+  }
+  return photo;
+}
+
+void openPhoto(const std::filesystem::path& photo, const std::shared_ptr<NavigationController>& navigation) {
+  std::weak_ptr<NavigationController> weak = navigation;
+  std::string error;
+  auto image = StillImage::contentsOfFile(photo, &error);
+  if (!image) std::cerr << "woofsy: cannot read the photo " << photo.string() << ": " << error << "\n";
+  auto buffer = image ? BreedClassifier::pixelBuffer(*image) : nullptr;
+  if (!buffer) {
+    DispatchQueue::main()->async([weak] { handle(weak, std::nullopt); });
+    return;
+  }
+  // The classifier lives as long as this call: the whole pipeline runs
+  // before classify() returns.
+  auto classifier = BreedClassifier::create();
+  classifier->classify(buffer, false, [weak](std::optional<ScanResult> result) {
+    DispatchQueue::main()->async([weak, result = std::move(result)]() mutable { handle(weak, std::move(result)); });
+  });
+}
+
+}  // namespace PhotoLaunch

@@ -1,0 +1,168 @@
+#include "ActivityViewController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Pasteboard.h"
+#include "SystemServices.h"
+#include "URLOpener.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isPicture(const fs::path& file) {
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  return extension == ".jpg" || extension == ".jpeg" || extension == ".png" || extension == ".webp" ||
+         extension == ".bmp" || extension == ".heic";
+}
+
+// A file: address with every byte outside the unreserved set and "/"
+// percent-encoded, so a name can never be read as something else.
+std::string fileURL(const fs::path& file) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
+
+}  // namespace
+
+ActivityViewController::ActivityViewController(std::vector<fs::path> activityItems)
+    : ViewController(kClassName), items_(std::move(activityItems)) {}
+
+std::vector<ActivityViewController::Activity> ActivityViewController::activities() const {
+  std::vector<Activity> all{{ActivityTypes::saveToFile, "Save As…"}};
+  bool onePicture = items_.size() == 1 && isPicture(items_.front());
+  if (onePicture) all.push_back({ActivityTypes::copyToPasteboard, "Copy Image"});
+  if (items_.size() == 1) all.push_back({ActivityTypes::openInDefaultApp, "Open With…"});
+  std::vector<Activity> offered;
+  for (auto& activity : all) {
+    bool excluded = std::find(excludedActivityTypes.begin(), excludedActivityTypes.end(), activity.type) !=
+                    excludedActivityTypes.end();
+    if (!excluded && !items_.empty()) offered.push_back(std::move(activity));
+  }
+  return offered;
+}
+
+bool ActivityViewController::offers(const ActivityType& type) const {
+  auto offered = activities();
+  return std::any_of(offered.begin(), offered.end(), [&](const Activity& a) { return a.type == type; });
+}
+
+void ActivityViewController::loadView() {
+  ViewController::loadView();
+  previewImageView = std::make_shared<ImageView>();
+  fileNameLabel = std::make_shared<Label>();
+  saveButton = std::make_shared<Button>();
+  copyButton = std::make_shared<Button>();
+  openButton = std::make_shared<Button>();
+  cancelButton = std::make_shared<Button>();
+  saveDestinationField = std::make_shared<TextField>();
+  saveDestinationField->setHidden(true);
+  connectOutlet("previewImageView", previewImageView);
+  connectOutlet("fileNameLabel", fileNameLabel);
+  connectOutlet("saveButton", saveButton);
+  connectOutlet("copyButton", copyButton);
+  connectOutlet("openButton", openButton);
+  connectOutlet("cancelButton", cancelButton);
+  connectOutlet("saveDestinationField", saveDestinationField);
+  connectAction("copyImage", &ActivityViewController::copyImage, copyButton);
+  connectAction("openWithDefaultApp", &ActivityViewController::openWithDefaultApp, openButton);
+  connectAction("cancel", &ActivityViewController::cancel, cancelButton);
+  // "Save As…" asks the layout for a destination first; the layout enters it
+  // into the destination field.
+  std::weak_ptr<ActivityViewController> weak = std::static_pointer_cast<ActivityViewController>(shared_from_this());
+  saveDestinationField->addEditingChangedAction([weak] {
+    if (auto self = weak.lock()) self->saveToDestinationField();
+  });
+}
+
+void ActivityViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (!items_.empty()) {
+    fileNameLabel->setText(items_.front().filename().string());
+    if (isPicture(items_.front())) previewImageView->setImage(Image::fromFile(items_.front()));
+  }
+  saveButton->setTitle("Save As…");
+  copyButton->setTitle("Copy Image");
+  openButton->setTitle("Open With…");
+  cancelButton->setTitle("Cancel");
+  saveButton->setHidden(!offers(ActivityTypes::saveToFile));
+  copyButton->setHidden(!offers(ActivityTypes::copyToPasteboard));
+  openButton->setHidden(!offers(ActivityTypes::openInDefaultApp));
+}
+
+void ActivityViewController::saveToDestinationField() {
+  std::string destination = saveDestinationField->text();
+  // A file: address from the dialog, or a plain path.
+  if (destination.rfind("file://", 0) == 0) destination.erase(0, 7);
+  if (!destination.empty()) saveTo(destination);
+}
+
+void ActivityViewController::saveTo(const fs::path& destination) {
+  if (finished_ || !offers(ActivityTypes::saveToFile)) return;
+  std::error_code error;
+  fs::copy_file(items_.front(), destination, fs::copy_options::overwrite_existing, error);
+  if (error) {
+    finish(ActivityTypes::saveToFile, false, "could not save " + destination.string() + ": " + error.message());
+    return;
+  }
+  finish(ActivityTypes::saveToFile, true, std::nullopt);
+}
+
+void ActivityViewController::copyImage() {
+  if (finished_ || !offers(ActivityTypes::copyToPasteboard)) return;
+  bool copied = Pasteboard::general()->setImageFromFile(items_.front());
+  finish(ActivityTypes::copyToPasteboard, copied,
+         copied ? std::nullopt : std::optional<std::string>("the picture could not be copied"));
+}
+
+void ActivityViewController::openWithDefaultApp() {
+  if (finished_ || !offers(ActivityTypes::openInDefaultApp)) return;
+  // The viewer may read the file long after the sheet has closed and its
+  // owner has deleted the item, so it gets a copy of its own.
+  fs::path folder = FileSystem::shared().outputsURL() / "opened";
+  std::error_code error;
+  fs::remove_all(folder, error);
+  fs::create_directories(folder, error);
+  fs::path copy = folder / items_.front().filename();
+  fs::copy_file(items_.front(), copy, fs::copy_options::overwrite_existing, error);
+  if (error) {
+    finish(ActivityTypes::openInDefaultApp, false, "could not prepare the file: " + error.message());
+    return;
+  }
+  finished_ = true;  // no second choice while the desktop looks for a viewer
+  std::weak_ptr<ActivityViewController> weak = std::static_pointer_cast<ActivityViewController>(shared_from_this());
+  URLOpener::shared()->open(fileURL(copy), [weak](bool success) {
+    if (auto self = weak.lock()) {
+      self->finished_ = false;
+      self->finish(ActivityTypes::openInDefaultApp, success,
+                   success ? std::nullopt : std::optional<std::string>("no application opened the file"));
+    }
+  });
+}
+
+void ActivityViewController::cancel() {
+  if (finished_) return;
+  finish(std::nullopt, false, std::nullopt);
+}
+
+void ActivityViewController::finish(std::optional<ActivityType> type, bool completed,
+                                    std::optional<std::string> error) {
+  if (finished_) return;
+  finished_ = true;
+  auto handler = completionWithItemsHandler;
+  dismiss(true, [handler, type, completed, error] {
+    if (handler) handler(type, completed, {}, error);
+  });
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+#include "TextField.h"
+#include "ViewController.h"
+
+// What the user did with shared items, by name.
+using ActivityType = std::string;
+
+namespace ActivityTypes {
+inline const ActivityType assignToContact = "assignToContact";    // phones only
+inline const ActivityType saveToFile = "saveToFile";              // "Save As…"
+inline const ActivityType copyToPasteboard = "copyToPasteboard";  // "Copy Image"
+inline const ActivityType openInDefaultApp = "openInDefaultApp";  // "Open With…"
+}  // namespace ActivityTypes
+
+// The share sheet: offers files to the desktop's ways of passing them on —
+// save a copy where the user picks, copy the picture to the clipboard, open
+// it in the default viewer. Presented modally; when it closes, for whatever
+// outcome, it dismisses itself and then calls completionWithItemsHandler
+// once, on the main queue, with the activity chosen (none for cancel) and
+// whether it completed. Main queue.
+//
+// The items stay where they are while the sheet is open; "Open With…" hands
+// the viewer a copy of its own (in the outputs folder's "opened" folder, the
+// previous copy replaced), so the caller may delete the item as soon as the
+// sheet has closed.
+class ActivityViewController : public ViewController {
+ public:
+  static constexpr const char* kClassName = "ActivityViewController";
+
+  struct Activity {
+    ActivityType type;
+    std::string title;
+  };
+  using CompletionWithItemsHandler =
+      std::function<void(std::optional<ActivityType> activityType, bool completed,
+                         std::vector<std::filesystem::path> returnedItems, std::optional<std::string> error)>;
+
+  explicit ActivityViewController(std::vector<std::filesystem::path> activityItems);
+
+  const std::vector<std::filesystem::path>& activityItems() const { return items_; }
+  // Activities the sheet must not offer.
+  std::vector<ActivityType> excludedActivityTypes;
+  CompletionWithItemsHandler completionWithItemsHandler;
+
+  // The activities offered, in order: those the desktop has for the items
+  // less the excluded ones.
+  std::vector<Activity> activities() const;
+  bool offers(const ActivityType& type) const;
+
+  // The user's choices (the layout or a test). Choosing an activity that is
+  // not offered does nothing.
+  void saveTo(const std::filesystem::path& destination);
+  void copyImage();
+  void openWithDefaultApp();
+  void cancel();
+
+  // Outlets: the first item's picture and name, one button per activity
+  // (hidden when not offered) and the destination the save dialog fills in.
+  std::shared_ptr<ImageView> previewImageView;
+  std::shared_ptr<Label> fileNameLabel;
+  std::shared_ptr<Button> saveButton;
+  std::shared_ptr<Button> copyButton;
+  std::shared_ptr<Button> openButton;
+  std::shared_ptr<Button> cancelButton;
+  std::shared_ptr<TextField> saveDestinationField;
+
+  void viewDidLoad() override;
+
+ protected:
+  void loadView() override;
+
+ private:
+  void finish(std::optional<ActivityType> type, bool completed, std::optional<std::string> error);
+  void saveToDestinationField();
+
+  std::vector<std::filesystem::path> items_;
+  bool finished_ = false;
+};

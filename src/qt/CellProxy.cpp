@@ -1,0 +1,99 @@
+#include "CellProxy.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVariantList>
+#include <QVariantMap>
+#include <set>
+
+#include "Bundle.h"
+#include "TableView.h"
+#include "ViewProxy.h"
+
+CellProxy::CellProxy(const std::shared_ptr<TableViewCell>& cell, const std::shared_ptr<TableView>& table,
+                     PixelBufferImageProvider* images, QObject* parent)
+    : QObject(parent),
+      cell_(cell),
+      table_(table),
+      images_(images),
+      className_(QString::fromStdString(cell->className())),
+      layout_(layoutFor(className_)) {
+  view_ = new ViewProxy(cell, images_, this);
+}
+
+QUrl CellProxy::layoutFor(const QString& className) {
+  QDir layouts(QString::fromStdString((Bundle::main().resourcePath() / "qml").string()));
+  QString file = layouts.filePath(className + ".qml");
+  if (!QFileInfo::exists(file)) file = layouts.filePath(QString(TableViewCell::kClassName) + ".qml");
+  return QUrl::fromLocalFile(file);
+}
+
+QObject* CellProxy::view() const { return view_; }
+
+void CellProxy::setIndexPath(int section, int row) {
+  if (section == section_ && row == row_) return;
+  section_ = section;
+  row_ = row;
+  emit indexPathChanged();
+}
+
+QObject* CellProxy::outlet(const QString& name) {
+  auto cell = cell_.lock();
+  if (!cell) return nullptr;
+  std::string key = name.toStdString();
+  auto& proxy = outlets_[key];
+  if (!proxy) proxy = new ViewProxy(cell->outlet(key), images_, this);
+  return proxy;
+}
+
+void CellProxy::sendAction(const QString& name) {
+  if (auto cell = cell_.lock()) cell->sendAction(name.toStdString());
+}
+
+void CellProxy::select() {
+  auto table = table_.lock();
+  auto cell = cell_.lock();
+  if (!table || !cell) return;
+  if (auto indexPath = table->indexPathFor(*cell)) table->userSelectRow(*indexPath);
+}
+
+TableViewRows::TableViewRows(std::shared_ptr<TableView> table, PixelBufferImageProvider* images, ViewProxy* proxy)
+    : QObject(proxy), table_(std::move(table)), images_(images), proxy_(proxy) {
+  observerToken_ = table_->addObserver([this](const std::string& name) {
+    if (name == "rowsVersion") update();
+  });
+  update();
+}
+
+TableViewRows::~TableViewRows() { table_->removeObserver(observerToken_); }
+
+void TableViewRows::update() {
+  QVariantList sections;
+  std::set<const TableViewCell*> shown;
+  for (int s = 0; s < table_->numberOfSections(); ++s) {
+    QVariantList rows;
+    for (int r = 0; r < table_->numberOfRows(s); ++r) {
+      auto cell = table_->cellForRow({s, r});
+      auto& proxy = cells_[cell.get()];
+      if (!proxy) proxy = new CellProxy(cell, table_, images_, this);
+      proxy->setIndexPath(s, r);
+      shown.insert(cell.get());
+      rows.append(QVariant::fromValue<QObject*>(proxy));
+    }
+    QVariantMap section;
+    section["header"] = QString::fromStdString(table_->headerTitle(s).value_or(""));
+    section["footer"] = QString::fromStdString(table_->footerTitle(s).value_or(""));
+    section["rows"] = rows;
+    sections.append(section);
+  }
+  // Rows no longer shown go once the layouts have let go of them.
+  for (auto it = cells_.begin(); it != cells_.end();) {
+    if (!shown.count(it->first)) {
+      if (it->second) it->second->deleteLater();
+      it = cells_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  proxy_->insert("sections", sections);
+}

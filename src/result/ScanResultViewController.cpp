@@ -1,0 +1,241 @@
+#include "ScanResultViewController.h"
+
+#include <fstream>
+
+#include "AIModelTableViewCell.h"
+#include "AIResultTableViewCell.h"
+#include "AlertController.h"
+#include "BreedDetailCell.h"
+#include "Console.h"
+#include "ImageEncoding.h"
+#include "LLMManager.h"
+#include "MixedRaceTableViewCell.h"
+#include "NavigationController.h"
+#include "PupkinRepository.h"
+#include "SystemLanguageModel.h"
+#include "SystemServices.h"
+
+ScanResultViewController::ScanResultViewController(ScanResult scanResult)
+    : ViewController(kClassName), scanResult(std::move(scanResult)) {}
+
+std::weak_ptr<ScanResultViewController> ScanResultViewController::weakSelf() {
+  return std::static_pointer_cast<ScanResultViewController>(shared_from_this());
+}
+
+void ScanResultViewController::loadView() {
+  ViewController::loadView();
+  imageView = std::make_shared<ImageView>();
+  breedNameLabel = std::make_shared<Label>();
+  tableView = std::make_shared<TableView>(TableViewStyle::insetGrouped);
+  connectOutlet("imageView", imageView);
+  connectOutlet("breedNameLabel", breedNameLabel);
+  connectOutlet("tableView", tableView);
+  connectAction("sharePhoto", &ScanResultViewController::sharePhoto);
+  connectAction("speakName", &ScanResultViewController::speakName);
+  connectAction("showPhoto", &ScanResultViewController::showPhoto);
+}
+
+void ScanResultViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  setTitle(kTitle);
+  setRightBarButtonItem({BarButtonSystemItem::action, [weak = weakSelf()] {
+                           if (auto self = weak.lock()) self->sharePhoto();
+                         }});
+  PupkinRepository repository;
+  if (auto top = scanResult.topBreed()) details = repository.details(top->identifier);
+  setupTableView();
+  setupViews();
+  speakName();
+  impactFeedbackGenerator.prepare();
+  notificationFeedbackGenerator.prepare();
+}
+
+void ScanResultViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
+}
+
+void ScanResultViewController::setupTableView() {
+  tableView->registerNib(TableViewCellNib::of<BreedDetailCell>(), BreedDetailCell::kClassName);
+  tableView->registerNib(TableViewCellNib::of<MixedRaceTableViewCell>(), MixedRaceTableViewCell::kClassName);
+  tableView->registerNib(TableViewCellNib::of<AIModelTableViewCell>(), AIModelTableViewCell::kClassName);
+  tableView->registerNib(TableViewCellNib::of<AIResultTableViewCell>(), AIResultTableViewCell::kClassName);
+  tableView->setRowHeight(TableView::automaticDimension);
+  EdgeInsets insets = tableView->contentInset();
+  insets.top = kTableTopInset;
+  tableView->setContentInset(insets);
+  tableView->setDataSource(std::static_pointer_cast<ScanResultViewController>(shared_from_this()));
+}
+
+void ScanResultViewController::setupViews() {
+  if (scanResult.baseImageBuffer()) imageView->setImage(Image::fromPixelBuffer(scanResult.baseImageBuffer()));
+
+  if (!isConfident()) {
+    breedNameLabel->setText(kMixedBreedName);
+  } else {
+    breedNameLabel->setText(details ? details->name : "");
+  }
+
+  breedNameLabel->addTapGestureRecognizer([weak = weakSelf()] {
+    if (auto self = weak.lock()) self->speakName();
+  });
+  imageView->addTapGestureRecognizer([weak = weakSelf()] {
+    if (auto self = weak.lock()) self->showPhoto();
+  });
+
+  // Warm the model up for the profile the user may ask for. Without a name
+  // (a confident breed missing from the table) there is nothing to warm it
+  // up with, and no profile can be asked for either.
+  std::string name = breedNameLabel->text();
+  if (SystemLanguageModel::isBuiltIn() && isConfident() && !name.empty()) {
+    LLMManager::shared()->session()->prewarm(name);
+  }
+}
+
+bool ScanResultViewController::isConfident() const {
+  auto top = scanResult.topBreed();
+  return top && top->confidence > singleBreedThreshold;
+}
+
+bool ScanResultViewController::isModelUsable() const {
+  return SystemLanguageModel::isBuiltIn() && LLMManager::shared()->model()->isAvailable();
+}
+
+std::optional<DogFacts> ScanResultViewController::generatedFacts() const {
+  if (auto* facts = std::any_cast<DogFacts>(&AIGeneratedFacts)) return *facts;
+  return std::nullopt;
+}
+
+int ScanResultViewController::numberOfRowsInSection(TableView&, int) {
+  if (!details) return 0;
+  if (!SystemLanguageModel::isBuiltIn()) return 1;
+  if (isConfident() && isModelUsable()) return 2;
+  return 1;
+}
+
+std::shared_ptr<TableViewCell> ScanResultViewController::cellForRowAt(TableView& table, const IndexPath& indexPath) {
+  auto self = std::static_pointer_cast<ScanResultViewController>(shared_from_this());
+  if (indexPath.row == 0 && !isConfident()) {
+    if (auto cell = std::dynamic_pointer_cast<MixedRaceTableViewCell>(
+            table.dequeueReusableCell(MixedRaceTableViewCell::kClassName, indexPath))) {
+      cell->configure(scanResult.topBreeds());
+      return cell;
+    }
+  } else if (indexPath.row == 0) {
+    if (auto cell = std::dynamic_pointer_cast<BreedDetailCell>(
+            table.dequeueReusableCell(BreedDetailCell::kClassName, indexPath))) {
+      if (details) cell->configure(*details);
+      return cell;
+    }
+  } else if (auto facts = generatedFacts(); SystemLanguageModel::isBuiltIn() && facts) {
+    if (auto cell = std::dynamic_pointer_cast<AIResultTableViewCell>(
+            table.dequeueReusableCell(AIResultTableViewCell::kClassName, indexPath))) {
+      cell->configure(*facts);
+      cell->delegate = self;
+      return cell;
+    }
+  } else {
+    if (auto cell = std::dynamic_pointer_cast<AIModelTableViewCell>(
+            table.dequeueReusableCell(AIModelTableViewCell::kClassName, indexPath))) {
+      cell->configure(isGeneratingFacts);
+      cell->delegate = self;
+      return cell;
+    }
+  }
+  return std::make_shared<TableViewCell>(TableViewCellStyle::defaultStyle, "");
+}
+
+void ScanResultViewController::speakName() {
+  SpeechUtterance utterance(breedNameLabel ? breedNameLabel->text() : "");
+  utterance.voice = SpeechSynthesisVoice::withLanguage(kSpeechLanguage);
+  speechSynthesizer.speak(utterance);
+}
+
+void ScanResultViewController::showPhoto() {
+  GalleryConfiguration configuration;
+  configuration.closeButtonMode = GalleryCloseButtonMode::builtIn;
+  configuration.maximumZoomScale = 4.0;
+  auto gallery = std::make_shared<GalleryViewController>(
+      0, std::static_pointer_cast<ScanResultViewController>(shared_from_this()), configuration);
+  present(gallery, true);
+}
+
+GalleryItem ScanResultViewController::provideGalleryItem(int) {
+  return GalleryItem::image([weak = weakSelf()](GalleryItem::ImageCompletion completion) {
+    auto self = weak.lock();
+    if (!self || !completion) return;
+    completion(Image::fromPixelBuffer(self->scanResult.baseImageBuffer()));
+  });
+}
+
+void ScanResultViewController::sharePhoto() {
+  auto file = FileSystem::shared().outputsURL() / kSharedFileName;
+  std::optional<std::vector<std::uint8_t>> data;
+  if (scanResult.baseImageBuffer()) data = jpegData(*scanResult.baseImageBuffer(), kJPEGQuality);
+  FileSystem::shared().deleteFile(file);
+  if (data) {
+    // A failed write still offers the sheet; the user sees nothing to share.
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
+  }
+  shareFiles({file}, [file](std::optional<ActivityType>, bool, std::vector<std::filesystem::path>,
+                            std::optional<std::string>) { FileSystem::shared().deleteFile(file); });
+}
+
+void ScanResultViewController::didTapGenerateInsights() {
+  tableView->reloadData();
+  if (isConfident() && SystemLanguageModel::isBuiltIn()) generateFacts();
+}
+
+void ScanResultViewController::generateFacts() {
+  auto manager = LLMManager::shared();
+  if (!manager->model()->isAvailable()) return;
+  isGeneratingFacts = true;
+  impactFeedbackGenerator.impactOccurred();
+  std::string name = breedNameLabel->text();
+  auto cache = manager->loadCache();
+  if (auto cached = cache.find(name); cached != cache.end()) {
+    handleGeneratedFacts(cached->second);
+    return;
+  }
+  manager->requestFacts(name, name, [weak = weakSelf()](std::optional<DogFacts> facts) {
+    if (auto self = weak.lock()) self->handleGeneratedFacts(std::move(facts));
+  });
+}
+
+void ScanResultViewController::handleGeneratedFacts(std::optional<DogFacts> facts) {
+  isGeneratingFacts = false;
+  if (facts) {
+    AIGeneratedFacts = std::move(*facts);
+    tableView->reloadData();
+    notificationFeedbackGenerator.notificationOccurred(NotificationFeedbackType::success);
+    return;
+  }
+  AIGeneratedFacts.reset();
+  Console::print("[MODEL RESPONSE]: NIL");
+  showInsightsError();
+  // The offer row still shows its spinner; redraw it idle so the user can
+  // try again.
+  tableView->reloadData();
+}
+
+void ScanResultViewController::showInsightsError() {
+  auto alert = std::make_shared<AlertController>(kInsightsErrorTitle, kInsightsErrorMessage, AlertControllerStyle::alert);
+  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  present(alert, true);
+}
+
+void ScanResultViewController::didTapGenerateAgain() {
+  if (SystemLanguageModel::isBuiltIn()) regenerateFacts();
+}
+
+void ScanResultViewController::regenerateFacts() {
+  AIGeneratedFacts.reset();
+  isGeneratingFacts = true;
+  std::string name = breedNameLabel->text();
+  auto manager = LLMManager::shared();
+  manager->removeFacts(name);
+  manager->setSession(manager->makeSession());
+  tableView->reloadData();
+  generateFacts();
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ActivityViewController.h"
+#include "AudioOutput.h"
+#include "EspeakSpeechEngine.h"
+#include "ImageEncoding.h"
+#include "ManualQueue.h"
+#include "Pasteboard.h"
+#include "StillImage.h"
+#include "SystemServices.h"
+#include "TemporaryHome.h"
+#include "URLOpener.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingOpener : public URLOpener {
+ public:
+  bool canOpenURL(const std::string&) override { return true; }
+  void open(const std::string& url, std::function<void(bool)> completion) override {
+    opened.push_back(url);
+    if (completion) completion(true);
+  }
+  std::vector<std::string> opened;
+};
+
+struct Outcome {
+  bool called = false;
+  std::optional<ActivityType> type;
+  bool completed = false;
+  std::optional<std::string> error;
+};
+
+}  // namespace
+
+TEST(ImageEncoding, EncodesBothPixelOrdersAsTheSamePicture) {
+  for (PixelFormat format : {PixelFormat::BGRA32, PixelFormat::ARGB32}) {
+    auto buffer = PixelBuffer::create(40, 30, format);
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        std::uint8_t* p = buffer->row(y) + x * 4;
+        // Orange: red 230, green 120, blue 20.
+        if (format == PixelFormat::BGRA32) {
+          p[0] = 20, p[1] = 120, p[2] = 230, p[3] = 255;
+        } else {
+          p[0] = 255, p[1] = 230, p[2] = 120, p[3] = 20;
+        }
+      }
+    }
+    auto data = jpegData(*buffer, 1.0);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(buffer->lockCount(), 0);
+    std::string error;
+    auto decoded = StillImage::fromData(*data, &error);
+    ASSERT_TRUE(decoded) << error;
+    const auto& pixels = *decoded->storedPixels();
+    ASSERT_EQ(pixels.width(), 40);
+    const std::uint8_t* centre = pixels.row(15) + 20 * 4;
+    EXPECT_NEAR(centre[2], 230, 4);
+    EXPECT_NEAR(centre[1], 120, 4);
+    EXPECT_NEAR(centre[0], 20, 4);
+  }
+}
+
+TEST(ImageEncoding, BestQualityIsLargerThanLowQuality) {
+  auto buffer = PixelBuffer::create(64, 64, PixelFormat::BGRA32);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) buffer->row(y)[x * 4] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256);
+  }
+  EXPECT_GT(jpegData(*buffer, 1.0)->size(), jpegData(*buffer, 0.1)->size());
+}
+
+TEST(Speech, EspeakSpeaksANameInAmericanEnglish) {
+  SpeechUtterance utterance("Beagle");
+  utterance.voice = SpeechSynthesisVoice::withLanguage("en-US");
+  auto sound = EspeakSpeechEngine::synthesize(utterance);
+  ASSERT_TRUE(sound) << "espeak-ng and its voice data are installed with the app";
+  EXPECT_GT(sound->sampleRate, 8000);
+  EXPECT_EQ(sound->channelCount, 1);
+  // Half a second of speech or so, not silence.
+  EXPECT_GT(sound->samples.size(), static_cast<std::size_t>(sound->sampleRate / 10));
+  EXPECT_TRUE(std::any_of(sound->samples.begin(), sound->samples.end(), [](std::int16_t s) { return std::abs(s) > 500; }));
+}
+
+TEST(Speech, MarkupInTheTextIsReadNotObeyed) {
+  SpeechUtterance plain("Pug");
+  SpeechUtterance markup("<speak><break time=\"5s\"/>Pug</speak>");
+  auto a = EspeakSpeechEngine::synthesize(plain);
+  auto b = EspeakSpeechEngine::synthesize(markup);
+  ASSERT_TRUE(a && b);
+  // A five-second pause would add 5 s of samples; reading the tags adds words.
+  EXPECT_LT(b->samples.size(), a->samples.size() + static_cast<std::size_t>(b->sampleRate * 4));
+}
+
+TEST(Speech, VoicesAreNamedByWellFormedLanguageTags) {
+  EXPECT_TRUE(SpeechSynthesisVoice::withLanguage("en-US"));
+  EXPECT_FALSE(SpeechSynthesisVoice::withLanguage(""));
+  EXPECT_FALSE(SpeechSynthesisVoice::withLanguage("en US; rm"));
+}
+
+class ShareSheet : public ::testing::Test {
+ protected:
+  ShareSheet() {
+    URLOpener::install(opener);
+    Pasteboard::install(nullptr);
+    FileSystem::shared().createDirectoriesIfNeeded();
+    std::ofstream(item, std::ios::binary) << "\xFF\xD8\xFF picture";
+    host->loadViewIfNeeded();
+  }
+  ~ShareSheet() override {
+    URLOpener::install(nullptr);
+    Pasteboard::install(nullptr);
+  }
+  std::shared_ptr<ActivityViewController> present() {
+    auto sheet = std::make_shared<ActivityViewController>(std::vector<fs::path>{item});
+    sheet->excludedActivityTypes = {ActivityTypes::assignToContact};
+    sheet->completionWithItemsHandler = [this](std::optional<ActivityType> type, bool completed,
+                                               std::vector<fs::path>, std::optional<std::string> error) {
+      outcome = {true, type, completed, error};
+    };
+    host->present(sheet, true);
+    main->advance(0.5);
+    return sheet;
+  }
+
+  TemporaryHome home;
+  ManualMainQueue main;
+  std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+  fs::path item = home.path() / "my dog's photo.jpg";
+  std::shared_ptr<ViewController> host = std::make_shared<ViewController>("Host");
+  Outcome outcome;
+};
+
+TEST_F(ShareSheet, OffersTheDesktopsThreeWaysWithTheirTitles) {
+  auto sheet = present();
+  auto activities = sheet->activities();
+  ASSERT_EQ(activities.size(), 3u);
+  EXPECT_EQ(activities[0].title, "Save As…");
+  EXPECT_EQ(activities[1].title, "Copy Image");
+  EXPECT_EQ(activities[2].title, "Open With…");
+  EXPECT_FALSE(sheet->offers(ActivityTypes::assignToContact));
+  sheet->excludedActivityTypes.push_back(ActivityTypes::copyToPasteboard);
+  EXPECT_FALSE(sheet->offers(ActivityTypes::copyToPasteboard));
+}
+
+TEST_F(ShareSheet, EachChoiceReportsItsActivityAfterTheSheetHasClosed) {
+  struct Case {
+    const char* name;
+    std::function<void(ActivityViewController&)> choose;
+    std::optional<ActivityType> type;
+    bool completed;
+  };
+  fs::path destination = home.path() / "saved.jpg";
+  const std::vector<Case> cases = {
+      {"cancel", [](ActivityViewController& s) { s.cancel(); }, std::nullopt, false},
+      {"save as", [&](ActivityViewController& s) { s.saveTo(destination); }, ActivityTypes::saveToFile, true},
+      {"save into a missing folder", [&](ActivityViewController& s) { s.saveTo(home.path() / "no" / "x.jpg"); },
+       ActivityTypes::saveToFile, false},
+      {"copy", [](ActivityViewController& s) { s.copyImage(); }, ActivityTypes::copyToPasteboard, true},
+      {"open", [](ActivityViewController& s) { s.openWithDefaultApp(); }, ActivityTypes::openInDefaultApp, true},
+      {"through the layout's save dialog",
+       [&](ActivityViewController& s) { s.saveDestinationField->userSetText("file://" + destination.string()); },
+       ActivityTypes::saveToFile, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    outcome = {};
+    auto sheet = present();
+    c.choose(*sheet);
+    EXPECT_FALSE(outcome.called) << "not before the sheet has closed";
+    main->advance(0.5);
+    EXPECT_TRUE(outcome.called);
+    EXPECT_EQ(outcome.type, c.type);
+    EXPECT_EQ(outcome.completed, c.completed);
+    EXPECT_EQ(outcome.error.has_value(), c.type && !c.completed);
+    EXPECT_FALSE(host->presentedViewController());
+    sheet->cancel();  // a closed sheet reports nothing more
+    main->advance(0.5);
+  }
+  EXPECT_TRUE(fs::exists(destination));
+  EXPECT_EQ(Pasteboard::general()->imageFile(), item);
+}
+
+TEST_F(ShareSheet, TheViewerOpensACopyThatOutlivesTheSharedFile) {
+  auto sheet = present();
+  sheet->openWithDefaultApp();
+  main->advance(0.5);
+  ASSERT_EQ(opener->opened.size(), 1u);
+  const std::string& url = opener->opened[0];
+  EXPECT_EQ(url.rfind("file://", 0), 0u);
+  EXPECT_NE(url.find("my%20dog%27s%20photo.jpg"), std::string::npos) << url;
+  fs::remove(item);
+  fs::path copy = FileSystem::shared().outputsURL() / "opened" / "my dog's photo.jpg";
+  EXPECT_TRUE(fs::exists(copy));
+}

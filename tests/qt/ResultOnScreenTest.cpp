@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickWindow>
+#include <cstdlib>
+
+#include "AIModelTableViewCell.h"
+#include "ActivityViewController.h"
+#include "AlertController.h"
+#include "Application.h"
+#include "FrontEnd.h"
+#include "GalleryViewController.h"
+#include "LLMManager.h"
+#include "NavigationController.h"
+#include "QtTestApplication.h"
+#include "ScanResultViewController.h"
+#include "StubLanguageModelServer.h"
+#include "SystemLanguageModel.h"
+#include "TemporaryHome.h"
+#include "UserSettings.h"
+#include "WoofsyClasses.h"
+
+namespace {
+
+const std::string kShared = WOOFSY_SHARED_DIR;
+const std::string kBeagle = kShared + "/photos/dogs/beagle/n02088364_beagle.JPEG";
+const std::string kMixed = kShared + "/photos/dogs/unknown_breed/coral_pets.jpg";
+const std::string kNoDog = kShared + "/photos/other/coral_bird.bmp";
+
+// The result screen of `woofsy --photo FILE`, drawn offscreen.
+class ResultOnScreen : public ::testing::Test {
+ protected:
+  ResultOnScreen() {
+    qtApplication();
+    unsetenv("WOOFSY_LLM_URL");
+    forgetProcess();
+    registerWoofsyClasses();
+  }
+  ~ResultOnScreen() override {
+    frontEnd.reset();
+    forgetProcess();
+    unsetenv("WOOFSY_LLM_URL");
+    unsetenv("WOOFSY_LLM_MODEL");
+  }
+  static void forgetProcess() {
+    Application::resetForTesting();
+    UserSettings::resetSharedForTesting();
+    LLMManager::resetSharedForTesting();
+    SystemLanguageModel::resetDefaultForTesting();
+  }
+
+  void useStubModel(const std::string& answer) {
+    server.setModels({"stub-model"});
+    server.setChatContent(answer);
+    setenv("WOOFSY_LLM_URL", server.url().c_str(), 1);
+    setenv("WOOFSY_LLM_MODEL", "stub-model", 1);
+    SystemLanguageModel::resetDefaultForTesting();
+    ASSERT_TRUE(SystemLanguageModel::defaultModel()->checkAvailability(5).isAvailable());
+  }
+
+  std::shared_ptr<NavigationController> navigation() const {
+    return std::dynamic_pointer_cast<NavigationController>(Application::shared().keyWindow()->rootViewController());
+  }
+  std::shared_ptr<ScanResultViewController> resultScreen() const {
+    auto nav = navigation();
+    return nav ? std::dynamic_pointer_cast<ScanResultViewController>(nav->topViewController()) : nullptr;
+  }
+
+  // Launches with --photo and waits for what the photo leads to.
+  void launchWithPhoto(const std::string& photo, bool expectResult = true) {
+    frontEnd = std::make_unique<FrontEnd>();
+    Application::shared().launch({"woofsy", "--photo", photo}, "AppDelegate");
+    ASSERT_TRUE(frontEnd->show());
+    QElapsedTimer timer;
+    timer.start();
+    auto arrived = [&] {
+      auto nav = navigation();
+      if (!nav || !nav->topViewController()) return false;
+      return expectResult ? resultScreen() && resultScreen()->isVisible()
+                          : nav->topViewController()->presentedViewController() != nullptr;
+    };
+    while (!arrived() && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(arrived());
+    runEventsFor(900);
+  }
+
+  QString texts() const { return frontEnd->visibleTexts().join(" | "); }
+
+  void saveScreenshot(const QString& name) {
+    QDir().mkpath(WOOFSY_SCREENSHOTS_DIR);
+    QImage image = frontEnd->grab();
+    EXPECT_GT(distinctColours(image), 20) << "the window should show a picture, not a blank";
+    image.save(QString(WOOFSY_SCREENSHOTS_DIR) + "/" + name);
+  }
+  // The whole screen at once, in a window tall enough for every row.
+  void saveTallScreenshot(const QString& name, int height) {
+    frontEnd->window()->resize(390, height);
+    runEventsFor(500);
+    saveScreenshot(name);
+    frontEnd->window()->resize(390, 844);
+    runEventsFor(300);
+  }
+
+  TemporaryHome home;
+  StubLanguageModelServer server;
+  std::unique_ptr<FrontEnd> frontEnd;
+};
+
+}  // namespace
+
+TEST_F(ResultOnScreen, ABeaglePhotoShowsThePhotoTheNameAndTheDetailCard) {
+  launchWithPhoto(kBeagle);
+  QStringList shown = frontEnd->visibleTexts();
+  EXPECT_TRUE(shown.contains("Scan Result")) << texts().toStdString();
+  EXPECT_TRUE(shown.contains("Beagle"));
+  EXPECT_TRUE(shown.contains("About"));
+  EXPECT_FALSE(shown.contains("Get AI Insights")) << "no model is configured";
+  ASSERT_TRUE(resultScreen()->imageView->image());
+  saveScreenshot("result-confident.png");
+  saveTallScreenshot("result-confident-full.png", 1500);
+}
+
+TEST_F(ResultOnScreen, AHardPhotoShowsMixedBreedWithFivePercentages) {
+  launchWithPhoto(kMixed);
+  QStringList shown = frontEnd->visibleTexts();
+  EXPECT_TRUE(shown.contains("Mixed Breed")) << texts().toStdString();
+  EXPECT_TRUE(shown.contains("Closest matches"));
+  QString list;
+  for (const auto& text : shown) {
+    if (text.contains("%)")) list = text;
+  }
+  EXPECT_EQ(list.count("%)"), 5) << list.toStdString();
+  EXPECT_EQ(list.count(", "), 4);
+  saveScreenshot("result-mixed.png");
+}
+
+TEST_F(ResultOnScreen, TheOfferWritesTheProfileShownAsPlainText) {
+  DogFacts facts{"A merry <b>scent</b> hound.", "An active family.", "Measured meals.", "Ears and hips.",
+                 "An hour a day.", "Follows <a href=\"http://x\">its nose</a> anywhere."};
+  useStubModel(facts.encoded());
+  launchWithPhoto(kBeagle);
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("Get AI Insights")) << texts().toStdString();
+  saveTallScreenshot("result-offer-full.png", 1500);
+
+  auto offer = std::dynamic_pointer_cast<AIModelTableViewCell>(resultScreen()->tableView->cellForRow({0, 1}));
+  ASSERT_TRUE(offer);
+  offer->overlayView->tap();
+  QElapsedTimer timer;
+  timer.start();
+  while (!resultScreen()->generatedFacts() && timer.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ASSERT_TRUE(resultScreen()->generatedFacts());
+  frontEnd->window()->resize(390, 2000);
+  runEventsFor(700);
+  QStringList shown = frontEnd->visibleTexts();
+  for (const char* title : {"Overview", "Home & Owner", "Diet", "Health", "Exercise", "Fun Fact"}) {
+    EXPECT_TRUE(shown.contains(title)) << title;
+  }
+  // Markup from the model is shown as it came, never interpreted.
+  EXPECT_TRUE(shown.contains("A merry <b>scent</b> hound.")) << texts().toStdString();
+  EXPECT_TRUE(shown.contains("Follows <a href=\"http://x\">its nose</a> anywhere."));
+  saveScreenshot("result-profile-full.png");
+}
+
+TEST_F(ResultOnScreen, ThePhotoOpensFullScreenAndTheShareSheetOffersItsChoices) {
+  launchWithPhoto(kBeagle);
+  resultScreen()->sharePhoto();
+  runEventsFor(700);
+  QStringList shown = frontEnd->visibleTexts();
+  for (const char* choice : {"scan.jpg", "Save As…", "Copy Image", "Open With…", "Cancel"}) {
+    EXPECT_TRUE(shown.contains(choice)) << choice << ": " << texts().toStdString();
+  }
+  saveScreenshot("result-share.png");
+  auto sheet = std::dynamic_pointer_cast<ActivityViewController>(resultScreen()->presentedViewController());
+  ASSERT_TRUE(sheet);
+  sheet->cancelButton->sendActions();
+  runEventsFor(700);
+  EXPECT_FALSE(resultScreen()->presentedViewController());
+
+  resultScreen()->imageView->tap();
+  runEventsFor(700);
+  ASSERT_TRUE(std::dynamic_pointer_cast<GalleryViewController>(resultScreen()->presentedViewController()));
+  saveScreenshot("result-photo.png");
+}
+
+TEST_F(ResultOnScreen, APhotoWithoutADogShowsNoResults) {
+  launchWithPhoto(kNoDog, false);
+  auto alert = std::dynamic_pointer_cast<AlertController>(navigation()->topViewController()->presentedViewController());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "No Results");
+  EXPECT_TRUE(frontEnd->visibleTexts().contains(
+      "It wasn't possible to find a Dog on this image. Try with another one.")) << texts().toStdString();
+}
