@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "FrontEnd.h"
+#include "QtCameraDevices.h"
 #include "Storyboard.h"
 
 int applicationMain(int argc, char** argv, const char* delegateClassName) {
@@ -36,6 +37,7 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
     return problems.isEmpty() ? 0 : 1;
   }
 
+  installQtCameras();
   std::vector<std::string> arguments;
   for (const auto& argument : QGuiApplication::arguments()) arguments.push_back(argument.toStdString());
   Application::shared().launch(arguments, delegateClassName);

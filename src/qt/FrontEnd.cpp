@@ -16,7 +16,9 @@
 #include "ControllerProxy.h"
 #include "DispatchQueue.h"
 #include "PixelBufferImageProvider.h"
+#include "PreviewLayerItem.h"
 #include "QtMainQueue.h"
+#include "QtSoundFilePlayer.h"
 #include "Renderer.h"
 #include "Storyboard.h"
 #include "SystemServices.h"
@@ -48,6 +50,8 @@ void collectTexts(QQuickItem* item, QList<std::pair<qreal, QString>>& texts) {
 FrontEnd::FrontEnd() {
   DispatchQueue::installMain(std::make_shared<QtMainQueue>(QGuiApplication::instance()));
   AudioSession::install(std::make_shared<QtAudioSession>());
+  installQtSoundFilePlayer();
+  PreviewLayerItem::registerType();
   auto* images = new PixelBufferImageProvider;  // the engine takes it
   // The renderer outlives the engine: layouts refer to it until they are gone.
   renderer_ = std::make_unique<Renderer>(layoutsFolder(), images);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -17,6 +18,7 @@ namespace {
 struct ScanRun {
   int status = -1;
   std::vector<nlohmann::json> frames;
+  std::vector<nlohmann::json> events;  // the scan screen's changes
   nlohmann::json summary;
   std::string text;
 };
@@ -34,6 +36,8 @@ ScanRun scan(const std::string& arguments) {
     if (object.is_discarded()) continue;
     if (object.contains("summary")) {
       run.summary = object["summary"];
+    } else if (object.contains("event")) {
+      run.events.push_back(object);
     } else {
       run.frames.push_back(object);
     }
@@ -72,6 +76,8 @@ TEST(ScanCommand, RealClipsGiveALinePerFrameAndAMatchingSummary) {
       }
     }
     EXPECT_EQ(summary["handoffs"], handOffs);
+    EXPECT_LE(summary["classified"].get<int>(), handOffs);
+    EXPECT_LE(summary["dogVerdicts"].get<int>(), summary["classified"].get<int>());
     EXPECT_EQ(summary["stableVerdicts"], stable);
     EXPECT_GT(summary["registrationMsMedian"].get<double>(), 0);
   }
@@ -126,6 +132,28 @@ TEST_F(MotionClip, TrembleGivesStableVerdictsFromTheSixteenthFrameOn) {
   for (std::size_t i = 0; i < run.frames.size(); ++i) {
     EXPECT_EQ(run.frames[i]["stable"].get<bool>(), i >= 15) << run.frames[i].dump();
   }
+}
+
+TEST(ScanCommand, TheDogClipReportsTheDogAndItsBreedAndTheCatClipFewDogs) {
+  ScanRun dog = scan(std::string("--json --fast ") + WOOFSY_SHARED_DIR "/video/dog_real_setter_640x360.mp4");
+  ASSERT_EQ(dog.status, 0);
+  auto has = [](const ScanRun& run, const std::string& kind) {
+    return std::any_of(run.events.begin(), run.events.end(), [&](const auto& e) { return e["event"] == kind; });
+  };
+  EXPECT_TRUE(has(dog, "presence"));
+  ASSERT_TRUE(has(dog, "result"));
+  for (const auto& event : dog.events) {
+    if (event["event"] != "result") continue;
+    EXPECT_TRUE(event["name"].is_string());
+    EXPECT_TRUE(event["identifier"].is_string());
+    EXPECT_GT(event["confidence"].get<double>(), 0);
+  }
+  EXPECT_GT(dog.summary["dogVerdicts"].get<int>(), dog.summary["classified"].get<int>() * 9 / 10);
+  EXPECT_GT(dog.summary["classifyMsMedian"].get<double>(), 0);
+
+  ScanRun cat = scan(std::string("--json --fast ") + WOOFSY_SHARED_DIR "/video/cat_negative_640x338.mp4");
+  ASSERT_EQ(cat.status, 0);
+  EXPECT_LT(cat.summary["dogVerdicts"].get<int>(), cat.summary["classified"].get<int>() / 4);
 }
 
 TEST_F(MotionClip, RealTimeScanAccountsForEveryFrame) {
