@@ -150,7 +150,7 @@ Item {
         anchors.right: settingsButton.left
         anchors.rightMargin: 12
         elide: Text.ElideRight
-        text: indicator.view.hidden ? "Point the camera at a dog" : "Tap the button to see the breed"
+        text: indicator.view.hidden ? "Point the camera at a dog" : "Dog found! Tap to scan"
         font.family: theme.fontFamily
         font.pixelSize: 16
         font.bold: true

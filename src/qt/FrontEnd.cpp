@@ -34,6 +34,15 @@ class QtAudioSession : public AudioSession {
   }
 };
 
+// The main queue once the front end is gone: work that other threads (a camera
+// still finishing a frame) queue while the app closes has nowhere to run.
+class ClosedMainQueue final : public DispatchQueue {
+ public:
+  ClosedMainQueue() : DispatchQueue("com.apple.main-thread") {}
+  void async(Task) override {}
+  void asyncAfter(double, Task) override {}
+};
+
 QDir layoutsFolder() { return QDir(QString::fromStdString((Bundle::main().resourcePath() / "qml").string())); }
 
 void collectTexts(QQuickItem* item, QList<std::pair<qreal, QString>>& texts) {
@@ -63,7 +72,7 @@ FrontEnd::FrontEnd() {
 FrontEnd::~FrontEnd() {
   engine_.reset();
   renderer_.reset();
-  DispatchQueue::installMain(nullptr);
+  DispatchQueue::installMain(std::make_shared<ClosedMainQueue>());
 }
 
 QStringList FrontEnd::selfTest() {

@@ -25,6 +25,7 @@ PreviewLayerItem::PreviewLayerItem(QQuickItem* parent)
 }
 
 PreviewLayerItem::~PreviewLayerItem() {
+  if (layerView_) layerView_->removeObserver(observerToken_);
   detachLayers();
   std::lock_guard lock(relay_->mutex);
   relay_->item = nullptr;
@@ -35,15 +36,17 @@ void PreviewLayerItem::registerType() { qmlRegisterType<PreviewLayerItem>("Woofs
 void PreviewLayerItem::setView(QObject* view) {
   if (view == viewProxy_) return;
   detachLayers();
-  if (viewProxy_) disconnect(viewProxy_, nullptr, this, nullptr);
+  if (layerView_) layerView_->removeObserver(observerToken_);
   viewProxy_ = view;
   layerView_.reset();
   if (auto* proxy = qobject_cast<ViewProxy*>(view)) {
     layerView_ = std::dynamic_pointer_cast<LayerView>(proxy->view());
     // A layer joins the view when the camera is set up, after the layout.
-    connect(proxy, &QQmlPropertyMap::valueChanged, this, [this](const QString& key) {
-      if (key == "sublayerCount") attachLayers();
-    });
+    if (layerView_) {
+      observerToken_ = layerView_->addObserver([this](const std::string& property) {
+        if (property == "sublayerCount") attachLayers();
+      });
+    }
   }
   attachLayers();
   reportBounds();

@@ -48,5 +48,6 @@ class PreviewLayerItem : public QQuickPaintedItem {
   std::shared_ptr<LayerView> layerView_;
   std::shared_ptr<CaptureVideoPreviewLayer> layer_;
   std::shared_ptr<FrameRelay> relay_;
+  int observerToken_ = -1;
   bool hasPicture_ = false;
 };

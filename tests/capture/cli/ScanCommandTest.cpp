@@ -169,7 +169,16 @@ TEST_F(MotionClip, HumanOutputShowsATimelineAndTheSummary) {
   std::vector<cv::Point> positions(20, cv::Point(0, 0));
   ScanRun run = scan("--fast " + write("still.avi", positions));
   ASSERT_EQ(run.status, 0);
-  EXPECT_NE(run.text.find("rUuuUuuUuuUuuUusSssS"), std::string::npos) << run.text;
+  // The timeline, without the scan screen's changes printed on lines between its pieces.
+  std::string timeline;
+  std::istringstream lines(run.text);
+  for (std::string line; std::getline(lines, line);) {
+    auto marks = line.find("s  ");
+    if (marks == std::string::npos || line.find(':') != std::string::npos) continue;
+    std::string rest = line.substr(marks + 3);
+    if (!rest.empty() && rest.find_first_not_of("rRuUsS!.?") == std::string::npos) timeline += rest;
+  }
+  EXPECT_EQ(timeline, "rUuuUuuUuuUuuUusSssS") << run.text;
   EXPECT_NE(run.text.find("frames 20, dropped 0, registered 19, hand-offs 7, stable verdicts 5"), std::string::npos)
       << run.text;
 }
