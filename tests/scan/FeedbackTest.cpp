@@ -2,6 +2,7 @@
 
 #include "CanAskAppFeedback.h"
 #include "FeedbackFormViewController.h"
+#include "StoreReviewController.h"
 #include "ScanFixture.h"
 
 // Whole processes on one home: each launch() is a new run of the app that
@@ -155,4 +156,26 @@ TEST_F(Feedback, AnAlreadyAskedInstallNeitherAsksNorRequestsAReviewOnTheGatesApp
   EXPECT_EQ(reviews->requests, 1) << "the gate's appearance requests nothing";
   visitAnotherScreenAndReturn();
   EXPECT_EQ(reviews->requests, 2);
+}
+
+TEST_F(Feedback, TheInAppReviewPromptShowsAtMostThreeTimesAYearAndRateOpensTheStorePage) {
+  ASSERT_TRUE(launch());
+  double now = 1.7e9;
+  auto prompt = std::make_shared<InAppReviewPrompt>([&now] { return now; });
+  StoreReviewController::install(prompt);
+  int shown = 0;
+  for (int day = 0; day < 5; ++day, now += 24 * 60 * 60) {
+    StoreReviewController::requestReview();
+    auto alert = presentedAlert();
+    if (!alert) continue;
+    ++shown;
+    EXPECT_EQ(alert->title(), "Enjoying Woofsy?");
+    alert->chooseAction(day == 0 ? 0 : 1);  // "Rate Woofsy" once, "Not Now" after
+    main->advance(1.0);
+  }
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(urls->opened, std::vector<std::string>{"itms-apps://apps.apple.com/developer/id1580000000"});
+  now += 366 * 24 * 60 * 60;
+  StoreReviewController::requestReview();
+  EXPECT_TRUE(presentedAlert()) << "a year later it may ask again";
 }
