@@ -305,7 +305,9 @@ void ScanViewController::classifyPickedImage(const StillImage& image) {
   };
   auto buffer = BreedClassifier::pixelBuffer(image);
   if (!buffer) {
-    DispatchQueue::main()->async([handle] { handle(std::nullopt); });
+    DispatchQueue::main()->async([weak = weakSelf()] {
+      if (auto self = weak.lock()) self->showNoResultsAlert();
+    });
     return;
   }
   classifier->classify(buffer, false, [handle](std::optional<ScanResult> result) {
