@@ -163,10 +163,12 @@ TEST_F(Feedback, TheInAppReviewPromptShowsAtMostThreeTimesAYearAndRateOpensTheSt
   double now = 1.7e9;
   auto prompt = std::make_shared<InAppReviewPrompt>([&now] { return now; });
   StoreReviewController::install(prompt);
+  // The prompt goes over the front-most screen: the window's navigation controller.
+  auto promptShown = [this] { return std::dynamic_pointer_cast<AlertController>(navigation->presentedViewController()); };
   int shown = 0;
   for (int day = 0; day < 5; ++day, now += 24 * 60 * 60) {
     StoreReviewController::requestReview();
-    auto alert = presentedAlert();
+    auto alert = promptShown();
     if (!alert) continue;
     ++shown;
     EXPECT_EQ(alert->title(), "Enjoying Woofsy?");
@@ -177,5 +179,5 @@ TEST_F(Feedback, TheInAppReviewPromptShowsAtMostThreeTimesAYearAndRateOpensTheSt
   EXPECT_EQ(urls->opened, std::vector<std::string>{"itms-apps://apps.apple.com/developer/id1580000000"});
   now += 366 * 24 * 60 * 60;
   StoreReviewController::requestReview();
-  EXPECT_TRUE(presentedAlert()) << "a year later it may ask again";
+  EXPECT_TRUE(promptShown()) << "a year later it may ask again";
 }
