@@ -1,49 +1,134 @@
 import QtQuick
+import Woofsy
 
 // The scan screen: the camera picture full-bleed, the dog indicator in the
-// middle, the settings button on top and the scan, photo and whistle buttons
+// middle, the settings button on top and the photo, scan and whistle buttons
 // at the bottom.
 Item {
     id: screen
     required property var controller
     Theme { id: theme }
+    clip: true
 
     Rectangle {
-        id: preview
-        readonly property var view: screen.controller.outlet("videoPreviewView")
         anchors.fill: parent
         color: "#0E0B16"
-        Text {
-            anchors.centerIn: parent
-            width: parent.width * 0.7
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: "Point the camera at a dog"
-            font.family: theme.fontFamily
-            font.pixelSize: 15
-            color: "#66FFFFFF"
+    }
+
+    PreviewLayer {
+        id: preview
+        anchors.fill: parent
+        view: screen.controller.outlet("videoPreviewView")
+    }
+
+    Text {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -40
+        visible: !preview.hasPicture
+        width: parent.width * 0.7
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: "No camera picture"
+        font.family: theme.fontFamily
+        font.pixelSize: 15
+        color: "#66FFFFFF"
+    }
+
+    // The still picture that zooms out and fades when a scan opens.
+    Item {
+        id: snapshot
+        readonly property var view: screen.controller.outlet("previewSnapshotView")
+        property bool animating: false
+        property int duration: 300
+        property real inset: view.inset !== undefined ? view.inset : 0
+        visible: !view.hidden
+        opacity: view.alpha !== undefined ? view.alpha : 1
+        x: -inset
+        y: -inset
+        width: screen.width + 2 * inset
+        height: screen.height + 2 * inset
+        Behavior on inset { enabled: snapshot.animating; NumberAnimation { duration: snapshot.duration; easing.type: Easing.OutCubic } }
+        Behavior on opacity { enabled: snapshot.animating; NumberAnimation { duration: snapshot.duration } }
+        Image {
+            anchors.fill: parent
+            fillMode: Image.PreserveAspectCrop
+            cache: false
+            source: snapshot.view.image !== undefined ? snapshot.view.image : ""
+        }
+        Connections {
+            target: snapshot.view
+            function onTransitionStarted(duration) {
+                snapshot.duration = Math.max(1, duration * 1000)
+                snapshot.animating = true
+                settle.restart()
+            }
+        }
+        Timer {
+            id: settle
+            interval: snapshot.duration + 50
+            onTriggered: snapshot.animating = false
         }
     }
 
+    // Shades at the top and bottom keep the buttons readable on any picture.
     Rectangle {
+        anchors.top: parent.top
+        width: parent.width
+        height: 140
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#99000000" }
+            GradientStop { position: 1; color: "#00000000" }
+        }
+    }
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 220
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#00000000" }
+            GradientStop { position: 1; color: "#B3000000" }
+        }
+    }
+
+    // The dog indicator: a rounded frame that dissolves in while a dog is found.
+    Item {
         id: indicator
         readonly property var view: screen.controller.outlet("scanAreaView")
-        visible: !view.hidden
+        property int fade: 250
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -40
-        width: parent.width * 0.72
+        width: Math.min(parent.width * 0.74, parent.height * 0.5)
         height: width
-        radius: 28
-        color: "transparent"
-        border.width: 4
-        border.color: theme.pink
+        opacity: view.hidden ? 0 : 1
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: indicator.fade } }
+        Connections {
+            target: indicator.view
+            function onTransitionStarted(duration) { indicator.fade = Math.max(1, duration * 1000) }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 32
+            color: "#14E0457B"
+            border.width: 4
+            border.color: theme.pink
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -6
+            radius: 38
+            color: "transparent"
+            border.width: 2
+            border.color: "#66FFFFFF"
+        }
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.bottom
-            anchors.topMargin: 14
-            width: found.implicitWidth + 28
-            height: 32
-            radius: 16
+            anchors.topMargin: 18
+            width: found.implicitWidth + 32
+            height: 34
+            radius: 17
             color: theme.pink
             Text {
                 id: found
@@ -57,7 +142,25 @@ Item {
         }
     }
 
+    Text {
+        anchors.top: parent.top
+        anchors.topMargin: 64
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.right: settingsButton.left
+        anchors.rightMargin: 12
+        elide: Text.ElideRight
+        text: indicator.view.hidden ? "Point the camera at a dog" : "Dog found! Tap to scan"
+        font.family: theme.fontFamily
+        font.pixelSize: 16
+        font.bold: true
+        color: "white"
+        style: Text.Raised
+        styleColor: "#80000000"
+    }
+
     RoundButton {
+        id: settingsButton
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 20

@@ -1,12 +1,15 @@
-// woofsy-cli scan: a video file played as the camera through the same video
-// session the scan screen uses, printing what the session's delegate hears
-// frame by frame.
+// woofsy-cli scan: a video file played as the camera of a real scan screen,
+// without a window: the screen's own video session, stability verdicts,
+// classifier, found indicator and latest result, printed as they change,
+// with what the session did frame by frame.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +17,9 @@
 #include "CaptureDevice.h"
 #include "Command.h"
 #include "Console.h"
+#include "PupkinRepository.h"
 #include "RunLoop.h"
+#include "ScanViewController.h"
 #include "VideoFileFrameSource.h"
 #include "VideoSession.h"
 
@@ -25,7 +30,8 @@ int run(const std::vector<std::string>& arguments);
 const Command kCommand{
     "scan",
     "scan [--json] [--fast] VIDEO",
-    "play VIDEO as the camera and show frame registration, stability verdicts and hand-offs "
+    "play VIDEO as the camera of the scan screen and show frame registration, stability verdicts, "
+    "hand-offs, the dog verdicts, the found indicator and the latest result "
     "(--fast: frames back-to-back, none dropped; --json: one object per line)",
     run,
 };
@@ -52,39 +58,62 @@ double median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Listens to the session as its delegate (what the scan screen would hear)
-// and as its monitor (how each frame went), and prints one event per frame.
-// Everything but summary() runs on the capture queue. Further kinds of events
-// (a classifier's verdicts) print through the same two formats.
-class ScanPrinter final : public VideoSessionDelegate, public VideoSessionMonitor {
+constexpr double kConfidentBreed = 0.65;  // the result screen's line to a mixed breed
+
+std::string displayName(const std::string& identifier) {
+  static const PupkinRepository repository;
+  auto details = repository.details(identifier);
+  return details && !details->name.empty() ? details->name : identifier;
+}
+
+std::string jsonString(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      quoted += escaped;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+// Listens to the scan screen (its monitor, and its indicator view) and to the
+// screen's video session (its monitor), and prints one line per frame and one
+// per change the screen makes. Frame lines come from the capture queue, the
+// screen's changes from the main queue; one lock keeps lines whole.
+class ScanPrinter final : public VideoSessionMonitor, public ScanViewControllerMonitor {
  public:
   explicit ScanPrinter(bool json) : json_(json) {}
 
-  void frameCaptured(std::shared_ptr<PixelBuffer>, MediaTime) override { heardHandOff_ = true; }
-  void sceneStabilityUpdated(bool isStable) override { heardVerdict_ = isStable; }
+  // --- The video session, capture queue ---
 
   void frameProcessed(const VideoFrameReport& report) override {
+    std::lock_guard lock(mutex_);
     ++frames_;
+    lastTime_ = report.presentationTime.seconds();
     bool registered = report.outcome == VideoFrameReport::Outcome::Registered;
     if (registered) ++registered_;
     if (report.outcome == VideoFrameReport::Outcome::Registered ||
         report.outcome == VideoFrameReport::Outcome::RegistrationFailed) {
       registrationMilliseconds_.push_back(report.registrationSeconds * 1000);
     }
-    bool handOff = heardHandOff_;
-    bool stable = heardVerdict_.value_or(false);
-    if (handOff) ++handOffs_;
+    bool stable = report.isStable.value_or(false);
+    if (report.handedOn) ++handOffs_;
     if (stable) ++stableVerdicts_;
-    heardHandOff_ = false;
-    heardVerdict_.reset();
 
     if (json_) {
       std::cout << "{\"t\":" << number(report.presentationTime.seconds(), 6) << ",\"frame\":" << report.frameNumber
                 << ",\"registered\":" << (registered ? "true" : "false")
                 << ",\"tx\":" << (report.tx ? number(*report.tx, 3) : "null")
                 << ",\"ty\":" << (report.ty ? number(*report.ty, 3) : "null")
-                << ",\"stable\":" << (stable ? "true" : "false") << ",\"handoff\":" << (handOff ? "true" : "false")
-                << "}\n";
+                << ",\"stable\":" << (stable ? "true" : "false")
+                << ",\"handoff\":" << (report.handedOn ? "true" : "false") << "}\n";
       return;
     }
     char mark = 'r';
@@ -94,11 +123,12 @@ class ScanPrinter final : public VideoSessionDelegate, public VideoSessionMonito
       case VideoFrameReport::Outcome::RegistrationFailed: mark = '!'; break;
       case VideoFrameReport::Outcome::Registered: mark = stable ? 's' : 'u'; break;
     }
-    if (handOff) mark = static_cast<char>(std::toupper(mark));
+    if (report.handedOn) mark = static_cast<char>(std::toupper(mark));
     timeline(report.presentationTime, mark);
   }
 
   void frameDropped(std::int64_t frameNumber, MediaTime presentationTime) override {
+    std::lock_guard lock(mutex_);
     ++frames_;
     ++dropped_;
     if (json_) {
@@ -109,30 +139,103 @@ class ScanPrinter final : public VideoSessionDelegate, public VideoSessionMonito
     timeline(presentationTime, '.');
   }
 
+  // --- The scan screen ---
+
+  void classificationStarted(MediaTime timestamp) override {
+    std::lock_guard lock(mutex_);
+    classifiedTime_ = timestamp.seconds();
+  }
+
+  void frameClassified(MediaTime, double seconds) override {
+    std::lock_guard lock(mutex_);
+    classifyMilliseconds_.push_back(seconds * 1000);
+  }
+
+  void dogPresenceReported(bool isDogPresent) override {
+    std::lock_guard lock(mutex_);
+    if (isDogPresent) ++dogVerdicts_;
+    if (lastPresence_ == isDogPresent) return;
+    lastPresence_ = isDogPresent;
+    event("presence", json_ ? std::string(",\"dog\":") + (isDogPresent ? "true" : "false")
+                            : std::string(isDogPresent ? "a dog" : "no dog"));
+  }
+
+  void indicatorChanged(bool visible) {
+    std::lock_guard lock(mutex_);
+    if (indicatorVisible_ == visible) return;
+    indicatorVisible_ = visible;
+    event("indicator", json_ ? std::string(",\"visible\":") + (visible ? "true" : "false")
+                             : std::string(visible ? "shown" : "hidden"));
+  }
+
+  void lastScanResultChanged(const std::optional<ScanResult>& result) override {
+    std::lock_guard lock(mutex_);
+    auto top = result ? result->topBreed() : std::nullopt;
+    if (!top) {
+      if (!hadResult_) return;
+      hadResult_ = false;
+      lastIdentifier_.clear();
+      event("cleared", "");
+      return;
+    }
+    bool changed = !hadResult_ || lastIdentifier_ != top->identifier;
+    hadResult_ = true;
+    lastIdentifier_ = top->identifier;
+    if (!changed) return;
+    std::string name = top->confidence <= kConfidentBreed ? "Mixed Breed" : displayName(top->identifier);
+    if (json_) {
+      event("result", ",\"name\":" + jsonString(name) + ",\"identifier\":" + jsonString(top->identifier) +
+                          ",\"confidence\":" + number(top->confidence, 4));
+    } else {
+      event("result", name + " (" + top->identifier + ", " + number(top->confidence * 100, 1) + "%)");
+    }
+  }
+
   void summary() {
+    std::lock_guard lock(mutex_);
     double registration = median(registrationMilliseconds_);
+    double classification = median(classifyMilliseconds_);
     if (json_) {
       std::cout << "{\"summary\":{\"frames\":" << frames_ << ",\"dropped\":" << dropped_
                 << ",\"registered\":" << registered_ << ",\"handoffs\":" << handOffs_
-                << ",\"stableVerdicts\":" << stableVerdicts_
-                << ",\"registrationMsMedian\":" << number(registration, 3) << "}}" << std::endl;
+                << ",\"stableVerdicts\":" << stableVerdicts_ << ",\"classified\":" << classifyMilliseconds_.size()
+                << ",\"dogVerdicts\":" << dogVerdicts_
+                << ",\"registrationMsMedian\":" << number(registration, 3)
+                << ",\"classifyMsMedian\":" << number(classification, 3) << "}}" << std::endl;
       return;
     }
     if (column_ > 0) std::cout << "\n";
     std::cout << "\nframes " << frames_ << ", dropped " << dropped_ << ", registered " << registered_
               << ", hand-offs " << handOffs_ << ", stable verdicts " << stableVerdicts_ << "\n"
+              << "classified " << classifyMilliseconds_.size() << ", dog verdicts " << dogVerdicts_ << "\n"
               << "registration " << (std::isfinite(registration) ? number(registration, 3) + " ms" : "-")
-              << " per frame (median)" << std::endl;
+              << " per frame, classification "
+              << (std::isfinite(classification) ? number(classification, 3) + " ms" : "-") << " per frame (medians)"
+              << std::endl;
   }
 
   void legend() const {
     if (json_) return;
     std::cout << "u not stable, s stable (capital: frame handed on), r reference, ! registration failed, "
-                 ". dropped\n\n";
+                 ". dropped; the scan screen's changes on lines of their own\n\n";
   }
 
  private:
   static constexpr int kColumns = 60;
+
+  // A change of the screen, at the time of the frame most recently classified
+  // (the one behind the change), or of the latest frame before any.
+  void event(const std::string& kind, const std::string& detail) {
+    double t = classifiedTime_.value_or(lastTime_);
+    if (json_) {
+      std::cout << "{\"t\":" << number(t, 6) << ",\"event\":\"" << kind << "\"" << detail << "}\n";
+      return;
+    }
+    if (column_ > 0) std::cout << "\n";
+    column_ = 0;
+    std::printf("%8.2fs  %s%s%s\n", t, kind.c_str(), detail.empty() ? "" : ": ", detail.c_str());
+    std::fflush(stdout);
+  }
 
   void timeline(MediaTime time, char mark) {
     if (column_ == 0) std::printf("%8.2fs  ", time.seconds());
@@ -146,14 +249,21 @@ class ScanPrinter final : public VideoSessionDelegate, public VideoSessionMonito
   }
 
   const bool json_;
-  bool heardHandOff_ = false;
-  std::optional<bool> heardVerdict_;
+  std::mutex mutex_;
   long frames_ = 0;
   long dropped_ = 0;
   long registered_ = 0;
   long handOffs_ = 0;
   long stableVerdicts_ = 0;
+  long dogVerdicts_ = 0;
   std::vector<double> registrationMilliseconds_;
+  std::vector<double> classifyMilliseconds_;
+  double lastTime_ = 0;
+  std::optional<double> classifiedTime_;
+  std::optional<bool> lastPresence_;
+  bool indicatorVisible_ = false;
+  bool hadResult_ = false;
+  std::string lastIdentifier_;
   int column_ = 0;
 };
 
@@ -192,25 +302,73 @@ int run(const std::vector<std::string>& arguments) {
 
   int status = kExitSuccess;
   {
-    auto videoSession = VideoSession::create();
-    if (!videoSession->didConfigure()) {
+    auto printer = std::make_shared<ScanPrinter>(json);
+    std::optional<std::string> failure;
+    bool unconfigured = false;
+
+    // The screen as the app makes it; it is never shown, so it runs no
+    // appearance rules (no feedback ask, no review request): access granted,
+    // its session starts by itself.
+    auto screen = std::make_shared<ScanViewController>();
+    screen->loadViewIfNeeded();
+    screen->scanAreaView->addObserver([printer, view = std::weak_ptr<View>(screen->scanAreaView)](
+                                          const std::string& property) {
+      auto indicator = view.lock();
+      if (indicator && property == "hidden") printer->indicatorChanged(!indicator->isHidden());
+    });
+
+    // The session appears once camera access is granted; hook it up then, before it starts.
+    class Hook final : public ScanViewControllerMonitor {
+     public:
+      Hook(std::shared_ptr<ScanPrinter> printer, std::shared_ptr<RunLoop> runLoop, std::optional<std::string>& failure,
+           bool& unconfigured)
+          : printer_(std::move(printer)), runLoop_(std::move(runLoop)), failure_(failure), unconfigured_(unconfigured) {}
+      void videoSessionCreated(const std::shared_ptr<VideoSession>& videoSession) override {
+        if (!videoSession->didConfigure()) {
+          unconfigured_ = true;
+          runLoop_->stop();
+          return;
+        }
+        videoSession->setMonitor(printer_);
+        std::weak_ptr<SerialQueue> captureQueue = videoSession->queue();
+        auto runLoop = runLoop_;
+        auto& failure = failure_;
+        videoSession->session()->setStopHandler([&failure, captureQueue, runLoop](std::optional<std::string> why) {
+          failure = std::move(why);
+          // Frames already on the capture queue are printed, and the screen's
+          // changes they queued are made, before the summary.
+          if (auto queue = captureQueue.lock()) {
+            queue->async([runLoop] { runLoop->async([runLoop] { runLoop->stop(); }); });
+          } else {
+            runLoop->stop();
+          }
+        });
+      }
+      void classificationStarted(MediaTime timestamp) override { printer_->classificationStarted(timestamp); }
+      void frameClassified(MediaTime timestamp, double seconds) override {
+        printer_->frameClassified(timestamp, seconds);
+      }
+      void dogPresenceReported(bool isDogPresent) override { printer_->dogPresenceReported(isDogPresent); }
+      void lastScanResultChanged(const std::optional<ScanResult>& result) override {
+        printer_->lastScanResultChanged(result);
+      }
+
+     private:
+      std::shared_ptr<ScanPrinter> printer_;
+      std::shared_ptr<RunLoop> runLoop_;
+      std::optional<std::string>& failure_;
+      bool& unconfigured_;
+    };
+    auto hook = std::make_shared<Hook>(printer, runLoop, failure, unconfigured);
+    screen->setMonitor(hook);
+
+    printer->legend();
+    runLoop->run();
+    if (screen->videoSession) screen->videoSession->session()->stopRunning();
+    if (unconfigured || !screen->videoSession) {
       std::cerr << "woofsy-cli scan: " << *path << " cannot serve as the camera\n";
       status = kExitFailure;
     } else {
-      auto printer = std::make_shared<ScanPrinter>(json);
-      videoSession->setDelegate(printer);
-      videoSession->setMonitor(printer);
-      printer->legend();
-      std::optional<std::string> failure;
-      std::weak_ptr<SerialQueue> captureQueue = videoSession->queue();
-      videoSession->session()->setStopHandler([&failure, captureQueue, runLoop](std::optional<std::string> why) {
-        failure = std::move(why);
-        // Frames already on the capture queue are printed before the summary.
-        if (auto queue = captureQueue.lock()) queue->async([runLoop] { runLoop->stop(); });
-      });
-      runLoop->async([videoSession] { videoSession->session()->startRunning(); });
-      runLoop->run();
-      videoSession->session()->stopRunning();
       printer->summary();
       if (failure) {
         std::cerr << "woofsy-cli scan: " << *failure << "\n";

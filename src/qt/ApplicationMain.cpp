@@ -1,14 +1,47 @@
 #include "ApplicationMain.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 
 #include "Application.h"
 #include "FrontEnd.h"
+#include "NavigationController.h"
+#include "Window.h"
+#include "QtCameraDevices.h"
 #include "Storyboard.h"
+
+namespace {
+
+// Takes the screens off the window while the main queue still runs, so each
+// says goodbye as it would on screen (a camera stops), and waits briefly for
+// work other threads still hold on them (a frame being classified) to end
+// before the process does.
+void closeWindow() {
+  auto window = Application::shared().keyWindow();
+  if (!window || !window->rootViewController()) return;
+  std::vector<std::weak_ptr<ViewController>> screens{window->rootViewController()};
+  if (auto navigation = std::dynamic_pointer_cast<NavigationController>(window->rootViewController())) {
+    for (const auto& screen : navigation->viewControllers()) screens.push_back(screen);
+  }
+  window->setRootViewController(nullptr);
+  QElapsedTimer waited;
+  waited.start();
+  auto alive = [&screens] {
+    return std::any_of(screens.begin(), screens.end(), [](const auto& screen) { return !screen.expired(); });
+  };
+  while (alive() && waited.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+}
+
+}  // namespace
 
 int applicationMain(int argc, char** argv, const char* delegateClassName) {
   // The software renderer draws the same everywhere: on a desktop, under Xvfb
@@ -38,6 +71,7 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
     return problems.isEmpty() ? 0 : 1;
   }
 
+  installQtCameras();
   std::vector<std::string> arguments;
   for (const auto& argument : QGuiApplication::arguments()) arguments.push_back(argument.toStdString());
   Application::shared().launch(arguments, delegateClassName);
@@ -55,5 +89,7 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
       QGuiApplication::exit(saved ? 0 : 1);
     });
   }
-  return QGuiApplication::exec();
+  int status = QGuiApplication::exec();
+  closeWindow();
+  return status;
 }

@@ -17,7 +17,9 @@
 #include "DispatchQueue.h"
 #include "PixelBufferImageProvider.h"
 #include "QtAudioOutput.h"
+#include "PreviewLayerItem.h"
 #include "QtMainQueue.h"
+#include "QtSoundFilePlayer.h"
 #include "Renderer.h"
 #include "Storyboard.h"
 #include "SystemServices.h"
@@ -31,6 +33,15 @@ class QtAudioSession : public AudioSession {
     if (active && QMediaDevices::audioOutputs().isEmpty()) return "no audio output device";
     return AudioSession::setActive(active, options);
   }
+};
+
+// The main queue once the front end is gone: work that other threads (a camera
+// still finishing a frame) queue while the app closes has nowhere to run.
+class ClosedMainQueue final : public DispatchQueue {
+ public:
+  ClosedMainQueue() : DispatchQueue("com.apple.main-thread") {}
+  void async(Task) override {}
+  void asyncAfter(double, Task) override {}
 };
 
 QDir layoutsFolder() { return QDir(QString::fromStdString((Bundle::main().resourcePath() / "qml").string())); }
@@ -51,6 +62,8 @@ FrontEnd::FrontEnd() {
   AudioSession::install(std::make_shared<QtAudioSession>());
   AudioOutput::install(std::make_shared<QtAudioOutput>());
   Pasteboard::install(std::make_shared<QtPasteboard>());
+  installQtSoundFilePlayer();
+  PreviewLayerItem::registerType();
   auto* images = new PixelBufferImageProvider;  // the engine takes it
   // The renderer outlives the engine: layouts refer to it until they are gone.
   renderer_ = std::make_unique<Renderer>(layoutsFolder(), images);
@@ -64,7 +77,7 @@ FrontEnd::~FrontEnd() {
   renderer_.reset();
   AudioOutput::install(nullptr);
   Pasteboard::install(nullptr);
-  DispatchQueue::installMain(nullptr);
+  DispatchQueue::installMain(std::make_shared<ClosedMainQueue>());
 }
 
 QStringList FrontEnd::selfTest() {

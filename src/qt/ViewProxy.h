@@ -19,6 +19,8 @@ class ViewProxy : public QQmlPropertyMap {
   ~ViewProxy() override;
 
   QString kind() const;
+  // The view behind this proxy, for items that draw more than properties.
+  const std::shared_ptr<View>& view() const { return view_; }
 
   // A tap: a button sends its actions (when enabled), any other view runs its
   // tap recognisers.

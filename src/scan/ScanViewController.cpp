@@ -1,33 +1,331 @@
 #include "ScanViewController.h"
 
+#include <chrono>
+
+#include "AlertController.h"
+#include "AudioPlayer.h"
+#include "CaptureDeviceAuthorization.h"
+#include "Clock.h"
+#include "DispatchQueue.h"
 #include "MainStoryboard.h"
 #include "NavigationController.h"
+#include "ScanResultViewController.h"
+#include "SettingsPage.h"
 #include "SettingsViewController.h"
+#include "StoreReviewController.h"
+#include "URLOpener.h"
+#include "UserSettings.h"
 
-ScanViewController::ScanViewController() : ViewController(kClassName) {}
+namespace {
+
+ScanViewController::ClassifierFactory& installedFactory() {
+  static ScanViewController::ClassifierFactory factory;
+  return factory;
+}
+
+std::shared_ptr<BreedClassifier> makeClassifier() {
+  auto& factory = installedFactory();
+  return factory ? factory() : BreedClassifier::create();
+}
+
+}  // namespace
+
+void ScanViewController::installClassifierFactory(ClassifierFactory factory) {
+  installedFactory() = std::move(factory);
+}
+
+ScanViewController::ScanViewController()
+    : ViewController(kClassName), classifier(makeClassifier()), lastDogFoundTime(Clock::current()->now()) {}
+
+std::weak_ptr<ScanViewController> ScanViewController::weakSelf() {
+  return std::static_pointer_cast<ScanViewController>(shared_from_this());
+}
+
+void ScanViewController::setMonitor(std::weak_ptr<ScanViewControllerMonitor> monitor) {
+  std::lock_guard lock(monitorMutex_);
+  monitor_ = std::move(monitor);
+}
+
+std::shared_ptr<ScanViewControllerMonitor> ScanViewController::monitor() const {
+  std::lock_guard lock(monitorMutex_);
+  return monitor_.lock();
+}
 
 void ScanViewController::loadView() {
   ViewController::loadView();
-  videoPreviewView = std::make_shared<View>();
+  videoPreviewView = std::make_shared<LayerView>();
+  videoPreviewView->setBackgroundColor(Color::black());
   scanAreaView = std::make_shared<View>();
+  // The status starts at not found.
   scanAreaView->setHidden(true);
+  previewSnapshotView = std::make_shared<SnapshotView>();
+  previewSnapshotView->setHidden(true);
   connectOutlet("videoPreviewView", videoPreviewView);
   connectOutlet("scanAreaView", scanAreaView);
+  connectOutlet("previewSnapshotView", previewSnapshotView);
   connectAction("scanTapped", &ScanViewController::scanTapped);
   connectAction("fromPhotosTapped", &ScanViewController::fromPhotosTapped);
   connectAction("whistleTapped", &ScanViewController::whistleTapped);
   connectAction("settingsTapped", &ScanViewController::settingsTapped);
+
+  // The renderer reports the preview's size when it lays the screen out;
+  // that is this screen's layout pass.
+  videoPreviewView->addObserver([weak = weakSelf()](const std::string& property) {
+    if (property != "boundsWidth" && property != "boundsHeight") return;
+    if (auto self = weak.lock()) self->viewDidLayoutSubviews();
+  });
+}
+
+void ScanViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  feedbackGenerator.prepare();
+  requestCameraAccess();
+  classifier->setDelegate(std::weak_ptr<BreedClassifierDelegate>(
+      std::static_pointer_cast<ScanViewController>(shared_from_this())));
+}
+
+void ScanViewController::requestCameraAccess() {
+  CaptureDeviceAuthorization::requestAccess(MediaType::Video, [weak = weakSelf()](bool granted) {
+    if (granted) {
+      DispatchQueue::main()->async([weak] {
+        if (auto self = weak.lock()) self->setupScanner();
+      });
+    } else if (auto self = weak.lock()) {
+      self->showCameraAuthorizationAlert();
+    }
+  });
+}
+
+void ScanViewController::showCameraAuthorizationAlert() {
+  auto alert = std::make_shared<AlertController>("Camera Authorization",
+                                                 "Woofsy needs access to the camera to continue",
+                                                 AlertControllerStyle::alert);
+  alert->addAction({"OK", AlertActionStyle::defaultStyle, [](const AlertAction&) {
+                      URLOpener::shared()->open(kOpenSettingsURLString, nullptr);
+                    }});
+  DispatchQueue::main()->async([weak = weakSelf(), alert] {
+    if (auto self = weak.lock()) self->present(alert, true);
+  });
+}
+
+void ScanViewController::setupScanner() {
+  videoSession = VideoSession::create();
+  videoSession->setDelegate(std::weak_ptr<VideoSessionDelegate>(
+      std::static_pointer_cast<ScanViewController>(shared_from_this())));
+  if (auto watcher = monitor()) watcher->videoSessionCreated(videoSession);
+  if (auto layer = videoSession->previewLayer()) {
+    // The camera picture fills the screen edge to edge.
+    layer->setVideoGravity(LayerVideoGravity::ResizeAspectFill);
+    loadViewIfNeeded();
+    videoPreviewView->addSublayer(layer);
+    layer->setFrame(videoPreviewView->bounds());
+  }
+  if (!videoSession->session()->isRunning() && videoSession->didConfigure()) videoSession->session()->startRunning();
+  didSetupScanner = true;
+}
+
+void ScanViewController::startSessionIfReady() {
+  if (didSetupScanner && videoSession && !videoSession->session()->isRunning() && videoSession->didConfigure()) {
+    videoSession->session()->startRunning();
+  }
 }
 
 void ScanViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, animated);
+  startSessionIfReady();
+}
+
+void ScanViewController::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  if (relevantActionCountReached(*UserDefaults::standard(), kRelevantActionCountKey)) {
+    askAppFeedback();
+    return;
+  }
+  auto& settings = UserSettings::shared();
+  if (settings.userDefaults->boolForKey(settings.achievedSuccessKey)) StoreReviewController::requestReview();
 }
 
 void ScanViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
+  if (didSetupScanner && videoSession && videoSession->session()->isRunning()) videoSession->session()->stopRunning();
+  // Screens pushed from here show the bar this screen hides.
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
 }
+
+void ScanViewController::viewDidLayoutSubviews() {
+  ViewController::viewDidLayoutSubviews();
+  if (videoSession && videoSession->previewLayer() && videoPreviewView) {
+    videoSession->previewLayer()->setFrame(videoPreviewView->bounds());
+  }
+}
+
+// --- Live frames ---
+
+void ScanViewController::sceneStabilityUpdated(bool stable) {
+  isStable = stable;
+  if (stable) return;
+  // The indicator status belongs to the main queue; the verdict follows the
+  // presence verdicts already queued from here, so their order is kept.
+  DispatchQueue::main()->async([weak = weakSelf()] {
+    if (auto self = weak.lock()) self->updatePresentStatus(false);
+  });
+}
+
+void ScanViewController::frameCaptured(std::shared_ptr<PixelBuffer> pixelBuffer, MediaTime timestamp) {
+  if (!pixelBuffer || !isStable) return;
+  if (auto watcher = monitor()) watcher->classificationStarted(timestamp);
+  auto started = std::chrono::steady_clock::now();
+  classifier->classify(pixelBuffer, true, [weak = weakSelf()](std::optional<ScanResult> result) {
+    DispatchQueue::main()->async([weak, result = std::move(result)] {
+      if (auto self = weak.lock()) self->setLastScanResult(result);
+    });
+  });
+  if (auto watcher = monitor()) {
+    watcher->frameClassified(timestamp,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  }
+}
+
+void ScanViewController::dogPresenceUpdated(bool isDogPresent) {
+  if (auto watcher = monitor()) watcher->dogPresenceReported(isDogPresent);
+  updatePresentStatus(isDogPresent);
+}
+
+void ScanViewController::setLastScanResult(std::optional<ScanResult> result) {
+  lastScanResult = std::move(result);
+  if (auto watcher = monitor()) watcher->lastScanResultChanged(lastScanResult);
+}
+
+void ScanViewController::updatePresentStatus(bool found) {
+  if (found == lastPresentStatus) return;
+  lastPresentStatus = found;
+  if (!found) {
+    DispatchQueue::main()->async([weak = weakSelf()] {
+      if (auto self = weak.lock()) self->setLastScanResult(std::nullopt);
+    });
+  } else {
+    double now = Clock::current()->now();
+    if (now - lastDogFoundTime <= kFoundDebounce) return;
+    lastDogFoundTime = now;
+  }
+  DispatchQueue::main()->async([weak = weakSelf(), found] {
+    if (auto self = weak.lock()) self->animateScanArea(found);
+  });
+}
+
+void ScanViewController::animateScanArea(bool found) {
+  // A new transition replaces one still running (the renderer restarts it).
+  View::transition(
+      scanAreaView, kScanAreaTransitionDuration, AnimationOptions::transitionCrossDissolve,
+      [this, found] { scanAreaView->setHidden(!found); },
+      [weak = weakSelf(), found](bool) {
+        if (found) {
+          if (auto self = weak.lock()) self->feedbackGenerator.impactOccurred();
+        }
+        DispatchQueue::main()->asyncAfter(kStatusResetDelay, [weak, found] {
+          if (auto self = weak.lock()) self->lastPresentStatus = found;
+        });
+      });
+}
+
+// --- Scan button ---
+
+void ScanViewController::scanTapped() {
+  if (!lastScanResult) return;
+  ScanResult result = *lastScanResult;
+  snapshotZoomOut(videoPreviewView, kZoomOutInset, kZoomOutDuration);
+  DispatchQueue::main()->asyncAfter(kPresentResultDelay, [weak = weakSelf(), result] {
+    if (auto self = weak.lock()) self->presentScanResult(result);
+  });
+}
+
+void ScanViewController::snapshotZoomOut(const std::shared_ptr<LayerView>& view, double inset, double duration) {
+  if (!view || !previewSnapshotView) return;
+  // What the view shows right now, without waiting for the next frame.
+  std::optional<Image> picture;
+  for (const auto& layer : view->sublayers()) {
+    if (auto frame = layer->currentFrame()) picture = Image::fromPixelBuffer(frame);
+  }
+  auto snapshot = previewSnapshotView;
+  snapshot->setImage(picture);
+  snapshot->setAlpha(1);
+  snapshot->setInset(0);
+  snapshot->setHidden(false);
+  View::transition(
+      snapshot, duration, AnimationOptions::none,
+      [snapshot, inset] {
+        snapshot->setAlpha(0);
+        snapshot->setInset(inset);
+      },
+      [snapshot](bool) {
+        snapshot->setHidden(true);
+        snapshot->setImage(std::nullopt);
+      });
+}
+
+void ScanViewController::presentScanResult(const ScanResult& result) {
+  feedbackGenerator.impactOccurred();
+  auto resultScreen = std::make_shared<ScanResultViewController>(result);
+  if (auto navigation = navigationController()) navigation->pushViewController(resultScreen, true);
+}
+
+// --- Photos ---
+
+void ScanViewController::fromPhotosTapped() {
+  auto picker = std::make_shared<ImagePickerController>();
+  picker->sourceType = ImagePickerSourceType::photoLibrary;
+  picker->mediaTypes = {kUTTypeImage};
+  picker->delegate = std::weak_ptr<ImagePickerControllerDelegate>(
+      std::static_pointer_cast<ScanViewController>(shared_from_this()));
+  present(picker, true);
+}
+
+void ScanViewController::imagePickerControllerDidCancel(ImagePickerController& picker) { picker.dismiss(true); }
+
+void ScanViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
+                                                                            const ImagePickerInfo& info) {
+  auto entry = info.find(ImagePickerInfoKey::originalImage);
+  if (entry == info.end() || !std::holds_alternative<StillImage>(entry->second)) return;
+  StillImage image = std::get<StillImage>(entry->second);
+  picker.dismiss(true, [weak = weakSelf(), image] {
+    if (auto self = weak.lock()) self->classifyPickedImage(image);
+  });
+}
+
+void ScanViewController::classifyPickedImage(const StillImage& image) {
+  auto handle = [weak = weakSelf()](std::optional<ScanResult> result) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (result) {
+      self->presentScanResult(*result);
+    } else {
+      self->showNoResultsAlert();
+    }
+  };
+  auto buffer = BreedClassifier::pixelBuffer(image);
+  if (!buffer) {
+    DispatchQueue::main()->async([weak = weakSelf()] {
+      if (auto self = weak.lock()) self->showNoResultsAlert();
+    });
+    return;
+  }
+  classifier->classify(buffer, false, [handle](std::optional<ScanResult> result) {
+    DispatchQueue::main()->async([handle, result = std::move(result)] { handle(result); });
+  });
+}
+
+void ScanViewController::showNoResultsAlert() {
+  auto alert = std::make_shared<AlertController>(
+      "No Results", "It wasn't possible to find a Dog on this image. Try with another one.",
+      AlertControllerStyle::alert);
+  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  present(alert, true);
+}
+
+// --- Other buttons ---
+
+void ScanViewController::whistleTapped() { AudioPlayer::shared().playRandomWhistle(); }
 
 void ScanViewController::settingsTapped() {
   if (auto navigation = navigationController()) {

@@ -1,32 +1,117 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
+#include "BreedClassifier.h"
+#include "CanAskAppFeedback.h"
 #include "Controls.h"
+#include "Haptics.h"
+#include "ImagePickerController.h"
+#include "LayerView.h"
+#include "ScanResult.h"
+#include "ScanViewControllerMonitor.h"
+#include "SnapshotView.h"
+#include "StillImage.h"
+#include "VideoSession.h"
 #include "ViewController.h"
 
 // The main screen: the live camera picture with the dog indicator, the scan
-// button and the photo, whistle and settings buttons. Main queue.
-// For now it draws its camera area and buttons and opens the settings
-// screen; scanning joins it with the capture and recognition work.
-class ScanViewController : public ViewController {
+// button that opens the result of the latest live frame, and the photo,
+// whistle and settings buttons.
+//
+// It owns one BreedClassifier (made with the screen, so the models load
+// before it shows) and, once camera access is granted, one VideoSession. The
+// session's callbacks arrive on its capture queue: the stability verdict is
+// kept there (isStable) and a stable frame is classified there, one at a
+// time. Everything else, including every change of the indicator status, runs
+// on the main queue: the capture queue hands unstable verdicts over to it, so
+// lastPresentStatus and lastDogFoundTime have a single owner and need no lock.
+// Work queued for later holds the screen weakly.
+class ScanViewController : public ViewController,
+                           public VideoSessionDelegate,
+                           public BreedClassifierDelegate,
+                           public CanAskAppFeedback,
+                           public ImagePickerControllerDelegate {
  public:
   static constexpr const char* kClassName = "ScanViewController";
+  static constexpr double kFoundDebounce = 1.0;
+  static constexpr double kScanAreaTransitionDuration = 0.25;
+  static constexpr double kStatusResetDelay = 0.5;
+  static constexpr double kZoomOutInset = 100;
+  static constexpr double kZoomOutDuration = 0.3;
+  static constexpr double kPresentResultDelay = 0.1;
+
+  // How screens get their classifier; nullptr restores BreedClassifier::create.
+  using ClassifierFactory = std::function<std::shared_ptr<BreedClassifier>()>;
+  static void installClassifierFactory(ClassifierFactory factory);
 
   ScanViewController();
 
-  std::shared_ptr<View> videoPreviewView;
+  // Outlets.
+  std::shared_ptr<LayerView> videoPreviewView;
   std::shared_ptr<View> scanAreaView;
+  // Laid over the camera picture while a scan zooms out.
+  std::shared_ptr<SnapshotView> previewSnapshotView;
 
+  // State.
+  std::shared_ptr<VideoSession> videoSession;
+  const std::shared_ptr<BreedClassifier> classifier;
+  bool isStable = true;            // capture queue only
+  bool lastPresentStatus = false;  // main queue only
+  ImpactFeedbackGenerator feedbackGenerator{ImpactStyle::medium};
+  double lastDogFoundTime;         // main queue only; Clock seconds
+  std::optional<ScanResult> lastScanResult;
+  bool didSetupScanner = false;
+
+  void setMonitor(std::weak_ptr<ScanViewControllerMonitor> monitor);
+
+  void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  void viewDidLayoutSubviews() override;
   StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::lightContent; }
 
-  void scanTapped() {}
-  void fromPhotosTapped() {}
-  void whistleTapped() {}
+  // Actions.
+  void scanTapped();
+  void fromPhotosTapped();
+  void whistleTapped();
   void settingsTapped();
+
+  // VideoSessionDelegate, capture queue.
+  void sceneStabilityUpdated(bool isStable) override;
+  void frameCaptured(std::shared_ptr<PixelBuffer> pixelBuffer, MediaTime timestamp) override;
+  // BreedClassifierDelegate, main queue.
+  void dogPresenceUpdated(bool isDogPresent) override;
+  // ImagePickerControllerDelegate, main queue.
+  void imagePickerControllerDidCancel(ImagePickerController& picker) override;
+  void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
+                                                          const ImagePickerInfo& info) override;
+
+  // Main queue: the indicator status and its one-second debounce.
+  void updatePresentStatus(bool found);
+  void presentScanResult(const ScanResult& result);
+  void classifyPickedImage(const StillImage& image);
 
  protected:
   void loadView() override;
+  std::shared_ptr<ViewController> feedbackPresenter() override { return shared_from_this(); }
+
+ private:
+  std::weak_ptr<ScanViewController> weakSelf();
+  std::shared_ptr<ScanViewControllerMonitor> monitor() const;
+  void setLastScanResult(std::optional<ScanResult> result);
+  void requestCameraAccess();
+  void showCameraAuthorizationAlert();
+  void setupScanner();
+  void startSessionIfReady();
+  void animateScanArea(bool found);
+  void snapshotZoomOut(const std::shared_ptr<LayerView>& view, double inset, double duration);
+  void showNoResultsAlert();
+
+  mutable std::mutex monitorMutex_;  // set on the main queue, read on the capture queue too
+  std::weak_ptr<ScanViewControllerMonitor> monitor_;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -17,6 +18,7 @@ namespace {
 struct ScanRun {
   int status = -1;
   std::vector<nlohmann::json> frames;
+  std::vector<nlohmann::json> events;  // the scan screen's changes
   nlohmann::json summary;
   std::string text;
 };
@@ -34,6 +36,8 @@ ScanRun scan(const std::string& arguments) {
     if (object.is_discarded()) continue;
     if (object.contains("summary")) {
       run.summary = object["summary"];
+    } else if (object.contains("event")) {
+      run.events.push_back(object);
     } else {
       run.frames.push_back(object);
     }
@@ -72,6 +76,8 @@ TEST(ScanCommand, RealClipsGiveALinePerFrameAndAMatchingSummary) {
       }
     }
     EXPECT_EQ(summary["handoffs"], handOffs);
+    EXPECT_LE(summary["classified"].get<int>(), handOffs);
+    EXPECT_LE(summary["dogVerdicts"].get<int>(), summary["classified"].get<int>());
     EXPECT_EQ(summary["stableVerdicts"], stable);
     EXPECT_GT(summary["registrationMsMedian"].get<double>(), 0);
   }
@@ -128,6 +134,28 @@ TEST_F(MotionClip, TrembleGivesStableVerdictsFromTheSixteenthFrameOn) {
   }
 }
 
+TEST(ScanCommand, TheDogClipReportsTheDogAndItsBreedAndTheCatClipFewDogs) {
+  ScanRun dog = scan(std::string("--json --fast ") + WOOFSY_SHARED_DIR "/video/dog_real_setter_640x360.mp4");
+  ASSERT_EQ(dog.status, 0);
+  auto has = [](const ScanRun& run, const std::string& kind) {
+    return std::any_of(run.events.begin(), run.events.end(), [&](const auto& e) { return e["event"] == kind; });
+  };
+  EXPECT_TRUE(has(dog, "presence"));
+  ASSERT_TRUE(has(dog, "result"));
+  for (const auto& event : dog.events) {
+    if (event["event"] != "result") continue;
+    EXPECT_TRUE(event["name"].is_string());
+    EXPECT_TRUE(event["identifier"].is_string());
+    EXPECT_GT(event["confidence"].get<double>(), 0);
+  }
+  EXPECT_GT(dog.summary["dogVerdicts"].get<int>(), dog.summary["classified"].get<int>() * 9 / 10);
+  EXPECT_GT(dog.summary["classifyMsMedian"].get<double>(), 0);
+
+  ScanRun cat = scan(std::string("--json --fast ") + WOOFSY_SHARED_DIR "/video/cat_negative_640x338.mp4");
+  ASSERT_EQ(cat.status, 0);
+  EXPECT_LT(cat.summary["dogVerdicts"].get<int>(), cat.summary["classified"].get<int>() / 4);
+}
+
 TEST_F(MotionClip, RealTimeScanAccountsForEveryFrame) {
   std::vector<cv::Point> positions(20, cv::Point(0, 0));
   ScanRun run = scan("--json " + write("still.avi", positions));
@@ -141,7 +169,16 @@ TEST_F(MotionClip, HumanOutputShowsATimelineAndTheSummary) {
   std::vector<cv::Point> positions(20, cv::Point(0, 0));
   ScanRun run = scan("--fast " + write("still.avi", positions));
   ASSERT_EQ(run.status, 0);
-  EXPECT_NE(run.text.find("rUuuUuuUuuUuuUusSssS"), std::string::npos) << run.text;
+  // The timeline, without the scan screen's changes printed on lines between its pieces.
+  std::string timeline;
+  std::istringstream lines(run.text);
+  for (std::string line; std::getline(lines, line);) {
+    auto marks = line.find("s  ");
+    if (marks == std::string::npos || line.find(':') != std::string::npos) continue;
+    std::string rest = line.substr(marks + 3);
+    if (!rest.empty() && rest.find_first_not_of("rRuUsS!.?") == std::string::npos) timeline += rest;
+  }
+  EXPECT_EQ(timeline, "rUuuUuuUuuUuuUusSssS") << run.text;
   EXPECT_NE(run.text.find("frames 20, dropped 0, registered 19, hand-offs 7, stable verdicts 5"), std::string::npos)
       << run.text;
 }

@@ -1,0 +1,79 @@
+import QtQuick
+
+// The feedback form: a card with the question and its two answers, over the
+// dimmed screen that asked.
+Item {
+    id: screen
+    required property var controller
+    Theme { id: theme }
+
+    Rectangle {
+        id: card
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -20
+        width: Math.min(parent.width - 48, 340)
+        height: column.implicitHeight + 48
+        radius: 24
+        color: theme.cream
+
+        Column {
+            id: column
+            anchors.top: parent.top
+            anchors.topMargin: 28
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 48
+            spacing: 14
+
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 64
+                height: 64
+                radius: 32
+                gradient: Gradient {
+                    GradientStop { position: 0; color: theme.purple }
+                    GradientStop { position: 1; color: theme.pink }
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: "\u2665"
+                    font.family: theme.fontFamily
+                    font.pixelSize: 30
+                    color: "white"
+                }
+            }
+            WoofsyLabel {
+                width: parent.width
+                view: screen.controller.outlet("questionLabel")
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 22
+                font.bold: true
+                color: theme.ink
+            }
+            WoofsyLabel {
+                width: parent.width
+                view: screen.controller.outlet("messageLabel")
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 15
+                color: theme.secondaryText
+            }
+            Item { width: 1; height: 4 }
+            WoofsyButton {
+                width: parent.width
+                view: screen.controller.outlet("favourableButton")
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: theme.purple }
+                    GradientStop { position: 1; color: theme.pink }
+                }
+            }
+            WoofsyButton {
+                width: parent.width
+                view: screen.controller.outlet("unfavourableButton")
+                color: "transparent"
+                border.width: 2
+                border.color: theme.separator
+                textColor: theme.purple
+            }
+        }
+    }
+}

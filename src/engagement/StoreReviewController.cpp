@@ -1,0 +1,92 @@
+#include "StoreReviewController.h"
+
+#include <chrono>
+#include <sstream>
+
+#include "AlertController.h"
+#include "Application.h"
+#include "MakerAddresses.h"
+#include "StateDirectories.h"
+#include "URLOpener.h"
+#include "UserDefaults.h"
+#include "Window.h"
+
+namespace {
+
+constexpr const char* kPromptTimesKey = "PROMPT_TIMES";
+
+std::shared_ptr<StoreReviewController>& installed() {
+  static std::shared_ptr<StoreReviewController> controller;
+  return controller;
+}
+
+// Kept apart from the app's settings: it is the prompt's own memory. Opened
+// per use: a prompt is rare, and $WOOFSY_HOME may change between uses.
+std::unique_ptr<UserDefaults> promptStore() {
+  return std::make_unique<UserDefaults>(StateDirectories::data() / "review-prompts.sqlite");
+}
+
+std::shared_ptr<ViewController> frontMostScreen() {
+  auto window = Application::shared().keyWindow();
+  if (!window) return nullptr;
+  auto screen = window->rootViewController();
+  while (screen && screen->presentedViewController()) screen = screen->presentedViewController();
+  return screen;
+}
+
+}  // namespace
+
+void StoreReviewController::requestReview() { shared()->handleReviewRequest(); }
+
+std::shared_ptr<StoreReviewController> StoreReviewController::shared() {
+  if (!installed()) installed() = std::make_shared<InAppReviewPrompt>();
+  return installed();
+}
+
+void StoreReviewController::install(std::shared_ptr<StoreReviewController> controller) {
+  installed() = std::move(controller);
+}
+
+InAppReviewPrompt::InAppReviewPrompt(std::function<double()> now) : now_(std::move(now)) {
+  if (!now_) {
+    now_ = [] {
+      using namespace std::chrono;
+      return duration<double>(system_clock::now().time_since_epoch()).count();
+    };
+  }
+}
+
+std::vector<double> InAppReviewPrompt::recentPrompts() const {
+  std::vector<double> times;
+  std::istringstream list(promptStore()->stringForKey(kPromptTimesKey).value_or(""));
+  double time = 0;
+  double now = now_();
+  while (list >> time) {
+    if (now - time < kYear && time <= now) times.push_back(time);
+  }
+  return times;
+}
+
+void InAppReviewPrompt::handleReviewRequest() {
+  auto times = recentPrompts();
+  if (static_cast<int>(times.size()) >= kPromptsPerYear) return;
+  auto screen = frontMostScreen();
+  // Nothing to show it over, or the screen is busy with a screen of its own
+  // going: this request lapses, as the platform's may.
+  if (!screen || !screen->isVisible()) return;
+
+  auto alert = std::make_shared<AlertController>("Enjoying Woofsy?",
+                                                 "Tap Rate Woofsy to leave a review in the store. Thank you!",
+                                                 AlertControllerStyle::alert);
+  alert->addAction({"Rate Woofsy", AlertActionStyle::defaultStyle, [](const AlertAction&) {
+                      URLOpener::shared()->open(MakerAddresses::kDeveloperPage, nullptr);
+                    }});
+  alert->addAction({"Not Now", AlertActionStyle::cancel, nullptr});
+  screen->present(alert, true);
+
+  times.push_back(now_());
+  std::ostringstream list;
+  list.precision(17);
+  for (double t : times) list << t << ' ';
+  promptStore()->set(list.str(), kPromptTimesKey);
+}

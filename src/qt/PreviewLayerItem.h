@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <memory>
+
+class CaptureVideoPreviewLayer;
+class LayerView;
+
+// Draws the live layers of a LayerView (the camera preview) in a layout, as
+// "PreviewLayer { view: controller.outlet(...) }" from the "Woofsy" module.
+// Frames arrive on the camera's thread; each only marks the item for a
+// repaint on the GUI thread (several frames between two paints collapse into
+// one), so the camera and capture queues never wait for the screen. The item
+// reports its size back to the view, which is when the screen lays out.
+// GUI thread.
+class PreviewLayerItem : public QQuickPaintedItem {
+  Q_OBJECT
+  Q_PROPERTY(QObject* view READ view WRITE setView NOTIFY viewChanged)
+  Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY hasPictureChanged)
+
+ public:
+  explicit PreviewLayerItem(QQuickItem* parent = nullptr);
+  ~PreviewLayerItem() override;
+
+  QObject* view() const { return viewProxy_; }
+  void setView(QObject* view);
+  bool hasPicture() const { return hasPicture_; }
+
+  void paint(QPainter* painter) override;
+
+  static void registerType();
+
+ signals:
+  void viewChanged();
+  void hasPictureChanged();
+
+ protected:
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+ private:
+  struct FrameRelay;
+  void attachLayers();
+  void detachLayers();
+  void reportBounds();
+
+  QPointer<QObject> viewProxy_;
+  std::shared_ptr<LayerView> layerView_;
+  std::shared_ptr<CaptureVideoPreviewLayer> layer_;
+  std::shared_ptr<FrameRelay> relay_;
+  int observerToken_ = -1;
+  bool hasPicture_ = false;
+};

@@ -1,0 +1,45 @@
+#include "AudioPlayer.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "Bundle.h"
+
+namespace {
+
+std::unique_ptr<AudioPlayer>& instance() {
+  static std::unique_ptr<AudioPlayer> player;
+  return player;
+}
+
+}  // namespace
+
+AudioPlayer& AudioPlayer::shared() {
+  if (!instance()) instance() = std::make_unique<AudioPlayer>();
+  return *instance();
+}
+
+void AudioPlayer::resetSharedForTesting() { instance().reset(); }
+
+AudioPlayer::AudioPlayer() : bundle_(Bundle::main()), random_(std::random_device{}()) {}
+
+AudioPlayer::AudioPlayer(std::uint64_t seed, Bundle bundle) : bundle_(std::move(bundle)), random_(seed) {}
+
+void AudioPlayer::playRandomWhistle() {
+  std::array<std::filesystem::path, std::size(kWhistleNames)> urls;
+  for (std::size_t i = 0; i < urls.size(); ++i) {
+    auto url = bundle_.url(kWhistleNames[i], kWhistleExtension);
+    if (!url) return;
+    urls[i] = *url;
+  }
+  std::uniform_int_distribution<std::size_t> index(0, urls.size() - 1);
+  playSound(urls[index(random_)]);
+}
+
+void AudioPlayer::playSound(const std::filesystem::path& url) {
+  if (player && player->isPlaying()) return;
+  std::string ignored;
+  player = SoundFilePlayer::contentsOf(url, ignored);
+  if (player) player->play();
+}
