@@ -33,6 +33,7 @@ struct GateCase {
   std::optional<std::int64_t> counterBefore;
   std::vector<std::vector<bool>> answersPerProcess;
   std::int64_t counterAfter;
+  friend void PrintTo(const GateCase& gateCase, std::ostream* out) { *out << gateCase.name; }
 };
 
 class RelevantActionGate : public AppFixture, public ::testing::WithParamInterface<GateCase> {};
