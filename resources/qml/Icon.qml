@@ -1,7 +1,7 @@
 import QtQuick
 
 // The app's line icons, drawn, so no icon font or image set is needed:
-// "gear", "photos", "whistle", "share", "speaker".
+// "gear", "photos", "whistle", "share", "speaker", "chart", "apps", "mail".
 Canvas {
     id: icon
     property string name
@@ -79,6 +79,29 @@ Canvas {
             c.stroke()
             c.beginPath()
             c.arc(w * 0.52, h * 0.5, w * 0.34, -Math.PI / 4, Math.PI / 4)
+            c.stroke()
+        } else if (name === "chart") {
+            c.beginPath()
+            c.moveTo(w * 0.12, h * 0.88); c.lineTo(w * 0.88, h * 0.88)
+            c.moveTo(w * 0.26, h * 0.76); c.lineTo(w * 0.26, h * 0.54)
+            c.moveTo(w * 0.5, h * 0.76); c.lineTo(w * 0.5, h * 0.3)
+            c.moveTo(w * 0.74, h * 0.76); c.lineTo(w * 0.74, h * 0.14)
+            c.stroke()
+        } else if (name === "apps") {
+            var s = w * 0.3, g = w * 0.12, o = (w - 2 * s - g) / 2
+            for (var row = 0; row < 2; ++row) {
+                for (var col = 0; col < 2; ++col) {
+                    c.beginPath()
+                    c.rect(o + col * (s + g), o + row * (s + g), s, s)
+                    c.stroke()
+                }
+            }
+        } else if (name === "mail") {
+            c.beginPath()
+            c.rect(w * 0.1, h * 0.22, w * 0.8, h * 0.56)
+            c.stroke()
+            c.beginPath()
+            c.moveTo(w * 0.12, h * 0.26); c.lineTo(w * 0.5, h * 0.54); c.lineTo(w * 0.88, h * 0.26)
             c.stroke()
         }
     }

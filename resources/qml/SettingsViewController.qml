@@ -1,8 +1,52 @@
 import QtQuick
 
-// Settings: the rows arrive with the settings work.
+// Settings: grouped rows on a soft background, then a note on privacy with
+// the link to the full policy.
 Rectangle {
     id: screen
     required property var controller
+    Theme { id: theme }
     color: "#F4F2F8"
+
+    readonly property var seeMore: controller.outlet("seeMoreButton")
+
+    WoofsyTableView {
+        anchors.fill: parent
+        view: screen.controller.outlet("tableView")
+        footer: Column {
+            width: parent ? parent.width : 0
+            spacing: 6
+
+            Text {
+                x: 28
+                width: parent.width - 2 * x
+                wrapMode: Text.Wrap
+                text: "Woofsy recognises breeds on this device. Your photos are never uploaded."
+                textFormat: Text.PlainText
+                font.family: theme.fontFamily
+                font.pixelSize: 13
+                color: theme.secondaryText
+            }
+            Text {
+                id: link
+                x: 28
+                visible: !screen.seeMore.hidden
+                text: screen.seeMore.title !== undefined ? screen.seeMore.title : ""
+                textFormat: Text.PlainText
+                font.family: theme.fontFamily
+                font.pixelSize: 14
+                font.bold: true
+                font.underline: linkMouse.containsMouse
+                color: theme.purple
+                opacity: linkMouse.pressed ? 0.6 : 1
+                MouseArea {
+                    id: linkMouse
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    hoverEnabled: true
+                    onClicked: screen.seeMore.tap()
+                }
+            }
+        }
+    }
 }

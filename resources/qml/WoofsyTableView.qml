@@ -4,11 +4,13 @@ import QtQuick
 // layout of its class (<CellClass>.qml, given the row as `cell`), as tall as
 // its content unless the table fixes the row height. Grouped tables draw
 // each section as a rounded card with separators; with `cardRows` every row
-// draws its own card and rows stand apart. `header` scrolls above the rows.
+// draws its own card and rows stand apart. `header` scrolls above the rows,
+// `footer` below them.
 Flickable {
     id: table
     property var view
     property Component header: null
+    property Component footer: null
     property bool cardRows: false
     property real sideMargin: 16
     Theme { id: theme }
@@ -117,6 +119,11 @@ Flickable {
                 }
                 Item { width: 1; height: table.grouped ? 22 : 0 }
             }
+        }
+        Loader {
+            width: parent.width
+            active: table.footer !== null
+            sourceComponent: table.footer
         }
         Item { width: 1; height: Math.max(0, table.insetBottom) + 24 }
     }

@@ -1,12 +1,50 @@
 #pragma once
 
-#include "Controls.h"
-#include "ViewController.h"
+#include <memory>
+#include <optional>
+#include <string>
 
-// The settings screen, reached from the scan screen's settings button.
-// For now it shows its title only; its rows come with their own work.
-class SettingsViewController : public ViewController {
+#include "Controls.h"
+#include "MailComposeViewController.h"
+#include "TableViewController.h"
+
+// The settings screen, pushed from the scan screen: the usage-data switch,
+// the maker's other apps, support by e-mail and the privacy policy. It keeps
+// no state of its own: the switch shows the stored flag each time the screen
+// comes on screen and writes every change straight back. Main queue.
+class SettingsViewController : public TableViewController, public MailComposeViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "SettingsViewController";
-  SettingsViewController() : ViewController(kClassName) { setTitle("Settings"); }
+  static constexpr const char* kTitle = "Settings";
+  static constexpr const char* kSupportSubject = "Woofsy Problem";
+
+  // Rows by position.
+  static constexpr IndexPath kUsageRow{0, 0};
+  static constexpr IndexPath kDeveloperRow{0, 1};
+  static constexpr IndexPath kSupportRow{1, 0};
+
+  SettingsViewController();
+
+  std::shared_ptr<Switch> usageSwitch;
+  std::shared_ptr<Button> seeMoreButton;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // Actions: the switch's value changed; the see-more button.
+  void appUsageSwitchChanged();
+  void seeMoreTapped();
+
+  void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
+  void mailComposeControllerDidFinish(MailComposeViewController& controller, MailComposeResult result,
+                                      std::optional<std::string> error) override;
+
+ protected:
+  void loadView() override;
+
+ private:
+  void contactSupport();
+  void openDeveloperPage();
+  void openPrivacyPolicy();
+  void showMailResultAlert(bool sent);
 };

@@ -6,8 +6,8 @@
 #include "AlertController.h"
 #include "Application.h"
 #include "MakerAddresses.h"
+#include "MakerPages.h"
 #include "StateDirectories.h"
-#include "URLOpener.h"
 #include "UserDefaults.h"
 #include "Window.h"
 
@@ -79,7 +79,7 @@ void InAppReviewPrompt::handleReviewRequest() {
                                                  "Tap Rate Woofsy to leave a review in the store. Thank you!",
                                                  AlertControllerStyle::alert);
   alert->addAction({"Rate Woofsy", AlertActionStyle::defaultStyle, [](const AlertAction&) {
-                      URLOpener::shared()->open(MakerAddresses::kDeveloperPage, nullptr);
+                      openMakerPage(MakerAddresses::kDeveloperPage);
                     }});
   alert->addAction({"Not Now", AlertActionStyle::cancel, nullptr});
   screen->present(alert, true);

@@ -149,8 +149,6 @@ void ScanViewController::viewDidAppear(bool animated) {
 void ScanViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
   if (didSetupScanner && videoSession && videoSession->session()->isRunning()) videoSession->session()->stopRunning();
-  // Screens pushed from here show the bar this screen hides.
-  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
 }
 
 void ScanViewController::viewDidLayoutSubviews() {

@@ -9,24 +9,14 @@
 #include "ImageEncoding.h"
 #include "ManualQueue.h"
 #include "Pasteboard.h"
+#include "RecordingURLOpener.h"
 #include "StillImage.h"
 #include "SystemServices.h"
 #include "TemporaryHome.h"
-#include "URLOpener.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingOpener : public URLOpener {
- public:
-  bool canOpenURL(const std::string&) override { return true; }
-  void open(const std::string& url, std::function<void(bool)> completion) override {
-    opened.push_back(url);
-    if (completion) completion(true);
-  }
-  std::vector<std::string> opened;
-};
 
 struct Outcome {
   bool called = false;
@@ -129,7 +119,7 @@ class ShareSheet : public ::testing::Test {
 
   TemporaryHome home;
   ManualMainQueue main;
-  std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+  std::shared_ptr<RecordingURLOpener> opener = std::make_shared<RecordingURLOpener>();
   fs::path item = home.path() / "my dog's photo.jpg";
   std::shared_ptr<ViewController> host = std::make_shared<ViewController>("Host");
   Outcome outcome;

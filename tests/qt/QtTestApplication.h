@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <functional>
 #include <set>
 
 // One Qt application for the whole test program, rendering offscreen.
@@ -32,4 +35,38 @@ inline int distinctColours(const QImage& image) {
     for (int x = 0; x < image.width(); x += 8) colours.insert(image.pixel(x, y));
   }
   return static_cast<int>(colours.size());
+}
+
+// The first visible item under `item`, depth first, that `matches`.
+inline QQuickItem* findItem(QQuickItem* item, const std::function<bool(QQuickItem*)>& matches) {
+  if (!item->isVisible() || item->opacity() <= 0.01) return nullptr;
+  if (matches(item)) return item;
+  for (auto* child : item->childItems()) {
+    if (auto* found = findItem(child, matches)) return found;
+  }
+  return nullptr;
+}
+
+// The visible text item reading exactly `text`.
+inline QQuickItem* findText(QQuickWindow* window, const QString& text) {
+  return findItem(window->contentItem(), [&](QQuickItem* item) {
+    return item->inherits("QQuickText") && item->property("text").toString() == text;
+  });
+}
+
+// A visible item of the layout component `component` (its QML file's name).
+inline QQuickItem* findComponent(QQuickWindow* window, const QString& component) {
+  return findItem(window->contentItem(), [&](QQuickItem* item) {
+    return QString(item->metaObject()->className()).startsWith(component + "_QMLTYPE");
+  });
+}
+
+// A left click on the middle of `item`, as the user's mouse gives it.
+inline void click(QQuickWindow* window, QQuickItem* item) {
+  QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QPointF global = window->mapToGlobal(point);
+  QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &release);
 }

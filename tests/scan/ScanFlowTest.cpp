@@ -287,11 +287,16 @@ TEST_F(PickedPhoto, APickWithoutAnImageLeavesThePickerOpen) {
   EXPECT_EQ(top(), screen);
 }
 
-TEST_F(ScanFlow, SettingsButtonPushesTheSettingsScreen) {
+TEST_F(ScanFlow, SettingsButtonPushesTheSettingsScreenWithTheBarThisScreenHides) {
   registerWoofsyClasses();
   showScanScreen();
+  EXPECT_TRUE(navigation->isNavigationBarHidden());
   screen->settingsTapped();
   main->advance(1.0);
   ASSERT_NE(top(), screen);
   EXPECT_EQ(top()->className(), "SettingsViewController");
+  EXPECT_FALSE(navigation->isNavigationBarHidden());
+  navigation->popViewController(true);
+  main->advance(1.0);
+  EXPECT_TRUE(navigation->isNavigationBarHidden());
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BreedClassifier.h"
+#include "RecordingURLOpener.h"
 #include "SoundFilePlayer.h"
 #include "StoreReviewController.h"
-#include "URLOpener.h"
 #include "VNClassificationObservation.h"
 #include "VNCoreMLModel.h"
 
@@ -25,18 +25,6 @@ std::shared_ptr<PixelBuffer> frame(std::uint8_t level, int width = 64, int heigh
 // A classifier made of two stand-in models that read the picture's grey level
 // instead of running a network: no real model is loaded.
 std::shared_ptr<BreedClassifier> standInClassifier();
-
-// Remembers the addresses handed over, and answers canOpenURL as told.
-class RecordingURLOpener final : public URLOpener {
- public:
-  bool canOpen = true;
-  std::vector<std::string> opened;
-  bool canOpenURL(const std::string&) override { return canOpen; }
-  void open(const std::string& url, std::function<void(bool)> completion) override {
-    opened.push_back(url);
-    if (completion) completion(true);
-  }
-};
 
 class RecordingStoreReview final : public StoreReviewController {
  public:

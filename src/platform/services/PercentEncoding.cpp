@@ -23,8 +23,13 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+bool isUnreserved(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
 bool isQueryAllowed(char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  if (isUnreserved(c)) return true;
   switch (c) {
     case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case '-':
     case '.': case '/': case ':': case ';': case '=': case '?': case '@': case '_': case '~':
@@ -36,13 +41,14 @@ bool isQueryAllowed(char c) {
 
 }  // namespace
 
-std::optional<std::string> addingPercentEncoding(std::string_view text, URLCharacterSet) {
+std::optional<std::string> addingPercentEncoding(std::string_view text, URLCharacterSet allowed) {
   if (!isValidUtf8(text)) return std::nullopt;
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(text.size());
   for (char c : text) {
-    if (isQueryAllowed(c)) {
+    bool keep = allowed == URLCharacterSet::urlQueryAllowed ? isQueryAllowed(c) : isUnreserved(c);
+    if (keep) {
       encoded.push_back(c);
     } else {
       auto byte = static_cast<std::uint8_t>(c);

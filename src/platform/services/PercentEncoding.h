@@ -10,6 +10,10 @@ enum class URLCharacterSet {
   // Letters, digits and !$&'()*+,-./:;=?@_~ : what may stand in a query, so
   // the separators of a "mailto:" address with "?subject=" survive.
   urlQueryAllowed,
+  // Letters, digits and -._~ : what a single query value (a subject, a
+  // message) may keep, so none of its characters can end the value or start
+  // another field.
+  urlQueryValueAllowed,
 };
 
 // `text` percent-encoded (upper-case hex) for `allowed`; none when `text` is

@@ -82,6 +82,9 @@ class TableView : public View {
   void setEstimatedRowHeight(double height) { setProperty("estimatedRowHeight", height); }
   EdgeInsets contentInset() const;
   void setContentInset(EdgeInsets insets);
+  // A view below the last section; an empty one ends the table there.
+  const std::shared_ptr<View>& tableFooterView() const { return tableFooterView_; }
+  void setTableFooterView(std::shared_ptr<View> view) { tableFooterView_ = std::move(view); }
 
   // Marks the rows for rebuilding on the next layout pass.
   void reloadData();
@@ -129,6 +132,7 @@ class TableView : public View {
   std::map<std::string, TableViewCellNib> nibs_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusable_;
   std::vector<Section> sections_;
+  std::shared_ptr<View> tableFooterView_;
   std::optional<IndexPath> selected_;
   bool needsReload_ = false;
   bool layoutQueued_ = false;

@@ -41,6 +41,22 @@ void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
   setProperty("accessoryType", std::string(name));
 }
 
+std::shared_ptr<View> TableViewCell::accessoryView() const {
+  auto it = outlets_.find("accessoryView");
+  return it == outlets_.end() ? nullptr : it->second;
+}
+
+// The layout finds it as the outlet "accessoryView"; without one, it draws
+// the accessory type.
+void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
+  if (view) {
+    outlets_["accessoryView"] = std::move(view);
+  } else {
+    outlets_.erase("accessoryView");
+  }
+  setProperty("hasAccessoryView", outlets_.count("accessoryView") > 0);
+}
+
 TableViewCellSelectionStyle TableViewCell::selectionStyle() const {
   return stringProperty("selectionStyle") == "none" ? TableViewCellSelectionStyle::none
                                                     : TableViewCellSelectionStyle::defaultStyle;

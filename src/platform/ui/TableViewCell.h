@@ -38,6 +38,9 @@ class TableViewCell : public View {
   std::shared_ptr<Label> detailTextLabel();
   TableViewCellAccessoryType accessoryType() const;
   void setAccessoryType(TableViewCellAccessoryType type);
+  // A view shown where the accessory goes (a switch, say), in its place.
+  std::shared_ptr<View> accessoryView() const;
+  void setAccessoryView(std::shared_ptr<View> view);
   TableViewCellSelectionStyle selectionStyle() const;
   void setSelectionStyle(TableViewCellSelectionStyle style);
 

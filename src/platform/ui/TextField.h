@@ -23,3 +23,9 @@ class TextField : public View {
  private:
   std::vector<std::function<void()>> actions_;
 };
+
+// A text entry of several lines (a message); otherwise like a TextField.
+class TextView : public TextField {
+ public:
+  std::string kind() const override { return "TextView"; }
+};

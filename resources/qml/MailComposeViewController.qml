@@ -1,0 +1,139 @@
+import QtQuick
+
+// The e-mail sheet: Cancel, the title and Send across the top, the
+// recipients and the subject as fixed lines, then the message.
+Rectangle {
+    id: screen
+    required property var controller
+    Theme { id: theme }
+    color: theme.card
+    radius: 14
+
+    readonly property var sendButton: controller.outlet("sendButton")
+    readonly property var cancelButton: controller.outlet("cancelButton")
+    readonly property var messageView: controller.outlet("messageView")
+
+    component BarButton: Text {
+        id: barButton
+        property var view
+        readonly property bool enabledNow: view.enabled === true
+        text: view.title !== undefined ? view.title : ""
+        textFormat: Text.PlainText
+        font.family: theme.fontFamily
+        font.pixelSize: 17
+        color: theme.purple
+        opacity: enabledNow ? (mouse.pressed ? 0.6 : 1) : 0.4
+        MouseArea {
+            id: mouse
+            anchors.fill: parent
+            anchors.margins: -10
+            enabled: barButton.enabledNow
+            onClicked: barButton.view.tap()
+        }
+    }
+
+    component Field: Item {
+        property string name
+        property var view
+        width: parent.width
+        height: 46
+        Text {
+            id: fieldName
+            x: 18
+            anchors.verticalCenter: parent.verticalCenter
+            text: parent.name
+            textFormat: Text.PlainText
+            font.family: theme.fontFamily
+            font.pixelSize: 15
+            color: theme.secondaryText
+        }
+        WoofsyLabel {
+            anchors.left: fieldName.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.rightMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            view: parent.view
+            font.family: theme.fontFamily
+            font.pixelSize: 15
+            color: theme.ink
+        }
+        Rectangle {
+            x: 18
+            anchors.bottom: parent.bottom
+            width: parent.width - x
+            height: 1
+            color: theme.separator
+        }
+    }
+
+    Column {
+        id: top
+        width: parent.width
+
+        Item {
+            width: parent.width
+            height: 56
+            BarButton {
+                x: 18
+                anchors.verticalCenter: parent.verticalCenter
+                view: screen.cancelButton
+            }
+            Text {
+                anchors.centerIn: parent
+                text: "New Message"
+                textFormat: Text.PlainText
+                font.family: theme.fontFamily
+                font.pixelSize: 17
+                font.bold: true
+                color: theme.ink
+            }
+            BarButton {
+                anchors.right: parent.right
+                anchors.rightMargin: 18
+                anchors.verticalCenter: parent.verticalCenter
+                view: screen.sendButton
+                font.bold: true
+            }
+        }
+        Rectangle { width: parent.width; height: 1; color: theme.separator }
+        Field { name: "To:"; view: screen.controller.outlet("recipientsLabel") }
+        Field { name: "Subject:"; view: screen.controller.outlet("subjectLabel") }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.top: top.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 18
+        contentWidth: width
+        contentHeight: Math.max(height, message.implicitHeight)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        TextEdit {
+            id: message
+            width: scroller.width
+            height: Math.max(scroller.height, implicitHeight)
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            font.family: theme.fontFamily
+            font.pixelSize: 16
+            color: theme.ink
+            selectByMouse: true
+            focus: true
+            text: screen.messageView.text !== undefined ? screen.messageView.text : ""
+            onTextChanged: if (text !== screen.messageView.text) screen.messageView.enterText(text)
+
+            Text {
+                visible: message.text === ""
+                text: screen.messageView.placeholder !== undefined ? screen.messageView.placeholder : ""
+                textFormat: Text.PlainText
+                font: message.font
+                color: "#B8B2C8"
+            }
+        }
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+
+// A settings row: the icon in a tinted square, the title and its
+// explanation, then the switch or a disclosure mark. A tap selects the row
+// (highlighted while selected).
+Rectangle {
+    id: row
+    required property var cell
+    Theme { id: theme }
+    readonly property var view: cell.view
+    readonly property bool hasSwitch: view.hasAccessoryView === true
+    implicitHeight: Math.max(60, texts.implicitHeight + 24)
+    color: view.selected ? "#1A4B2A8C" : "transparent"
+    radius: 14
+    Behavior on color { ColorAnimation { duration: 250 } }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: row.view.selectionStyle !== "none"
+        onClicked: row.cell.select()
+    }
+    Rectangle {
+        id: badge
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
+        width: 34
+        height: 34
+        radius: 9
+        gradient: Gradient {
+            GradientStop { position: 0; color: theme.purple }
+            GradientStop { position: 1; color: theme.pink }
+        }
+        Icon {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            name: row.view.iconName !== undefined ? row.view.iconName : ""
+        }
+    }
+    Column {
+        id: texts
+        anchors.left: badge.right
+        anchors.leftMargin: 14
+        anchors.right: row.hasSwitch ? toggle.left : disclosure.left
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 3
+        WoofsyLabel {
+            width: parent.width
+            view: row.cell.outlet("textLabel")
+            font.family: theme.fontFamily
+            font.pixelSize: 16
+            color: theme.ink
+            wrapMode: Text.Wrap
+        }
+        WoofsyLabel {
+            width: parent.width
+            readonly property var detail: row.cell.outlet("detailTextLabel")
+            visible: detail.text !== undefined && detail.text !== ""
+            view: detail
+            font.family: theme.fontFamily
+            font.pixelSize: 13
+            color: theme.secondaryText
+            wrapMode: Text.Wrap
+        }
+    }
+    WoofsySwitch {
+        id: toggle
+        visible: row.hasSwitch
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        view: row.hasSwitch ? row.cell.outlet("accessoryView") : null
+    }
+    Text {
+        id: disclosure
+        visible: !row.hasSwitch
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.view.accessoryType === "disclosureIndicator" ? "›" : ""
+        font.family: theme.fontFamily
+        font.pixelSize: 22
+        color: "#B8B2C8"
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+
+// A Switch view: a pill with a sliding knob. A tap asks the switch to flip;
+// the knob follows the switch's state, sliding unless it was set without
+// animation.
+Rectangle {
+    id: toggle
+    property var view
+    Theme { id: theme }
+
+    readonly property bool on: view && view.on === true
+    readonly property bool animate: view && view.animated === true
+
+    visible: view ? !view.hidden : true
+    implicitWidth: 51
+    implicitHeight: 31
+    radius: height / 2
+    color: on ? theme.purple : "#D9D4E3"
+    Behavior on color { enabled: toggle.animate; ColorAnimation { duration: 200 } }
+
+    Rectangle {
+        id: knob
+        width: parent.height - 4
+        height: width
+        radius: width / 2
+        y: 2
+        x: toggle.on ? toggle.width - width - 2 : 2
+        color: "white"
+        border.width: 1
+        border.color: "#1A1C1530"
+        Behavior on x { enabled: toggle.animate; NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    }
+    MouseArea {
+        anchors.fill: parent
+        anchors.margins: -8
+        onClicked: toggle.view.toggle(!toggle.on)
+    }
+}

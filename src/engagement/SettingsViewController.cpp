@@ -1,0 +1,119 @@
+#include "SettingsViewController.h"
+
+#include "AlertController.h"
+#include "Console.h"
+#include "MakerAddresses.h"
+#include "MakerPages.h"
+#include "NavigationController.h"
+#include "QRAnalytics.h"
+#include "SettingsTableViewCell.h"
+#include "URLOpener.h"
+#include "UserSettings.h"
+
+SettingsViewController::SettingsViewController() : TableViewController(kClassName, TableViewStyle::insetGrouped) {}
+
+void SettingsViewController::loadView() {
+  TableViewController::loadView();
+
+  usageSwitch = std::make_shared<Switch>();
+  auto usageRow = std::make_shared<SettingsTableViewCell>(
+      "chart", "Share usage data", "Anonymous events that help us improve Woofsy. Photos are never sent.");
+  usageRow->setAccessoryView(usageSwitch);
+  auto developerRow = std::make_shared<SettingsTableViewCell>("apps", "More apps from us", "");
+  developerRow->setAccessoryType(TableViewCellAccessoryType::disclosureIndicator);
+  auto supportRow =
+      std::make_shared<SettingsTableViewCell>("mail", "Contact support", "Report a problem or ask a question");
+  supportRow->setAccessoryType(TableViewCellAccessoryType::disclosureIndicator);
+  setStaticSections({
+      {"Privacy", std::nullopt, {usageRow, developerRow}},
+      {"Support", std::nullopt, {supportRow}},
+  });
+
+  seeMoreButton = std::make_shared<Button>();
+  seeMoreButton->setTitle("See more");
+  connectOutlet("usageSwitch", usageSwitch);
+  connectOutlet("seeMoreButton", seeMoreButton);
+  auto weak = std::weak_ptr<SettingsViewController>(
+      std::static_pointer_cast<SettingsViewController>(shared_from_this()));
+  usageSwitch->addValueChangedAction([weak] {
+    if (auto self = weak.lock()) self->appUsageSwitchChanged();
+  });
+  connectAction("seeMoreTapped", &SettingsViewController::seeMoreTapped, seeMoreButton);
+}
+
+void SettingsViewController::viewDidLoad() {
+  TableViewController::viewDidLoad();
+  tableView->setTableFooterView(std::make_shared<View>());
+  setTitle(kTitle);
+}
+
+void SettingsViewController::viewWillAppear(bool animated) {
+  TableViewController::viewWillAppear(animated);
+  // The scan screen hides the bar while it is on screen; this one needs it
+  // for its title and the way back.
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, true);
+  if (!usageSwitch) Console::fatal("SettingsViewController has no usageSwitch");
+  auto& settings = UserSettings::shared();
+  usageSwitch->setOn(settings.userDefaults->boolForKey(settings.sendUsageDataKey), false);
+}
+
+void SettingsViewController::appUsageSwitchChanged() {
+  auto& settings = UserSettings::shared();
+  settings.userDefaults->set(usageSwitch->isOn(), settings.sendUsageDataKey);
+}
+
+void SettingsViewController::seeMoreTapped() { openPrivacyPolicy(); }
+
+void SettingsViewController::didSelectRowAt(TableView& table, const IndexPath& indexPath) {
+  table.deselectRow(indexPath, true);
+  if (indexPath == kSupportRow) {
+    contactSupport();
+  } else if (indexPath == kDeveloperRow) {
+    openDeveloperPage();
+  }
+}
+
+void SettingsViewController::openDeveloperPage() {
+  QRAnalytics::log("developer_tapped");
+  openMakerPage(MakerAddresses::kDeveloperPage);
+}
+
+void SettingsViewController::openPrivacyPolicy() {
+  std::string address = MakerAddresses::kPrivacyPolicy;
+  if (urlScheme(address).empty()) return;
+  URLOpener::shared()->open(address, nullptr);
+}
+
+void SettingsViewController::contactSupport() {
+  if (!MailComposeViewController::canSendMail()) {
+    openMakerPage(MakerAddresses::kWebSite);
+    return;
+  }
+  auto composer = std::make_shared<MailComposeViewController>();
+  composer->setSubject(kSupportSubject);
+  composer->setToRecipients({MakerAddresses::kSupportEmail});
+  composer->mailComposeDelegate =
+      std::static_pointer_cast<SettingsViewController>(shared_from_this());
+  present(composer, true);
+}
+
+void SettingsViewController::mailComposeControllerDidFinish(MailComposeViewController& controller,
+                                                            MailComposeResult result,
+                                                            std::optional<std::string> /*error*/) {
+  auto weak = std::weak_ptr<SettingsViewController>(
+      std::static_pointer_cast<SettingsViewController>(shared_from_this()));
+  controller.dismiss(true, [weak, result] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (result == MailComposeResult::sent) self->showMailResultAlert(true);
+    if (result == MailComposeResult::failed) self->showMailResultAlert(false);
+  });
+}
+
+void SettingsViewController::showMailResultAlert(bool sent) {
+  auto alert = sent ? std::make_shared<AlertController>("Message Sent", "We will review it and respond shortly",
+                                                        AlertControllerStyle::alert)
+                    : std::make_shared<AlertController>("Error", "Failed to send email", AlertControllerStyle::alert);
+  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  present(alert, true);
+}
