@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "UserDefaults.h"
+#include "UserSettings.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ const CommandRegistration registration(kCommand);
 int run(const std::vector<std::string>& args) {
   if (args.empty()) return usageError(kCommand, "missing action");
   const std::string& action = args[0];
-  auto store = UserDefaults::standard();
+  // Through the app's settings, so "get" answers with the app's defaults
+  // (usage data is on until switched off) for keys never written.
+  auto store = UserSettings::shared().userDefaults;
   if (action == "list" && args.size() == 1) {
     for (const auto& [key, value] : store->persistedValues()) std::cout << key << " = " << describe(value) << "\n";
     return kExitSuccess;

@@ -31,6 +31,15 @@ TEST_F(Cli, DefaultsCommandsShareTheAppsStoreWithEachKindOfValue) {
   EXPECT_EQ(runCli("defaults get KEY").status, 1);
 }
 
+TEST_F(Cli, UsageDataReadsAsTheAppSeesIt) {
+  EXPECT_EQ(runCli("defaults get SEND_USAGE_DATA").out, "true\n") << "on until switched off";
+  EXPECT_EQ(runCli("defaults list").out, "") << "an unwritten default is not stored";
+  ASSERT_EQ(runCli("defaults set SEND_USAGE_DATA false").status, 0);
+  EXPECT_EQ(runCli("defaults get SEND_USAGE_DATA").out, "false\n");
+  ASSERT_EQ(runCli("defaults delete SEND_USAGE_DATA").status, 0);
+  EXPECT_EQ(runCli("defaults get SEND_USAGE_DATA").out, "true\n");
+}
+
 TEST_F(Cli, BadUsageExitsWithTwo) {
   for (const char* arguments : {"", "nonsense", "defaults", "defaults get", "defaults set ONLY_KEY", "analytics x"}) {
     EXPECT_EQ(runCli(arguments).status, 2) << "woofsy-cli " << arguments;
