@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -36,12 +35,7 @@ class OnScreen : public ::testing::Test {
     ASSERT_TRUE(frontEnd->show());
     runEventsFor(800);
   }
-  void saveScreenshot(const QString& name) {
-    QDir().mkpath(WOOFSY_SCREENSHOTS_DIR);
-    QImage image = frontEnd->grab();
-    EXPECT_GT(distinctColours(image), 20) << "the window should show a picture, not a blank";
-    image.save(QString(WOOFSY_SCREENSHOTS_DIR) + "/" + name);
-  }
+  void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
 
   TemporaryHome home;
   std::unique_ptr<FrontEnd> frontEnd;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -35,6 +38,14 @@ inline int distinctColours(const QImage& image) {
     for (int x = 0; x < image.width(); x += 8) colours.insert(image.pixel(x, y));
   }
   return static_cast<int>(colours.size());
+}
+
+// Keeps a picture of the window as build/screenshots/<name>; it must show a
+// picture, not a blank.
+inline void keepScreenshot(const QImage& image, const QString& name) {
+  QDir().mkpath(WOOFSY_SCREENSHOTS_DIR);
+  EXPECT_GT(distinctColours(image), 20) << "the window should show a picture, not a blank";
+  image.save(QString(WOOFSY_SCREENSHOTS_DIR) + "/" + name);
 }
 
 // The first visible item under `item`, depth first, that `matches`.

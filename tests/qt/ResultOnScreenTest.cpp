@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QQuickWindow>
 #include <cstdlib>
 
@@ -86,12 +85,7 @@ class ResultOnScreen : public ::testing::Test {
 
   QString texts() const { return frontEnd->visibleTexts().join(" | "); }
 
-  void saveScreenshot(const QString& name) {
-    QDir().mkpath(WOOFSY_SCREENSHOTS_DIR);
-    QImage image = frontEnd->grab();
-    EXPECT_GT(distinctColours(image), 20) << "the window should show a picture, not a blank";
-    image.save(QString(WOOFSY_SCREENSHOTS_DIR) + "/" + name);
-  }
+  void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
   // The whole screen at once, in a window tall enough for every row.
   void saveTallScreenshot(const QString& name, int height) {
     frontEnd->window()->resize(390, height);

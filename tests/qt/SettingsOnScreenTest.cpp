@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QQuickWindow>
 
@@ -68,12 +67,7 @@ class SettingsOnScreen : public ::testing::Test {
     runEventsFor(700);
   }
   std::string texts() const { return frontEnd->visibleTexts().join(" | ").toStdString(); }
-  void saveScreenshot(const QString& name) {
-    QDir().mkpath(WOOFSY_SCREENSHOTS_DIR);
-    QImage image = frontEnd->grab();
-    EXPECT_GT(distinctColours(image), 20) << "the window should show a picture, not a blank";
-    image.save(QString(WOOFSY_SCREENSHOTS_DIR) + "/" + name);
-  }
+  void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
 
   TemporaryHome home;
   std::shared_ptr<RecordingURLOpener> urls = std::make_shared<RecordingURLOpener>();
