@@ -1,6 +1,5 @@
 #include "TableViewCell.h"
 
-#include "Console.h"
 #include "DispatchQueue.h"
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
@@ -11,20 +10,29 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
 }
 
 TableViewCell::TableViewCell(std::string className, TableViewCellStyle style, std::string reuseIdentifier)
-    : className_(std::move(className)), reuseIdentifier_(std::move(reuseIdentifier)), style_(style) {
+    : className_(std::move(className)),
+      reuseIdentifier_(std::move(reuseIdentifier)),
+      style_(style),
+      connections_(className_) {
   setProperty("reuseIdentifier", reuseIdentifier_);
 }
 
 std::shared_ptr<Label> TableViewCell::textLabel() {
-  auto it = outlets_.find("textLabel");
-  if (it == outlets_.end()) it = outlets_.emplace("textLabel", std::make_shared<Label>()).first;
-  return std::static_pointer_cast<Label>(it->second);
+  auto label = connections_.findOutlet("textLabel");
+  if (!label) {
+    label = std::make_shared<Label>();
+    connections_.connectOutlet("textLabel", label);
+  }
+  return std::static_pointer_cast<Label>(label);
 }
 
 std::shared_ptr<Label> TableViewCell::detailTextLabel() {
-  auto it = outlets_.find("detailTextLabel");
-  if (it == outlets_.end()) it = outlets_.emplace("detailTextLabel", std::make_shared<Label>()).first;
-  return std::static_pointer_cast<Label>(it->second);
+  auto label = connections_.findOutlet("detailTextLabel");
+  if (!label) {
+    label = std::make_shared<Label>();
+    connections_.connectOutlet("detailTextLabel", label);
+  }
+  return std::static_pointer_cast<Label>(label);
 }
 
 TableViewCellAccessoryType TableViewCell::accessoryType() const {
@@ -41,20 +49,18 @@ void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
   setProperty("accessoryType", std::string(name));
 }
 
-std::shared_ptr<View> TableViewCell::accessoryView() const {
-  auto it = outlets_.find("accessoryView");
-  return it == outlets_.end() ? nullptr : it->second;
-}
+std::shared_ptr<View> TableViewCell::accessoryView() const { return connections_.findOutlet("accessoryView"); }
 
 // The layout finds it as the outlet "accessoryView"; without one, it draws
 // the accessory type.
 void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
-  if (view) {
-    outlets_["accessoryView"] = std::move(view);
+  bool has = view != nullptr;
+  if (has) {
+    connections_.connectOutlet("accessoryView", std::move(view));
   } else {
-    outlets_.erase("accessoryView");
+    connections_.disconnectOutlet("accessoryView");
   }
-  setProperty("hasAccessoryView", outlets_.count("accessoryView") > 0);
+  setProperty("hasAccessoryView", has);
 }
 
 TableViewCellSelectionStyle TableViewCell::selectionStyle() const {
@@ -71,18 +77,9 @@ void TableViewCell::setSelected(bool selected, bool animated) {
   setProperty("selected", selected);
 }
 
-std::shared_ptr<View> TableViewCell::outlet(const std::string& name) const {
-  auto it = outlets_.find(name);
-  if (it == outlets_.end()) Console::fatal(className_ + " has no outlet \"" + name + "\"");
-  return it->second;
-}
-
 void TableViewCell::sendAction(const std::string& name) {
-  auto it = actions_.find(name);
-  if (it == actions_.end()) Console::fatal(className_ + " has no action \"" + name + "\"");
   auto keepAlive = shared_from_this();
-  auto action = it->second;
-  action();
+  connections_.sendAction(name);
 }
 
 void TableViewCell::loadFromNib() {
@@ -109,12 +106,4 @@ void TableViewCell::layoutIfNeeded() {
   needsLayout_ = false;
   ++layoutPasses_;
   layoutSubviews();
-}
-
-void TableViewCell::connectOutlet(const std::string& name, std::shared_ptr<View> view) {
-  outlets_[name] = std::move(view);
-}
-
-void TableViewCell::connectAction(const std::string& name, std::function<void()> action) {
-  actions_[name] = std::move(action);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Connections.h"
 #include "Controls.h"
 #include "View.h"
 
@@ -48,9 +49,9 @@ class TableViewCell : public View {
   void setSelected(bool selected, bool animated);
 
   // Outlets and actions, as connected by loadView().
-  std::shared_ptr<View> outlet(const std::string& name) const;
-  const std::map<std::string, std::shared_ptr<View>>& outlets() const { return outlets_; }
-  bool hasAction(const std::string& name) const { return actions_.count(name) > 0; }
+  std::shared_ptr<View> outlet(const std::string& name) const { return connections_.outlet(name); }
+  const std::map<std::string, std::shared_ptr<View>>& outlets() const { return connections_.outlets(); }
+  bool hasAction(const std::string& name) const { return connections_.hasAction(name); }
   // Runs the named action (the layout's control). Unknown names stop the
   // program: the layout and the row disagree.
   void sendAction(const std::string& name);
@@ -79,16 +80,17 @@ class TableViewCell : public View {
   virtual void awakeFromNib() {}
   virtual void layoutSubviews() {}
 
-  void connectOutlet(const std::string& name, std::shared_ptr<View> view);
-  void connectAction(const std::string& name, std::function<void()> action);
+  void connectOutlet(const std::string& name, std::shared_ptr<View> view) {
+    connections_.connectOutlet(name, std::move(view));
+  }
+  void connectAction(const std::string& name, std::function<void()> action) {
+    connections_.connectAction(name, std::move(action));
+  }
   // Connects `name` to a member function, holding the row weakly. With a
   // `sender`, the button's taps send it too.
   template <typename T>
   void connectAction(const std::string& name, void (T::*method)(), const std::shared_ptr<Button>& sender = nullptr) {
-    std::function<void()> action = [weak = std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this())),
-                                    method] {
-      if (auto self = weak.lock()) ((*self).*method)();
-    };
+    auto action = Connections::weakAction(std::static_pointer_cast<T>(shared_from_this()), method);
     if (sender) sender->addAction(action);
     connectAction(name, std::move(action));
   }
@@ -97,8 +99,7 @@ class TableViewCell : public View {
   std::string className_;
   std::string reuseIdentifier_;
   TableViewCellStyle style_;
-  std::map<std::string, std::shared_ptr<View>> outlets_;
-  std::map<std::string, std::function<void()>> actions_;
+  Connections connections_;
   bool loaded_ = false;
   bool needsLayout_ = false;
   bool layoutQueued_ = false;

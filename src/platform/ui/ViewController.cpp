@@ -3,7 +3,8 @@
 #include "Console.h"
 #include "DispatchQueue.h"
 
-ViewController::ViewController(std::string className) : className_(std::move(className)) {}
+ViewController::ViewController(std::string className)
+    : className_(std::move(className)), connections_(className_) {}
 
 const std::shared_ptr<View>& ViewController::view() {
   loadViewIfNeeded();
@@ -42,18 +43,7 @@ void ViewController::endAppearanceTransition() {
   }
 }
 
-std::shared_ptr<View> ViewController::outlet(const std::string& name) const {
-  auto it = outlets_.find(name);
-  if (it == outlets_.end()) Console::fatal(className_ + " has no outlet \"" + name + "\"");
-  return it->second;
-}
-
-void ViewController::sendAction(const std::string& name) {
-  auto it = actions_.find(name);
-  if (it == actions_.end()) Console::fatal(className_ + " has no action \"" + name + "\"");
-  auto action = it->second;
-  action();
-}
+void ViewController::sendAction(const std::string& name) { connections_.sendAction(name); }
 
 void ViewController::setTitle(std::string title) {
   title_ = std::move(title);
@@ -108,14 +98,6 @@ int ViewController::addObserver(Observer observer) {
 }
 
 void ViewController::removeObserver(int token) { observers_.erase(token); }
-
-void ViewController::connectOutlet(const std::string& name, std::shared_ptr<View> view) {
-  outlets_[name] = std::move(view);
-}
-
-void ViewController::connectAction(const std::string& name, std::function<void()> action) {
-  actions_[name] = std::move(action);
-}
 
 void ViewController::afterTransition(bool animated, double duration, std::function<void()> then) {
   if (animated) {

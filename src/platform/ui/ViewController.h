@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Connections.h"
 #include "Controls.h"
 #include "Graphics.h"
 #include "View.h"
@@ -61,9 +62,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   bool isVisible() const { return visible_; }
 
   // Outlets and actions, as connected by loadView().
-  std::shared_ptr<View> outlet(const std::string& name) const;
-  const std::map<std::string, std::shared_ptr<View>>& outlets() const { return outlets_; }
-  bool hasAction(const std::string& name) const { return actions_.count(name) > 0; }
+  std::shared_ptr<View> outlet(const std::string& name) const { return connections_.outlet(name); }
+  const std::map<std::string, std::shared_ptr<View>>& outlets() const { return connections_.outlets(); }
+  bool hasAction(const std::string& name) const { return connections_.hasAction(name); }
   // Runs the named action (the layout's button or gesture). Unknown names stop
   // the program: the layout and the screen disagree.
   void sendAction(const std::string& name);
@@ -94,17 +95,18 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
  protected:
   // Creates the root view and connects the outlets; subclasses call the base first.
   virtual void loadView();
-  void connectOutlet(const std::string& name, std::shared_ptr<View> view);
-  void connectAction(const std::string& name, std::function<void()> action);
+  void connectOutlet(const std::string& name, std::shared_ptr<View> view) {
+    connections_.connectOutlet(name, std::move(view));
+  }
+  void connectAction(const std::string& name, std::function<void()> action) {
+    connections_.connectAction(name, std::move(action));
+  }
   // Connects `name` to a member function, holding the screen weakly and
   // keeping it alive while the action runs (an action may replace it).
   // With a `sender`, the button's taps send it too, while the button is enabled.
   template <typename T>
   void connectAction(const std::string& name, void (T::*method)(), const std::shared_ptr<Button>& sender = nullptr) {
-    std::function<void()> action = [weak = std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this())),
-                                     method] {
-      if (auto self = weak.lock()) ((*self).*method)();
-    };
+    auto action = Connections::weakAction(std::static_pointer_cast<T>(shared_from_this()), method);
     if (sender) sender->addAction(action);
     connectAction(name, std::move(action));
   }
@@ -118,8 +120,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
 
   std::string className_;
   std::shared_ptr<View> view_;
-  std::map<std::string, std::shared_ptr<View>> outlets_;
-  std::map<std::string, std::function<void()>> actions_;
+  Connections connections_;
   std::string title_;
   BarButtonItem rightBarButtonItem_;
   std::weak_ptr<NavigationController> navigationController_;
