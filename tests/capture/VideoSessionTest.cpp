@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -176,7 +177,10 @@ TEST(VideoSessionLive, StoppingAndStartingKeepsTheStabilityState) {
   EXPECT_EQ(calls[callsBefore].reference, lastBeforeStop);
   auto reports = monitor->reports();
   EXPECT_EQ(reports[processedBefore].outcome, VideoFrameReport::Outcome::Registered);
-  EXPECT_GT(session->transpositionHistoryPoints().size(), historyBefore);
+  // The history carries on rather than starting again (it may have been
+  // full already when the first run was long).
+  EXPECT_GE(session->transpositionHistoryPoints().size(),
+            std::min<std::size_t>(historyBefore + 1, VideoSession::maximumHistoryLength));
   EXPECT_GE(session->lastTimestamp(), lastHandOff);
 }
 
