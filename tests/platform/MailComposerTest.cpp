@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertController.h"
 #include "MailComposeViewController.h"
 #include "ManualQueue.h"
 #include "RecordingURLOpener.h"
@@ -121,9 +122,38 @@ TEST_F(MailComposer, WhileTheMessageIsHandedOverNeitherButtonAnswers) {
   EXPECT_EQ(delegate->results, std::vector<MailComposeResult>{MailComposeResult::sent});
 }
 
-TEST_F(MailComposer, CancelReportsCancelledAndHandsNothingOver) {
-  auto composer = present("Never mind");
+TEST_F(MailComposer, CancelWithNothingWrittenReportsCancelledAtOnce) {
+  auto composer = present(" \n");
   composer->cancelButton->sendActions();
+  EXPECT_EQ(delegate->results, std::vector<MailComposeResult>{MailComposeResult::cancelled});
+  EXPECT_TRUE(opener->opened.empty());
+}
+
+TEST_F(MailComposer, CancelAfterWritingAsksBeforeTheMessageIsDiscarded) {
+  auto composer = present("Half a sentence");
+  auto ask = [&] {
+    composer->cancel();
+    main->advance(0.5);
+    auto alert = std::dynamic_pointer_cast<AlertController>(composer->presentedViewController());
+    EXPECT_TRUE(alert);
+    return alert;
+  };
+  auto alert = ask();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Discard this message?");
+  ASSERT_EQ(alert->actions().size(), 2u);
+  composer->cancel();
+  EXPECT_TRUE(delegate->results.empty()) << "a second Cancel while asking does not discard";
+
+  alert->chooseAction(1);  // Keep Editing
+  main->advance(0.5);
+  EXPECT_TRUE(delegate->results.empty());
+  EXPECT_EQ(composer->messageBody(), "Half a sentence");
+
+  alert = ask();
+  ASSERT_TRUE(alert);
+  alert->chooseAction(0);  // Discard
+  main->advance(0.5);
   EXPECT_EQ(delegate->results, std::vector<MailComposeResult>{MailComposeResult::cancelled});
   EXPECT_TRUE(opener->opened.empty());
 }

@@ -107,7 +107,8 @@ TEST_F(SettingsOnScreen, TheSupportRowOpensTheComposerAndSendingHandsTheMessageT
   auto composer = std::dynamic_pointer_cast<MailComposeViewController>(screen->presentedViewController());
   ASSERT_TRUE(composer);
   QStringList shown = frontEnd->visibleTexts();
-  for (const char* text : {"Cancel", "New Message", "Send", "To:", "support@woofsy.app", "Subject:", "Woofsy Problem"}) {
+  for (const char* text :
+       {"Cancel", "New Message", "Send", "To:", "support@woofsy.app", "Subject:", "Woofsy Problem"}) {
     EXPECT_TRUE(shown.contains(text)) << text << ": " << texts();
   }
   auto* message = findItem(frontEnd->window()->contentItem(),
@@ -117,6 +118,12 @@ TEST_F(SettingsOnScreen, TheSupportRowOpensTheComposerAndSendingHandsTheMessageT
   runEventsFor(100);
   EXPECT_EQ(composer->messageBody(), "The scan button does nothing.");
   saveScreenshot("settings-mail.png");
+
+  clickText("Cancel");
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("Discard this message?")) << texts();
+  clickText("Keep Editing");
+  EXPECT_FALSE(frontEnd->visibleTexts().contains("Discard this message?")) << texts();
+  EXPECT_EQ(screen->presentedViewController(), composer);
 
   clickText("Send");
   runEventsFor(500);

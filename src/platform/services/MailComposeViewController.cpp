@@ -1,5 +1,6 @@
 #include "MailComposeViewController.h"
 
+#include "AlertController.h"
 #include "PercentEncoding.h"
 #include "URLOpener.h"
 
@@ -142,8 +143,22 @@ void MailComposeViewController::send() {
 }
 
 void MailComposeViewController::cancel() {
-  if (finished_ || busy_) return;
-  finish(MailComposeResult::cancelled, std::nullopt);
+  if (finished_ || busy_ || presentedViewController()) return;
+  if (messageBody().find_first_not_of(" \t\r\n") == std::string::npos) {
+    finish(MailComposeResult::cancelled, std::nullopt);
+    return;
+  }
+  // A written message is not thrown away on a stray tap.
+  auto weak = std::weak_ptr<MailComposeViewController>(
+      std::static_pointer_cast<MailComposeViewController>(shared_from_this()));
+  auto alert =
+      std::make_shared<AlertController>(kDiscardTitle, "What you wrote will be lost.", AlertControllerStyle::alert);
+  alert->addAction({kDiscardAction, AlertActionStyle::destructive, [weak](const AlertAction&) {
+                      auto self = weak.lock();
+                      if (self && !self->finished_) self->finish(MailComposeResult::cancelled, std::nullopt);
+                    }});
+  alert->addAction({kKeepEditingAction, AlertActionStyle::cancel, nullptr});
+  present(alert, true);
 }
 
 void MailComposeViewController::setBusy(bool busy) {

@@ -24,8 +24,9 @@ class MailComposeViewControllerDelegate {
 // An e-mail sheet: shows the recipients and the subject, takes a message, and
 // hands it to the desktop's mail application as a "mailto:" address, where
 // the user sends it. "Send" reports sent once the hand-off succeeded and
-// failed when it did not; "Cancel" reports cancelled. Presented modally;
-// main queue.
+// failed when it did not; "Cancel" reports cancelled, after asking whether
+// to discard the message when one was written. Presented modally; main
+// queue.
 class MailComposeViewController : public ViewController {
  public:
   static constexpr const char* kClassName = "MailComposeViewController";
@@ -55,6 +56,10 @@ class MailComposeViewController : public ViewController {
   // the composer is done or while the message is being handed over.
   void send();
   void cancel();
+
+  static constexpr const char* kDiscardTitle = "Discard this message?";
+  static constexpr const char* kDiscardAction = "Discard";
+  static constexpr const char* kKeepEditingAction = "Keep Editing";
 
   std::shared_ptr<Label> recipientsLabel;
   std::shared_ptr<Label> subjectLabel;
