@@ -12,6 +12,10 @@
 
 SettingsViewController::SettingsViewController() : TableViewController(kClassName, TableViewStyle::insetGrouped) {}
 
+std::shared_ptr<SettingsViewController> SettingsViewController::sharedSelf() {
+  return std::static_pointer_cast<SettingsViewController>(shared_from_this());
+}
+
 void SettingsViewController::loadView() {
   TableViewController::loadView();
 
@@ -33,11 +37,8 @@ void SettingsViewController::loadView() {
   seeMoreButton->setTitle("See more");
   connectOutlet("usageSwitch", usageSwitch);
   connectOutlet("seeMoreButton", seeMoreButton);
-  auto weak = std::weak_ptr<SettingsViewController>(
-      std::static_pointer_cast<SettingsViewController>(shared_from_this()));
-  usageSwitch->addValueChangedAction([weak] {
-    if (auto self = weak.lock()) self->appUsageSwitchChanged();
-  });
+  usageSwitch->addValueChangedAction(
+      Connections::weakAction(sharedSelf(), &SettingsViewController::appUsageSwitchChanged));
   connectAction("seeMoreTapped", &SettingsViewController::seeMoreTapped, seeMoreButton);
 }
 
@@ -92,17 +93,14 @@ void SettingsViewController::contactSupport() {
   auto composer = std::make_shared<MailComposeViewController>();
   composer->setSubject(kSupportSubject);
   composer->setToRecipients({MakerAddresses::kSupportEmail});
-  composer->mailComposeDelegate =
-      std::static_pointer_cast<SettingsViewController>(shared_from_this());
+  composer->mailComposeDelegate = sharedSelf();
   present(composer, true);
 }
 
 void SettingsViewController::mailComposeControllerDidFinish(MailComposeViewController& controller,
                                                             MailComposeResult result,
                                                             std::optional<std::string> /*error*/) {
-  auto weak = std::weak_ptr<SettingsViewController>(
-      std::static_pointer_cast<SettingsViewController>(shared_from_this()));
-  controller.dismiss(true, [weak, result] {
+  controller.dismiss(true, [weak = std::weak_ptr<SettingsViewController>(sharedSelf()), result] {
     auto self = weak.lock();
     if (!self) return;
     if (result == MailComposeResult::sent) self->showMailResultAlert(true);

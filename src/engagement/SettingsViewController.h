@@ -43,6 +43,7 @@ class SettingsViewController : public TableViewController, public MailComposeVie
   void loadView() override;
 
  private:
+  std::shared_ptr<SettingsViewController> sharedSelf();
   void contactSupport();
   void openDeveloperPage();
   void openPrivacyPolicy();
