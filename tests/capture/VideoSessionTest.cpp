@@ -27,6 +27,19 @@ CaptureDevice::SourceOpener synthetic(FramePacing pacing, int fps, std::optional
   };
 }
 
+// A session on the scripted registration, wired to a recording delegate and
+// monitor.
+struct LiveSession {
+  LiveSession() {
+    session->setDelegate(delegate);
+    session->setMonitor(monitor);
+  }
+  std::shared_ptr<ScriptedRegistration> registration = std::make_shared<ScriptedRegistration>();
+  std::shared_ptr<VideoSession> session = VideoSession::create(registration);
+  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<RecordingMonitor> monitor = std::make_shared<RecordingMonitor>();
+};
+
 TEST(VideoSessionConfiguration, WithoutAnyCameraStaysUnconfiguredAndSilent) {
   auto session = VideoSession::create();
   EXPECT_FALSE(session->didConfigure());
@@ -101,12 +114,9 @@ TEST(VideoSessionConfiguration, VideoFileNamedByTheEnvironmentIsTheCamera) {
 TEST(VideoSessionLive, SlowDelegateMakesARealTimeSourceDropFramesInsteadOfQueueingThem) {
   constexpr int kFrames = 100;
   ScopedCamera camera(synthetic(FramePacing::RealTime, 100, kFrames));
-  auto session = VideoSession::create(std::make_shared<ScriptedRegistration>());
-  auto delegate = std::make_shared<RecordingDelegate>();
+  LiveSession live;
+  auto& [registration, session, delegate, monitor] = live;
   delegate->onFrame = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
-  auto monitor = std::make_shared<RecordingMonitor>();
-  session->setDelegate(delegate);
-  session->setMonitor(monitor);
 
   session->session()->startRunning();
   ASSERT_TRUE(monitor->waitForFrames(kFrames));
@@ -129,12 +139,9 @@ TEST(VideoSessionLive, SlowDelegateMakesARealTimeSourceDropFramesInsteadOfQueuei
 TEST(VideoSessionLive, BackToBackSourceLosesNothingToASlowDelegate) {
   constexpr int kFrames = 12;
   ScopedCamera camera(synthetic(FramePacing::BackToBack, 30, kFrames));
-  auto session = VideoSession::create(std::make_shared<ScriptedRegistration>());
-  auto delegate = std::make_shared<RecordingDelegate>();
+  LiveSession live;
+  auto& [registration, session, delegate, monitor] = live;
   delegate->onFrame = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
-  auto monitor = std::make_shared<RecordingMonitor>();
-  session->setDelegate(delegate);
-  session->setMonitor(monitor);
 
   session->session()->startRunning();
   ASSERT_TRUE(monitor->waitForFrames(kFrames));
@@ -146,12 +153,8 @@ TEST(VideoSessionLive, BackToBackSourceLosesNothingToASlowDelegate) {
 
 TEST(VideoSessionLive, StoppingAndStartingKeepsTheStabilityState) {
   ScopedCamera camera(synthetic(FramePacing::BackToBack, 30, std::nullopt));
-  auto registration = std::make_shared<ScriptedRegistration>();
-  auto session = VideoSession::create(registration);
-  auto delegate = std::make_shared<RecordingDelegate>();
-  auto monitor = std::make_shared<RecordingMonitor>();
-  session->setDelegate(delegate);
-  session->setMonitor(monitor);
+  LiveSession live;
+  auto& [registration, session, delegate, monitor] = live;
 
   session->session()->startRunning();
   ASSERT_TRUE(monitor->waitForFrames(6));

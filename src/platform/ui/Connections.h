@@ -36,6 +36,15 @@ class Connections {
       if (auto self = weak.lock()) ((*self).*method)();
     };
   }
+  // Connects `name` to such an action; with a `sender`, the button's taps
+  // send it too, while the button is enabled.
+  template <typename T>
+  void connectAction(const std::string& name, const std::shared_ptr<T>& owner, void (T::*method)(),
+                     const std::shared_ptr<Button>& sender) {
+    auto action = weakAction(owner, method);
+    if (sender) sender->addAction(action);
+    connectAction(name, std::move(action));
+  }
 
  private:
   std::string owner_;

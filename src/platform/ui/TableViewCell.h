@@ -90,9 +90,7 @@ class TableViewCell : public View {
   // `sender`, the button's taps send it too.
   template <typename T>
   void connectAction(const std::string& name, void (T::*method)(), const std::shared_ptr<Button>& sender = nullptr) {
-    auto action = Connections::weakAction(std::static_pointer_cast<T>(shared_from_this()), method);
-    if (sender) sender->addAction(action);
-    connectAction(name, std::move(action));
+    connections_.connectAction(name, std::static_pointer_cast<T>(shared_from_this()), method, sender);
   }
 
  private:

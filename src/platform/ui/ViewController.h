@@ -106,9 +106,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   // With a `sender`, the button's taps send it too, while the button is enabled.
   template <typename T>
   void connectAction(const std::string& name, void (T::*method)(), const std::shared_ptr<Button>& sender = nullptr) {
-    auto action = Connections::weakAction(std::static_pointer_cast<T>(shared_from_this()), method);
-    if (sender) sender->addAction(action);
-    connectAction(name, std::move(action));
+    connections_.connectAction(name, std::static_pointer_cast<T>(shared_from_this()), method, sender);
   }
   // Runs `then` after a transition of `duration` when animated, else at once.
   static void afterTransition(bool animated, double duration, std::function<void()> then);
