@@ -49,7 +49,7 @@ std::shared_ptr<const MLModel> loadModel(const char* name) {
 }
 
 std::shared_ptr<PixelBuffer> photoBuffer(const fs::path& file) {
-  auto image = StillImage::contentsOfFile(file, nullptr);
+  auto image = StillImage::contentsOfFile(file);
   return image ? BreedClassifier::pixelBuffer(*image) : nullptr;
 }
 
@@ -104,13 +104,13 @@ fs::path twelveMegapixelJpeg() {
 void BM_PixelBufferFrom12MegapixelJpeg(benchmark::State& state) {
   fs::path file = twelveMegapixelJpeg();
   for (auto _ : state) {
-    auto image = StillImage::contentsOfFile(file, nullptr);
+    auto image = StillImage::contentsOfFile(file);
     benchmark::DoNotOptimize(BreedClassifier::pixelBuffer(*image));
   }
 }
 
 void BM_PixelBufferFromDecoded12MegapixelPhoto(benchmark::State& state) {
-  auto image = StillImage::contentsOfFile(twelveMegapixelJpeg(), nullptr);
+  auto image = StillImage::contentsOfFile(twelveMegapixelJpeg());
   for (auto _ : state) benchmark::DoNotOptimize(BreedClassifier::pixelBuffer(*image));
 }
 

@@ -91,10 +91,9 @@ std::string jsonLine(const PhotoOutcome& outcome) {
 // buffer, classified without telling a delegate.
 PhotoOutcome identify(BreedClassifier& classifier, const std::string& file) {
   PhotoOutcome outcome{file, std::nullopt, std::nullopt};
-  std::string why;
-  auto image = StillImage::contentsOfFile(file, &why);
+  auto image = StillImage::contentsOfFile(file);
   if (!image) {
-    outcome.error = why;
+    outcome.error = image.error().message;
     return outcome;
   }
   auto buffer = BreedClassifier::pixelBuffer(*image);

@@ -44,9 +44,8 @@ TEST(ImageEncoding, EncodesBothPixelOrdersAsTheSamePicture) {
     auto data = jpegData(*buffer, 1.0);
     ASSERT_TRUE(data);
     EXPECT_EQ(buffer->lockCount(), 0);
-    std::string error;
-    auto decoded = StillImage::fromData(*data, &error);
-    ASSERT_TRUE(decoded) << error;
+    auto decoded = StillImage::fromData(*data);
+    ASSERT_TRUE(decoded) << decoded.error().message;
     const auto& pixels = *decoded->storedPixels();
     ASSERT_EQ(pixels.width(), 40);
     const std::uint8_t* centre = pixels.row(15) + 20 * 4;

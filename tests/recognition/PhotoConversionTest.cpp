@@ -45,10 +45,7 @@ void expectLooksLike(const PixelBuffer& buffer, const cv::Mat& expected, int tol
   }
 }
 
-std::optional<StillImage> decode(const Bytes& bytes, std::string* why = nullptr) {
-  std::string ignored;
-  return StillImage::fromData(bytes, why ? why : &ignored);
-}
+Result<StillImage> decode(const Bytes& bytes) { return StillImage::fromData(bytes); }
 
 TEST(PhotoConversion, TheBufferHasThePhotosSizeInPointsTruncatedWhateverItsPixelDensity) {
   struct Case {
@@ -120,9 +117,8 @@ TEST(PhotoConversion, EveryExifOrientationIsDrawnUpright) {
 TEST(PhotoConversion, DecodesEveryStillFormat) {
   const cv::Mat upright = pattern(40, 30);
   for (const char* extension : {".jpg", ".png", ".webp", ".bmp", ".tiff"}) {
-    std::string why;
-    auto image = decode(photo_files::encode(upright, extension), &why);
-    ASSERT_TRUE(image) << extension << ": " << why;
+    auto image = decode(photo_files::encode(upright, extension));
+    ASSERT_TRUE(image) << extension << ": " << image.error().message;
     auto buffer = BreedClassifier::pixelBuffer(*image);
     ASSERT_TRUE(buffer);
     expectLooksLike(*buffer, upright, 40, extension);
@@ -150,10 +146,9 @@ TEST(PhotoConversion, DecodesHeicPhotos) {
   ASSERT_EQ(heif_context_write_to_file(context, file.c_str()).code, heif_error_Ok);
   heif_context_free(context);
 
-  std::string why;
-  auto still = StillImage::contentsOfFile(file, &why);
+  auto still = StillImage::contentsOfFile(file);
   fs::remove(file);
-  ASSERT_TRUE(still) << why;
+  ASSERT_TRUE(still) << still.error().message;
   auto buffer = BreedClassifier::pixelBuffer(*still);
   ASSERT_TRUE(buffer);
   expectLooksLike(*buffer, upright, 40, "heic");
@@ -183,9 +178,10 @@ TEST(PhotoConversion, AHeaderDeclaringMoreThan100MegapixelsIsRefusedBeforeDecodi
     bmp[at] = 0x20, bmp[at + 1] = 0x4E, bmp[at + 2] = 0, bmp[at + 3] = 0;
   }
   for (const auto& [name, bytes] : {std::pair{"jpeg", jpeg}, {"png", png}, {"bmp", bmp}}) {
-    std::string why;
-    EXPECT_FALSE(decode(bytes, &why)) << name;
-    EXPECT_NE(why.find("100 megapixels"), std::string::npos) << name << ": " << why;
+    auto image = decode(bytes);
+    ASSERT_FALSE(image) << name;
+    EXPECT_EQ(image.error().kind, Error::Kind::tooLarge) << name;
+    EXPECT_NE(image.error().message.find("100 megapixels"), std::string::npos) << name << ": " << image.error().message;
   }
 }
 
@@ -204,17 +200,18 @@ TEST(PhotoConversion, TruncatedCorruptAndForeignFilesAreRefused) {
   cases.push_back({"empty", {}});
   cases.push_back({"jpeg start only", Bytes{0xFF, 0xD8, 0xFF}});
   for (const auto& [name, bytes] : cases) {
-    std::string why;
-    auto image = decode(bytes, &why);
-    EXPECT_FALSE(image) << name;
-    EXPECT_FALSE(why.empty()) << name;
+    auto image = decode(bytes);
+    ASSERT_FALSE(image) << name;
+    EXPECT_EQ(image.error().kind, Error::Kind::invalidData) << name;
+    EXPECT_FALSE(image.error().message.empty()) << name;
   }
 }
 
 TEST(PhotoConversion, AMissingFileIsAnError) {
-  std::string why;
-  EXPECT_FALSE(StillImage::contentsOfFile("/nonexistent/dog.jpg", &why));
-  EXPECT_FALSE(why.empty());
+  auto image = StillImage::contentsOfFile("/nonexistent/dog.jpg");
+  ASSERT_FALSE(image);
+  EXPECT_EQ(image.error().kind, Error::Kind::cannotOpen);
+  EXPECT_FALSE(image.error().message.empty());
 }
 
 }  // namespace

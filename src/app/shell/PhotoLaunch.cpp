@@ -50,9 +50,8 @@ std::optional<std::filesystem::path> photoArgument(const std::vector<std::string
 
 void openPhoto(const std::filesystem::path& photo, const std::shared_ptr<NavigationController>& navigation) {
   std::weak_ptr<NavigationController> weak = navigation;
-  std::string error;
-  auto image = StillImage::contentsOfFile(photo, &error);
-  if (!image) std::cerr << "woofsy: cannot read the photo " << photo.string() << ": " << error << "\n";
+  auto image = StillImage::contentsOfFile(photo);
+  if (!image) std::cerr << "woofsy: cannot read the photo " << photo.string() << ": " << image.error().message << "\n";
   auto buffer = image ? BreedClassifier::pixelBuffer(*image) : nullptr;
   if (!buffer) {
     DispatchQueue::main()->async([weak] { handle(weak, std::nullopt); });

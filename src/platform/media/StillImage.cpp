@@ -13,11 +13,7 @@
 
 namespace {
 
-template <class T>
-std::optional<T> failure(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return std::nullopt;
-}
+Error invalid(std::string why) { return {Error::Kind::invalidData, std::move(why)}; }
 
 cv::Mat wrap(const PixelBuffer& buffer) {
   return cv::Mat(buffer.height(), buffer.width(), CV_8UC4, const_cast<std::uint8_t*>(buffer.baseAddress()),
@@ -32,9 +28,9 @@ std::shared_ptr<PixelBuffer> bufferFromBgr(const cv::Mat& bgr) {
   return buffer;
 }
 
-std::string tooLarge(std::uint64_t width, std::uint64_t height) {
-  return "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels is larger than the 100 megapixels accepted";
+Error tooLarge(std::uint64_t width, std::uint64_t height) {
+  return {Error::Kind::tooLarge, "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                     " pixels is larger than the 100 megapixels accepted"};
 }
 
 struct HeifDeleter {
@@ -45,32 +41,32 @@ struct HeifDeleter {
 
 // libheif applies the container's rotation and mirroring itself; those are
 // authoritative for HEIF, so the result is already upright.
-std::optional<StillImage> decodeHeif(std::span<const std::uint8_t> data, std::string* error) {
+Result<StillImage> decodeHeif(std::span<const std::uint8_t> data) {
   std::unique_ptr<heif_context, HeifDeleter> context(heif_context_alloc());
-  if (!context) return failure<StillImage>(error, "out of memory");
+  if (!context) return Error{Error::Kind::internal, "out of memory"};
   heif_error result = heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr);
-  if (result.code != heif_error_Ok) return failure<StillImage>(error, std::string("corrupt HEIF file: ") + result.message);
+  if (result.code != heif_error_Ok) return invalid(std::string("corrupt HEIF file: ") + result.message);
   heif_image_handle* rawHandle = nullptr;
   result = heif_context_get_primary_image_handle(context.get(), &rawHandle);
   std::unique_ptr<heif_image_handle, HeifDeleter> handle(rawHandle);
-  if (result.code != heif_error_Ok) return failure<StillImage>(error, std::string("corrupt HEIF file: ") + result.message);
+  if (result.code != heif_error_Ok) return invalid(std::string("corrupt HEIF file: ") + result.message);
   std::uint64_t width = std::max(0, heif_image_handle_get_width(handle.get()));
   std::uint64_t height = std::max(0, heif_image_handle_get_height(handle.get()));
-  if (width == 0 || height == 0) return failure<StillImage>(error, "corrupt HEIF file: no picture size");
-  if (width * height > StillImage::kMaximumPixels) return failure<StillImage>(error, tooLarge(width, height));
+  if (width == 0 || height == 0) return invalid("corrupt HEIF file: no picture size");
+  if (width * height > StillImage::kMaximumPixels) return tooLarge(width, height);
 
   heif_image* rawImage = nullptr;
   result = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
   std::unique_ptr<heif_image, HeifDeleter> image(rawImage);
-  if (result.code != heif_error_Ok) return failure<StillImage>(error, std::string("corrupt HEIF file: ") + result.message);
+  if (result.code != heif_error_Ok) return invalid(std::string("corrupt HEIF file: ") + result.message);
   int stride = 0;
   const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
   int planeWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
   int planeHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
-  if (!plane || planeWidth <= 0 || planeHeight <= 0) return failure<StillImage>(error, "corrupt HEIF file: no pixels");
+  if (!plane || planeWidth <= 0 || planeHeight <= 0) return invalid("corrupt HEIF file: no pixels");
   cv::Mat rgb(planeHeight, planeWidth, CV_8UC3, const_cast<std::uint8_t*>(plane), stride);
   auto buffer = PixelBuffer::create(planeWidth, planeHeight, PixelFormat::BGRA32);
-  if (!buffer) return failure<StillImage>(error, "out of memory");
+  if (!buffer) return Error{Error::Kind::internal, "out of memory"};
   cv::Mat target = wrap(*buffer);
   cv::cvtColor(rgb, target, cv::COLOR_RGB2BGRA);
   return StillImage(std::move(buffer), CGImagePropertyOrientation::up);
@@ -101,24 +97,24 @@ cv::Mat upright(const cv::Mat& stored, CGImagePropertyOrientation orientation) {
 StillImage::StillImage(std::shared_ptr<const PixelBuffer> pixels, CGImagePropertyOrientation orientation, double scale)
     : pixels_(std::move(pixels)), orientation_(orientation), scale_(scale > 0 ? scale : 1.0) {}
 
-std::optional<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path, std::string* error) {
+Result<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return failure<StillImage>(error, "cannot open file");
+  if (!file) return Error{Error::Kind::cannotOpen, "cannot open file"};
   std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return failure<StillImage>(error, "cannot read file");
-  if (data.empty()) return failure<StillImage>(error, "empty file");
-  return fromData(data, error);
+  if (file.bad()) return Error{Error::Kind::cannotOpen, "cannot read file"};
+  if (data.empty()) return invalid("empty file");
+  return fromData(data);
 }
 
-std::optional<StillImage> StillImage::fromData(std::span<const std::uint8_t> data, std::string* error) {
+Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data) {
   std::string why;
   auto header = ImageFileHeader::read(data, &why);
-  if (!header) return failure<StillImage>(error, why);
-  if (header->format == ImageFileFormat::heif) return decodeHeif(data, error);
+  if (!header) return invalid(why);
+  if (header->format == ImageFileFormat::heif) return decodeHeif(data);
   if (header->width * header->height > kMaximumPixels) {
-    return failure<StillImage>(error, tooLarge(header->width, header->height));
+    return tooLarge(header->width, header->height);
   }
-  if (header->damage) return failure<StillImage>(error, *header->damage);
+  if (header->damage) return invalid(*header->damage);
 
   cv::Mat encoded(1, static_cast<int>(data.size()), CV_8UC1, const_cast<std::uint8_t*>(data.data()));
   cv::Mat bgr;
@@ -127,12 +123,12 @@ std::optional<StillImage> StillImage::fromData(std::span<const std::uint8_t> dat
   } catch (const cv::Exception&) {
     bgr.release();
   }
-  if (bgr.empty()) return failure<StillImage>(error, "corrupt or truncated picture");
+  if (bgr.empty()) return invalid("corrupt or truncated picture");
   if (static_cast<std::uint64_t>(bgr.cols) != header->width || static_cast<std::uint64_t>(bgr.rows) != header->height) {
-    return failure<StillImage>(error, "corrupt picture (size differs from its header)");
+    return invalid("corrupt picture (size differs from its header)");
   }
   auto buffer = bufferFromBgr(bgr);
-  if (!buffer) return failure<StillImage>(error, "out of memory");
+  if (!buffer) return Error{Error::Kind::internal, "out of memory"};
   return StillImage(std::move(buffer), header->orientation);
 }
 

@@ -9,6 +9,7 @@
 
 #include "CGImagePropertyOrientation.h"
 #include "PixelBuffer.h"
+#include "Result.h"
 
 // A still picture as a photo library hands it over: the pixels as stored in
 // the file, the orientation that makes them upright, and a scale (pixels per
@@ -30,11 +31,11 @@ class StillImage {
              double scale = 1.0);
 
   // Decodes JPEG, PNG, WebP, BMP, TIFF (by content, not by name) and HEIC/HEIF.
-  // None, with a one-line reason in `error`, for a file that cannot be read,
-  // is no supported picture, declares more than kMaximumPixels, or is corrupt
-  // or truncated.
-  static std::optional<StillImage> contentsOfFile(const std::filesystem::path& path, std::string* error);
-  static std::optional<StillImage> fromData(std::span<const std::uint8_t> data, std::string* error);
+  // The error's kind says why there is no picture: `cannotOpen` (missing,
+  // unreadable, not a regular file), `invalidData` (no supported picture,
+  // corrupt or truncated) or `tooLarge` (declares more than kMaximumPixels).
+  static Result<StillImage> contentsOfFile(const std::filesystem::path& path);
+  static Result<StillImage> fromData(std::span<const std::uint8_t> data);
 
   // The upright size in points: stored pixels, turned by the orientation,
   // divided by the scale.

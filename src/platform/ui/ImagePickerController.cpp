@@ -18,7 +18,7 @@ void ImagePickerController::finishPicking(const std::filesystem::path& file) {
   auto keepAlive = shared_from_this();
   ImagePickerInfo info;
   info[ImagePickerInfoKey::imageURL] = file;
-  if (auto image = StillImage::contentsOfFile(file, nullptr)) info[ImagePickerInfoKey::originalImage] = *image;
+  if (auto image = StillImage::contentsOfFile(file)) info[ImagePickerInfoKey::originalImage] = *image;
   if (auto listener = delegate.lock()) listener->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
 }
 

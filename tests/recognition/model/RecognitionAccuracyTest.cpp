@@ -36,9 +36,8 @@ class RecognitionOnSharedPhotos : public ::testing::Test {
  protected:
   // Decodes, draws and classifies a photo; fails the test when it cannot be read.
   std::optional<ScanResult> recognise(const fs::path& file) {
-    std::string why;
-    auto image = StillImage::contentsOfFile(file, &why);
-    EXPECT_TRUE(image) << file << ": " << why;
+    auto image = StillImage::contentsOfFile(file);
+    EXPECT_TRUE(image) << file << ": " << (image ? "" : image.error().message);
     if (!image) return std::nullopt;
     auto buffer = BreedClassifier::pixelBuffer(*image);
     EXPECT_TRUE(buffer) << file;
