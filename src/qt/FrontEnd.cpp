@@ -1,5 +1,6 @@
 #include "FrontEnd.h"
 
+#include <QAccessible>
 #include <QAudioDevice>
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include "Bundle.h"
 #include "ControllerProxy.h"
 #include "DispatchQueue.h"
+#include "Inspector.h"
 #include "PixelBufferImageProvider.h"
 #include "QtAudioOutput.h"
 #include "PreviewLayerItem.h"
@@ -73,6 +75,7 @@ FrontEnd::FrontEnd() {
 }
 
 FrontEnd::~FrontEnd() {
+  inspector_.reset();
   engine_.reset();
   renderer_.reset();
   AudioOutput::install(nullptr);
@@ -109,8 +112,13 @@ QStringList FrontEnd::selfTest() {
 
 bool FrontEnd::show() {
   renderer_->attach();
+  // Items describe themselves only while accessibility is on; a driver needs
+  // that from the first frame, as a screen reader would.
+  if (Inspector::requested()) QAccessible::setActive(true);
   engine_->load(renderer_->layoutFor("Main"));
-  return window() != nullptr;
+  if (!window()) return false;
+  inspector_ = std::make_unique<Inspector>(window());
+  return true;
 }
 
 QQuickWindow* FrontEnd::window() const {

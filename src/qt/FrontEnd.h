@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+class Inspector;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class Renderer;
@@ -34,4 +35,5 @@ class FrontEnd {
  private:
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
+  std::unique_ptr<Inspector> inspector_;
 };
