@@ -73,5 +73,8 @@ Item {
         anchors.fill: button
         visible: !row.overlay.hidden
         onClicked: row.overlay.tap()
+        Accessible.role: Accessible.Button
+        Accessible.name: row.caption.text !== undefined ? row.caption.text : ""
+        Accessible.onPressAction: row.overlay.tap()
     }
 }

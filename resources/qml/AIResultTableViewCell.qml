@@ -31,6 +31,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "AI Breed Profile"
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font.family: theme.fontFamily
                 font.pixelSize: 20
                 font.bold: true
@@ -85,6 +87,9 @@ Item {
             border.width: 2
             border.color: theme.purple
             visible: !view.hidden
+            Accessible.role: Accessible.Button
+            Accessible.name: view.title !== undefined ? view.title : ""
+            Accessible.onPressAction: view.tap()
             Row {
                 anchors.centerIn: parent
                 spacing: 8

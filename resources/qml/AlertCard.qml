@@ -10,6 +10,9 @@ Rectangle {
     height: column.height
     radius: 16
     color: "#F7F5FB"
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: card.controller ? card.controller.title : ""
+    Accessible.description: card.controller ? card.controller.message : ""
 
     Column {
         id: column
@@ -23,6 +26,8 @@ Rectangle {
             wrapMode: Text.Wrap
             text: card.controller ? card.controller.title : ""
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.family: theme.fontFamily
             font.pixelSize: 17
             font.bold: true
@@ -36,6 +41,8 @@ Rectangle {
             wrapMode: Text.Wrap
             text: card.controller ? card.controller.message : ""
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.family: theme.fontFamily
             font.pixelSize: 13
             color: theme.ink
@@ -48,6 +55,9 @@ Rectangle {
                 required property int index
                 width: column.width
                 height: 46
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.title
+                Accessible.onPressAction: card.controller.chooseAlertAction(index)
                 Rectangle { width: parent.width; height: 1; color: theme.separator }
                 Text {
                     anchors.centerIn: parent

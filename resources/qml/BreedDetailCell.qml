@@ -74,6 +74,8 @@ Item {
                         Text {
                             text: modelData.caption.toUpperCase()
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: modelData.caption
                             font.family: theme.fontFamily
                             font.pixelSize: 11
                             font.bold: true

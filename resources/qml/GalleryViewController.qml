@@ -78,6 +78,9 @@ Rectangle {
         height: 40
         radius: 20
         color: closeMouse.pressed ? "#66FFFFFF" : "#40FFFFFF"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Close"
+        Accessible.onPressAction: view.tap()
         Canvas {
             anchors.fill: parent
             anchors.margins: 13

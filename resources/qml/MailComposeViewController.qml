@@ -23,6 +23,9 @@ Rectangle {
         font.pixelSize: 17
         color: theme.purple
         opacity: enabledNow ? (mouse.pressed ? 0.6 : 1) : 0.4
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: if (barButton.enabledNow) barButton.view.tap()
         MouseArea {
             id: mouse
             anchors.fill: parent
@@ -37,6 +40,8 @@ Rectangle {
         property var view
         width: parent.width
         height: 46
+        Accessible.role: Accessible.StaticText
+        Accessible.name: name + " " + (view && view.text !== undefined ? view.text : "")
         Text {
             id: fieldName
             x: 18
@@ -83,6 +88,8 @@ Rectangle {
                 anchors.centerIn: parent
                 text: "New Message"
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font.family: theme.fontFamily
                 font.pixelSize: 17
                 font.bold: true
@@ -124,6 +131,8 @@ Rectangle {
             color: theme.ink
             selectByMouse: true
             focus: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Message"
             text: screen.messageView.text !== undefined ? screen.messageView.text : ""
             onTextChanged: if (text !== screen.messageView.text) screen.messageView.enterText(text)
 

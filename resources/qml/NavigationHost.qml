@@ -37,6 +37,8 @@ Item {
         Text {
             anchors.centerIn: parent
             text: navigation.topScreen ? navigation.topScreen.title : ""
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             font.family: theme.fontFamily
             font.pixelSize: 17
             font.bold: true
@@ -50,6 +52,9 @@ Item {
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             text: "‹ Back"
+            Accessible.role: Accessible.Button
+            Accessible.name: "Back"
+            Accessible.onPressAction: navigation.controller.popViewController()
             font.family: theme.fontFamily
             font.pixelSize: 17
             color: theme.purple
@@ -64,6 +69,9 @@ Item {
             visible: navigation.topScreen !== null && navigation.topScreen.rightBarButton === "action"
             name: "share"
             color: theme.purple
+            Accessible.role: Accessible.Button
+            Accessible.name: "Share"
+            Accessible.onPressAction: navigation.topScreen.rightBarButtonTapped()
             width: 26
             height: 26
             anchors.right: parent.right

@@ -4,7 +4,12 @@ import QtQuick
 Rectangle {
     id: button
     property string icon
+    // What a screen reader says for the button; the icon alone says nothing.
+    property string accessibleName
     signal tapped()
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: button.tapped()
     width: 52
     height: 52
     radius: 26

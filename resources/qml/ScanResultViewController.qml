@@ -77,6 +77,10 @@ Rectangle {
                     anchors.fill: parent
                     onClicked: screen.photo.tap()
                 }
+                Accessible.role: Accessible.Button
+                Accessible.name: "Photo"
+                Accessible.description: "Opens the photo full screen"
+                Accessible.onPressAction: screen.photo.tap()
             }
 
             Item { width: 1; height: 18 }
@@ -106,6 +110,9 @@ Rectangle {
                     height: 44
                     radius: 22
                     color: "#1F4B2A8C"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Say the name"
+                    Accessible.onPressAction: screen.nameLabel.tap()
                     Icon {
                         anchors.centerIn: parent
                         width: 24

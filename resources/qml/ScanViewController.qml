@@ -134,6 +134,8 @@ Item {
                 id: found
                 anchors.centerIn: parent
                 text: "Dog found"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.family: theme.fontFamily
                 font.pixelSize: 15
                 font.bold: true
@@ -151,6 +153,8 @@ Item {
         anchors.rightMargin: 12
         elide: Text.ElideRight
         text: indicator.view.hidden ? "Point the camera at a dog" : "Dog found! Tap to scan"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.family: theme.fontFamily
         font.pixelSize: 16
         font.bold: true
@@ -166,6 +170,7 @@ Item {
         anchors.margins: 20
         anchors.topMargin: 52
         icon: "gear"
+        accessibleName: "Settings"
         onTapped: screen.controller.sendAction("settingsTapped")
     }
 
@@ -178,6 +183,7 @@ Item {
         RoundButton {
             anchors.verticalCenter: parent.verticalCenter
             icon: "photos"
+            accessibleName: "Choose a photo"
             onTapped: screen.controller.sendAction("fromPhotosTapped")
         }
         Rectangle {
@@ -187,6 +193,9 @@ Item {
             color: "transparent"
             border.width: 5
             border.color: "white"
+            Accessible.role: Accessible.Button
+            Accessible.name: "Scan"
+            Accessible.onPressAction: screen.controller.sendAction("scanTapped")
             Rectangle {
                 anchors.centerIn: parent
                 width: 66
@@ -207,6 +216,7 @@ Item {
         RoundButton {
             anchors.verticalCenter: parent.verticalCenter
             icon: "whistle"
+            accessibleName: "Whistle"
             onTapped: screen.controller.sendAction("whistleTapped")
         }
     }

@@ -4,6 +4,8 @@ import QtQuick
 Text {
     Theme { id: theme }
     textFormat: Text.PlainText
+    Accessible.role: Accessible.Heading
+    Accessible.name: text
     font.family: theme.fontFamily
     font.pixelSize: 13
     font.bold: true

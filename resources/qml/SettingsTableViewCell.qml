@@ -19,6 +19,10 @@ Rectangle {
         enabled: row.view.selectionStyle !== "none"
         onClicked: row.cell.select()
     }
+    readonly property string title: row.cell.outlet("textLabel").text !== undefined ? row.cell.outlet("textLabel").text : ""
+    Accessible.role: row.hasSwitch ? Accessible.ListItem : Accessible.Button
+    Accessible.name: title
+    Accessible.onPressAction: if (row.view.selectionStyle !== "none") row.cell.select()
     Rectangle {
         id: badge
         x: 14
@@ -71,6 +75,7 @@ Rectangle {
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         view: row.hasSwitch ? row.cell.outlet("accessoryView") : null
+        accessibleName: row.title
     }
     Text {
         id: disclosure

@@ -23,6 +23,8 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: "Woofsy recognises breeds on this device. Your photos are never uploaded."
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.family: theme.fontFamily
                 font.pixelSize: 13
                 color: theme.secondaryText
@@ -39,6 +41,9 @@ Rectangle {
                 font.underline: linkMouse.containsMouse
                 color: theme.purple
                 opacity: linkMouse.pressed ? 0.6 : 1
+                Accessible.role: Accessible.Link
+                Accessible.name: text
+                Accessible.onPressAction: screen.seeMore.tap()
                 MouseArea {
                     id: linkMouse
                     anchors.fill: parent

@@ -54,4 +54,7 @@ Rectangle {
         enabled: row.view.selectionStyle !== "none"
         onClicked: row.cell.select()
     }
+    Accessible.role: Accessible.Button
+    Accessible.name: row.cell.outlet("textLabel").text !== undefined ? row.cell.outlet("textLabel").text : ""
+    Accessible.onPressAction: if (row.view.selectionStyle !== "none") row.cell.select()
 }

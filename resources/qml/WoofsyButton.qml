@@ -10,6 +10,9 @@ Rectangle {
     radius: height / 2
     opacity: enabled ? (mouse.pressed ? 0.8 : 1) : 0.5
     implicitHeight: 54
+    Accessible.role: Accessible.Button
+    Accessible.name: title.text
+    Accessible.onPressAction: if (button.enabled) button.view.tap()
 
     Text {
         id: ghost

@@ -29,6 +29,8 @@ Item {
         id: text
         anchors.fill: parent
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text.text
         text: label.view && label.view.text !== undefined ? label.view.text : ""
     }
     CrossDissolve {

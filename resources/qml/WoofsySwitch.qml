@@ -6,6 +6,7 @@ import QtQuick
 Rectangle {
     id: toggle
     property var view
+    property string accessibleName
     Theme { id: theme }
 
     readonly property bool on: view && view.on === true
@@ -16,6 +17,12 @@ Rectangle {
     implicitHeight: 31
     radius: height / 2
     color: on ? theme.purple : "#D9D4E3"
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: accessibleName
+    Accessible.checkable: true
+    Accessible.checked: toggle.on
+    Accessible.onToggleAction: toggle.view.toggle(!toggle.on)
+    Accessible.onPressAction: toggle.view.toggle(!toggle.on)
     Behavior on color { enabled: toggle.animate; ColorAnimation { duration: 200 } }
 
     Rectangle {

@@ -57,6 +57,8 @@ Flickable {
                     verticalAlignment: Text.AlignBottom
                     text: section.modelData.header.toUpperCase()
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: section.modelData.header
                     font.family: theme.fontFamily
                     font.pixelSize: 12
                     font.letterSpacing: 0.6
@@ -113,6 +115,8 @@ Flickable {
                     wrapMode: Text.Wrap
                     text: section.modelData.footer
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.family: theme.fontFamily
                     font.pixelSize: 12
                     color: theme.secondaryText

@@ -56,20 +56,20 @@ InAppReviewPrompt::InAppReviewPrompt(std::function<double()> now) : now_(std::mo
   }
 }
 
-std::vector<double> InAppReviewPrompt::recentPrompts() const {
+std::vector<double> InAppReviewPrompt::shownTimes() const {
   std::vector<double> times;
   std::istringstream list(promptStore()->stringForKey(kPromptTimesKey).value_or(""));
   double time = 0;
-  double now = now_();
-  while (list >> time) {
-    if (now - time < kYear && time <= now) times.push_back(time);
-  }
+  while (list >> time) times.push_back(time);
   return times;
 }
 
 void InAppReviewPrompt::handleReviewRequest() {
-  auto times = recentPrompts();
-  if (static_cast<int>(times.size()) >= kPromptsPerYear) return;
+  if (shownThisRun_) return;
+  auto times = shownTimes();
+  double now = now_();
+  // A time in the future means the clock was set back: wait from now instead.
+  if (!times.empty() && (now - times.back() < kMinimumInterval || times.back() > now)) return;
   auto screen = frontMostScreen();
   // Nothing to show it over, or the screen is busy with a screen of its own
   // going: this request lapses, as the platform's may.
@@ -83,8 +83,9 @@ void InAppReviewPrompt::handleReviewRequest() {
                     }});
   alert->addAction({"Not Now", AlertActionStyle::cancel, nullptr});
   screen->present(alert, true);
+  shownThisRun_ = true;
 
-  times.push_back(now_());
+  times.push_back(now);
   std::ostringstream list;
   list.precision(17);
   for (double t : times) list << t << ' ';

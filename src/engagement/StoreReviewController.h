@@ -8,10 +8,12 @@
 // actually shows is decided here, and the caller never learns the outcome.
 //
 // The app's one is an in-app prompt ("Enjoying Woofsy?") over the key
-// window's front-most screen, shown at most three times in any 365 days
-// (the times are kept in review-prompts.sqlite in StateDirectories::data());
-// its "Rate Woofsy" button opens the maker's store page. Tests install a
-// recording one. Main queue only.
+// window's front-most screen. Screens may request on every appearance, so it
+// keeps the pace a person would accept: never twice in one run and never
+// sooner than 120 days after it was last shown (the times are kept in
+// review-prompts.sqlite in StateDirectories::data()). Its "Rate Woofsy"
+// button opens the maker's store page. Tests install a recording one. Main
+// queue only.
 class StoreReviewController {
  public:
   virtual ~StoreReviewController() = default;
@@ -27,16 +29,17 @@ class StoreReviewController {
 // The in-app prompt described above.
 class InAppReviewPrompt final : public StoreReviewController {
  public:
-  static constexpr int kPromptsPerYear = 3;
-  static constexpr double kYear = 365.0 * 24 * 60 * 60;
+  static constexpr double kMinimumInterval = 120.0 * 24 * 60 * 60;
 
-  // `now` gives wall-clock seconds (persisted, so not the steady clock).
+  // One per run: the run's memory is the object's. `now` gives wall-clock
+  // seconds (persisted, so not the steady clock).
   explicit InAppReviewPrompt(std::function<double()> now = nullptr);
   void handleReviewRequest() override;
 
-  // When the prompt was shown within the last year, oldest first.
-  std::vector<double> recentPrompts() const;
+  // Every time the prompt was shown, oldest first.
+  std::vector<double> shownTimes() const;
 
  private:
   std::function<double()> now_;
+  bool shownThisRun_ = false;
 };

@@ -5,15 +5,19 @@
 #include <QThread>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <iostream>
+#include <unistd.h>
 
 #include "Application.h"
 #include "FrontEnd.h"
 #include "NavigationController.h"
 #include "Window.h"
 #include "QtCameraDevices.h"
+#include "QuietConsole.h"
 #include "Storyboard.h"
 
 namespace {
@@ -41,11 +45,38 @@ void closeWindow() {
   }
 }
 
+int quitPipe[2] = {-1, -1};
+
+void askToQuit(int) {
+  char byte = 1;
+  [[maybe_unused]] auto written = write(quitPipe[1], &byte, 1);
+}
+
+// A desktop session ending (SIGTERM) or Ctrl-C in a terminal (SIGINT) closes
+// the app as its window's close button does, so the screens say goodbye and
+// the camera stops, instead of the process vanishing mid-write.
+void quitOnTerminationSignals(QObject* owner) {
+  if (pipe(quitPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, owner);
+  QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+    char byte;
+    [[maybe_unused]] auto read = ::read(quitPipe[0], &byte, 1);
+    QGuiApplication::quit();
+  });
+  struct sigaction action {};
+  action.sa_handler = askToQuit;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
 }  // namespace
 
 int applicationMain(int argc, char** argv, const char* delegateClassName) {
   // The software renderer draws the same everywhere: on a desktop, under Xvfb
   // and offscreen for tests and screenshots.
+  quietConsole();
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QGuiApplication qtApplication(argc, argv);
   QGuiApplication::setApplicationName("Woofsy");
@@ -71,6 +102,7 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
     return problems.isEmpty() ? 0 : 1;
   }
 
+  quitOnTerminationSignals(&qtApplication);
   installQtCameras();
   std::vector<std::string> arguments;
   for (const auto& argument : QGuiApplication::arguments()) arguments.push_back(argument.toStdString());

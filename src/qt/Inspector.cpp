@@ -25,6 +25,7 @@ QString roleName(QAccessible::Role role) {
     case QAccessible::Link: return "link";
     case QAccessible::Pane: return "pane";
     case QAccessible::Window: return "window";
+    case QAccessible::Heading: return "heading";
     default: return QString::number(static_cast<int>(role));
   }
 }

@@ -1,7 +1,9 @@
 #include "QtSoundFilePlayer.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <memory>
@@ -50,6 +52,12 @@ void installQtSoundFilePlayer() {
         QFileInfo info(QString::fromStdString(file.string()));
         if (!info.isFile() || !info.isReadable()) {
           error = "cannot read " + file.string();
+          return nullptr;
+        }
+        // Without an output the media back end would only complain on the
+        // console for every sound; there is nothing to play it on anyway.
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+          error = "no audio output device";
           return nullptr;
         }
         return std::make_shared<QtSoundFilePlayer>(info.absoluteFilePath());

@@ -33,10 +33,10 @@ class AppFixture : public ::testing::Test {
 
   // Starts a new process: launch sequence and scene connection, then lets the
   // main queue settle so the first screen has appeared.
-  bool launch() {
+  bool launch(std::vector<std::string> arguments = {"woofsy"}) {
     forgetProcess();
     registerWoofsyClasses();
-    bool launched = Application::shared().launch({"woofsy"}, "AppDelegate");
+    bool launched = Application::shared().launch(std::move(arguments), "AppDelegate");
     main->runUntilIdle();
     return launched;
   }

@@ -81,6 +81,23 @@ TEST_F(Startup, LaterLaunchesStartAtTheScanScreen) {
   EXPECT_TRUE(scan->isVisible());
 }
 
+// `woofsy --photo FILE` looks at one photo; it is no visit to the scan
+// screen, so it neither counts towards the feedback ask nor skips the
+// onboarding of the next ordinary launch.
+TEST_F(Startup, APhotoLaunchIsNoVisitForTheFeedbackAsk) {
+  launch({"woofsy", "--photo", (home.path() / "no-such-photo.jpg").string()});
+  main->advance(1.0);
+  auto scan = scanScreenIn(root());
+  ASSERT_NE(scan, nullptr) << "the photo's screens sit on a scan screen";
+  EXPECT_FALSE(store().object(kRelevantActionCountKey));
+  EXPECT_FALSE(store().boolForKey(UserSettings::shared().didShowOnboardingKey));
+
+  launch();
+  EXPECT_NE(std::dynamic_pointer_cast<OnboardingViewControllerV2>(root()), nullptr);
+  launch();
+  EXPECT_EQ(store().integerForKey(kRelevantActionCountKey), 1) << "only the ordinary launch with a scan screen counted";
+}
+
 TEST_F(Startup, TheNavigationBarGetsTheAppsLookInBothStates) {
   store().set(true, "ONBOARDING_KEY");
   launch();

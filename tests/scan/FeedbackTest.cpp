@@ -158,26 +158,40 @@ TEST_F(Feedback, AnAlreadyAskedInstallNeitherAsksNorRequestsAReviewOnTheGatesApp
   EXPECT_EQ(reviews->requests, 2);
 }
 
-TEST_F(Feedback, TheInAppReviewPromptShowsAtMostThreeTimesAYearAndRateOpensTheStorePage) {
+// Scan screens request a review on every appearance; the prompt comes once a
+// run at most, and not again for 120 days.
+TEST_F(Feedback, TheInAppReviewPromptKeepsAPeopleFriendlyPaceAndRateOpensTheStorePage) {
   ASSERT_TRUE(launch());
+  const double day = 24 * 60 * 60;
   double now = 1.7e9;
-  auto prompt = std::make_shared<InAppReviewPrompt>([&now] { return now; });
-  StoreReviewController::install(prompt);
-  // The prompt goes over the front-most screen: the window's navigation controller.
   auto promptShown = [this] { return std::dynamic_pointer_cast<AlertController>(navigation->presentedViewController()); };
-  int shown = 0;
-  for (int day = 0; day < 5; ++day, now += 24 * 60 * 60) {
+  auto newRun = [&] {
+    StoreReviewController::install(std::make_shared<InAppReviewPrompt>([&now] { return now; }));
+  };
+  auto requestAndAnswer = [&](std::size_t action) {
     StoreReviewController::requestReview();
     auto alert = promptShown();
-    if (!alert) continue;
-    ++shown;
+    if (!alert) return false;
     EXPECT_EQ(alert->title(), "Enjoying Woofsy?");
-    alert->chooseAction(day == 0 ? 0 : 1);  // "Rate Woofsy" once, "Not Now" after
+    alert->chooseAction(action);
     main->advance(1.0);
-  }
-  EXPECT_EQ(shown, 3);
+    return true;
+  };
+
+  newRun();
+  EXPECT_TRUE(requestAndAnswer(0)) << "first request ever";
   EXPECT_EQ(urls->opened, std::vector<std::string>{"itms-apps://apps.apple.com/developer/id1580000000"});
-  now += 366 * 24 * 60 * 60;
-  StoreReviewController::requestReview();
-  EXPECT_TRUE(promptShown()) << "a year later it may ask again";
+  EXPECT_FALSE(requestAndAnswer(1)) << "same run";
+  struct Later {
+    double days;
+    bool shows;
+  };
+  for (auto [days, shows] : {Later{1, false}, Later{119.9, false}, Later{120, true}, Later{200, false}, Later{240, true}}) {
+    now = 1.7e9 + days * day;
+    newRun();
+    EXPECT_EQ(requestAndAnswer(1), shows) << "a new run " << days << " days after the first prompt";
+  }
+  now = 1.7e9;  // the clock set back: the last prompt lies in the future
+  newRun();
+  EXPECT_FALSE(requestAndAnswer(1));
 }

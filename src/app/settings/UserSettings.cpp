@@ -44,4 +44,6 @@ bool relevantActionCountReached(UserDefaults& store, std::string_view key) {
   return false;
 }
 
+void skipRelevantActionGateThisRun() { gate() = {true, true}; }
+
 void resetRelevantActionGateForTesting() { gate() = {}; }

@@ -31,5 +31,8 @@ inline constexpr std::string_view kRelevantActionCountKey = "RELEVANT_ACTION_COU
 // app's life: at the first call in the process where the count reaches 2.
 // Main queue only.
 bool relevantActionCountReached(UserDefaults& store, std::string_view key);
+// This process is no visit (a run for one photo): the gate neither counts it
+// nor answers true in it.
+void skipRelevantActionGateThisRun();
 // Clears the gate's per-process memory, as a new process would. For tests.
 void resetRelevantActionGateForTesting();

@@ -1,6 +1,5 @@
 #include "PhotoLaunch.h"
 
-#include <iostream>
 
 #include "AlertController.h"
 #include "BreedClassifier.h"
@@ -13,14 +12,17 @@ namespace PhotoLaunch {
 
 namespace {
 
-void showNoResultsAlert(const std::weak_ptr<NavigationController>& weak) {
+void showAlert(const std::weak_ptr<NavigationController>& weak, const std::string& title, const std::string& message) {
   auto navigation = weak.lock();
   if (!navigation) return;
-  auto alert = std::make_shared<AlertController>(
-      "No Results", "It wasn't possible to find a Dog on this image. Try with another one.", AlertControllerStyle::alert);
+  auto alert = std::make_shared<AlertController>(title, message, AlertControllerStyle::alert);
   alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
   auto host = navigation->topViewController() ? navigation->topViewController() : navigation;
   host->present(alert, true);
+}
+
+void showNoResultsAlert(const std::weak_ptr<NavigationController>& weak) {
+  showAlert(weak, "No Results", "It wasn't possible to find a Dog on this image. Try with another one.");
 }
 
 void handle(const std::weak_ptr<NavigationController>& weak, std::optional<ScanResult> result) {
@@ -51,8 +53,14 @@ std::optional<std::filesystem::path> photoArgument(const std::vector<std::string
 void openPhoto(const std::filesystem::path& photo, const std::shared_ptr<NavigationController>& navigation) {
   std::weak_ptr<NavigationController> weak = navigation;
   auto image = StillImage::contentsOfFile(photo);
-  if (!image) std::cerr << "woofsy: cannot read the photo " << photo.string() << ": " << image.error().message << "\n";
-  auto buffer = image ? BreedClassifier::pixelBuffer(*image) : nullptr;
+  if (!image) {
+    // Not a photo without a dog: say what is wrong with the file itself.
+    std::string title = StillImage::headline(image.error());
+    std::string message = photo.filename().string() + ": " + image.error().message;
+    DispatchQueue::main()->async([weak, title, message] { showAlert(weak, title, message); });
+    return;
+  }
+  auto buffer = BreedClassifier::pixelBuffer(*image);
   if (!buffer) {
     DispatchQueue::main()->async([weak] { handle(weak, std::nullopt); });
     return;

@@ -17,8 +17,9 @@ namespace PhotoLaunch {
 std::optional<std::filesystem::path> photoArgument(const std::vector<std::string>& arguments);
 
 // Classifies `photo` on the main queue and pushes its result screen on
-// `navigation`, or shows the "No Results" alert over its top screen when the
-// photo cannot be read or shows no dog. Main queue.
+// `navigation`. Over its top screen instead: the "No Results" alert when the
+// photo shows no dog, or an alert saying why when the file cannot be read as
+// a photo (missing, no picture, too large). Main queue.
 void openPhoto(const std::filesystem::path& photo, const std::shared_ptr<NavigationController>& navigation);
 
 }  // namespace PhotoLaunch

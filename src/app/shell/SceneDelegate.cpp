@@ -29,6 +29,7 @@ void SceneDelegate::sceneWillConnectTo(const std::shared_ptr<Scene>& scene) {
   window->makeKeyAndVisible();
 
   if (photo) {
+    skipRelevantActionGateThisRun();
     auto navigation = std::static_pointer_cast<NavigationController>(root);
     DispatchQueue::main()->async([photo = *photo, weak = std::weak_ptr<NavigationController>(navigation)] {
       if (auto navigation = weak.lock()) PhotoLaunch::openPhoto(photo, navigation);

@@ -98,6 +98,11 @@ StillImage::StillImage(std::shared_ptr<const PixelBuffer> pixels, CGImagePropert
     : pixels_(std::move(pixels)), orientation_(orientation), scale_(scale > 0 ? scale : 1.0) {}
 
 Result<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path) {
+  std::error_code code;
+  auto status = std::filesystem::status(path, code);
+  if (code) return Error{Error::Kind::cannotOpen, code.message()};
+  if (std::filesystem::is_directory(status)) return Error{Error::Kind::cannotOpen, "is a folder, not a file"};
+  if (!std::filesystem::is_regular_file(status)) return Error{Error::Kind::cannotOpen, "is not a regular file"};
   std::ifstream file(path, std::ios::binary);
   if (!file) return Error{Error::Kind::cannotOpen, "cannot open file"};
   std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -130,6 +135,14 @@ Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data) {
   auto buffer = bufferFromBgr(bgr);
   if (!buffer) return Error{Error::Kind::internal, "out of memory"};
   return StillImage(std::move(buffer), header->orientation);
+}
+
+std::string StillImage::headline(const Error& error) {
+  switch (error.kind) {
+    case Error::Kind::cannotOpen: return "This file could not be opened";
+    case Error::Kind::tooLarge: return "This photo is too large";
+    default: return "This is not a photo Woofsy can read";
+  }
 }
 
 StillImage::Size StillImage::size() const {

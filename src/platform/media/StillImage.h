@@ -37,6 +37,11 @@ class StillImage {
   static Result<StillImage> contentsOfFile(const std::filesystem::path& path);
   static Result<StillImage> fromData(std::span<const std::uint8_t> data);
 
+  // What to tell a person who picked a file that gave `error`: "This file
+  // could not be opened", "This is not a photo Woofsy can read" or "This
+  // photo is too large".
+  static std::string headline(const Error& error);
+
   // The upright size in points: stored pixels, turned by the orientation,
   // divided by the scale.
   Size size() const;

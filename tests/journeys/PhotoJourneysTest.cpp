@@ -1,0 +1,99 @@
+// Photos handed to the app: `woofsy --photo FILE` opens the result, says
+// when there is no dog, and says why when a file is no photo it can read.
+#include <array>
+#include <fstream>
+
+#include "JourneyTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::string;
+
+std::uint32_t crc32(const Bytes& data) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+Bytes bigEndian(std::uint32_t value) {
+  return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+// A PNG whose header declares width x height pixels and holds none.
+Bytes pngDeclaring(std::uint32_t width, std::uint32_t height) {
+  Bytes header = "IHDR" + bigEndian(width) + bigEndian(height) + Bytes{8, 2, 0, 0, 0};
+  Bytes end = "IEND";
+  return "\x89PNG\r\n\x1a\n" + bigEndian(13) + header + bigEndian(crc32(header)) + bigEndian(0) + end +
+         bigEndian(crc32(end));
+}
+
+struct PhotoCase {
+  const char* name;
+  std::function<fs::path(const fs::path& folder)> make;
+  const char* title;    // of the alert, or the result screen's heading
+  const char* detail;   // a text the alert's message holds
+};
+
+void PrintTo(const PhotoCase& photoCase, std::ostream* out) { *out << photoCase.name; }
+
+fs::path write(const fs::path& file, const Bytes& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+  return file;
+}
+
+const PhotoCase kPhotoCases[] = {
+    {"dog", [](const fs::path&) { return sharedPhoto("dogs/beagle"); }, "Scan Result", nullptr},
+    {"cat", [](const fs::path&) { return sharedPhoto("other/coral_cat_720p.jpg"); }, "No Results",
+     "It wasn't possible to find a Dog on this image. Try with another one."},
+    {"missing", [](const fs::path& folder) { return folder / "missing.jpg"; }, "This file could not be opened",
+     "missing.jpg"},
+    {"folder", [](const fs::path& folder) { return folder; }, "This file could not be opened", nullptr},
+    {"text named .jpg", [](const fs::path& folder) { return write(folder / "notes.jpg", "dog food, 2 kg\n"); },
+     "This is not a photo Woofsy can read", "notes.jpg"},
+    {"truncated jpeg",
+     [](const fs::path& folder) {
+       Bytes whole = readWholeFile(sharedPhoto("dogs/beagle"));
+       return write(folder / "cut.jpg", whole.substr(0, whole.size() * 6 / 10));
+     },
+     "This is not a photo Woofsy can read", "cut.jpg"},
+    {"30000 x 30000 png", [](const fs::path& folder) { return write(folder / "huge.png", pngDeclaring(30000, 30000)); },
+     "This photo is too large", "30000 x 30000"},
+};
+
+class PhotoLaunchJourney : public JourneyTest, public ::testing::WithParamInterface<PhotoCase> {};
+
+TEST_P(PhotoLaunchJourney, OpensTheResultOrSaysWhyNot) {
+  const PhotoCase& photoCase = GetParam();
+  fs::path folder = home_ / "photos";
+  fs::create_directories(folder);
+  fs::path photo = photoCase.make(folder);
+  ASSERT_TRUE(app_->launch({"--photo", photo.string()}));
+
+  if (std::string(photoCase.title) == "Scan Result") {
+    ASSERT_TRUE(app_->waitFor("Scan Result", "heading")) << app_->screen().describe();
+    EXPECT_TRUE(app_->waitFor("Beagle"));
+  } else {
+    auto alert = app_->waitFor(photoCase.title, "alert");
+    ASSERT_TRUE(alert) << app_->screen().describe();
+    if (photoCase.detail) EXPECT_NE(alert->description.find(photoCase.detail), std::string::npos) << alert->description;
+    ASSERT_TRUE(app_->tap("OK", "button"));
+    ASSERT_TRUE(app_->waitUntilGone(photoCase.title, "alert"));
+    EXPECT_TRUE(app_->waitFor("Scan", "button")) << "the scan screen is under the alert";
+  }
+  EXPECT_TRUE(app_->alive());
+  EXPECT_EQ(consoleComplaints(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, PhotoLaunchJourney, ::testing::ValuesIn(kPhotoCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace

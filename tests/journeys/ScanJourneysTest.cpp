@@ -1,0 +1,62 @@
+// The scan screen as a user works it: the live camera (a video of a dog as
+// the camera), the scan button, the whistle and the settings.
+#include "JourneyTest.h"
+
+namespace {
+
+class ScanJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    if (HasFatalFailure()) return;
+    skipOnboarding();
+    ASSERT_TRUE(app_->launch());
+    ASSERT_TRUE(app_->waitFor("Scan", "button"));
+  }
+};
+
+TEST_F(ScanJourney, ADogInViewOpensItsResultAndBackReturnsToTheCamera) {
+  ASSERT_TRUE(app_->waitFor("Dog found! Tap to scan", "text", 30)) << app_->screen().describe();
+  ASSERT_TRUE(app_->tap("Scan", "button"));
+  ASSERT_TRUE(app_->waitFor("Scan Result", "heading"));
+  // A breed's details, or the closest matches of a mix.
+  EXPECT_TRUE(app_->waitUntil([](const Screen& screen) {
+    return screen.shows("About", "heading") || screen.shows("Closest matches", "heading");
+  }));
+  ASSERT_TRUE(app_->tap("Back", "button"));
+  ASSERT_TRUE(app_->waitUntilGone("Scan Result", "heading"));
+  EXPECT_TRUE(app_->waitFor("Dog found! Tap to scan", "text", 30)) << "the camera runs again";
+  EXPECT_EQ(consoleComplaints(), std::vector<std::string>{});
+}
+
+// No sound server on this machine: the whistle stays silent, the app lives
+// and says nothing about it on the console.
+TEST_F(ScanJourney, TheWhistleCanBeBlownAgainAndAgain) {
+  for (int blow = 0; blow < 4; ++blow) {
+    ASSERT_TRUE(app_->tap("Whistle", "button"));
+    ASSERT_TRUE(app_->waitFor("Scan", "button"));
+  }
+  EXPECT_TRUE(app_->alive());
+  EXPECT_EQ(consoleComplaints(), std::vector<std::string>{});
+}
+
+TEST_F(ScanJourney, TheUsageSwitchInTheSettingsIsStoredAndShownAgain) {
+  ASSERT_TRUE(app_->tap("Settings", "button"));
+  auto usage = app_->waitFor("Share usage data", "checkbox");
+  ASSERT_TRUE(usage);
+  EXPECT_EQ(usage->checked, true);
+  app_->click(*usage);
+  ASSERT_TRUE(app_->waitUntil([](const Screen& screen) {
+    auto now = screen.find("Share usage data", "checkbox");
+    return now && now->checked == false;
+  }));
+  EXPECT_EQ(runCli(*app_, {"defaults", "get", "SEND_USAGE_DATA"}), "false\n");
+
+  ASSERT_TRUE(app_->tap("Back", "button"));
+  ASSERT_TRUE(app_->tap("Settings", "button"));
+  usage = app_->waitFor("Share usage data", "checkbox");
+  ASSERT_TRUE(usage);
+  EXPECT_EQ(usage->checked, false);
+}
+
+}  // namespace
