@@ -81,20 +81,11 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: "Close"
         Accessible.onPressAction: view.tap()
-        Canvas {
+        Icon {
             anchors.fill: parent
             anchors.margins: 13
-            onPaint: {
-                var c = getContext("2d"), w = width, h = height
-                c.reset()
-                c.strokeStyle = "white"
-                c.lineWidth = 2.2
-                c.lineCap = "round"
-                c.beginPath()
-                c.moveTo(0, 0); c.lineTo(w, h)
-                c.moveTo(w, 0); c.lineTo(0, h)
-                c.stroke()
-            }
+            name: "close"
+            lineWidth: 2.2
         }
         MouseArea {
             id: closeMouse

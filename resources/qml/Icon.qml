@@ -1,108 +1,48 @@
 import QtQuick
+import QtQuick.Shapes
 
-// The app's line icons, drawn, so no icon font or image set is needed:
-// "gear", "photos", "whistle", "share", "speaker", "chart", "apps", "mail".
-Canvas {
+// The app's line icons as vector paths, drawn in the same frame as the rest
+// of the screen (a canvas would paint a frame later, so buttons would flash
+// up empty): "gear", "photos", "whistle", "share", "speaker", "chart",
+// "apps", "mail", "expand", "close". Paths are in a 100 x 100 box.
+Item {
     id: icon
     property string name
     property color color: "white"
     property real lineWidth: Math.max(1.5, width / 14)
-    onNameChanged: requestPaint()
-    onColorChanged: requestPaint()
 
-    onPaint: {
-        var c = getContext("2d")
-        var w = width, h = height
-        c.reset()
-        c.strokeStyle = icon.color
-        c.fillStyle = icon.color
-        c.lineWidth = icon.lineWidth
-        c.lineCap = "round"
-        c.lineJoin = "round"
-        if (name === "gear") {
-            var cx = w / 2, cy = h / 2, outer = w * 0.44, inner = w * 0.33
-            c.beginPath()
-            for (var i = 0; i < 32; ++i) {
-                var a = (i - 0.5) * Math.PI / 16
-                var r = (Math.floor(i / 2) % 2 === 0) ? outer : inner
-                var x = cx + r * Math.cos(a), y = cy + r * Math.sin(a)
-                if (i === 0) c.moveTo(x, y); else c.lineTo(x, y)
-            }
-            c.closePath()
-            c.stroke()
-            c.beginPath()
-            c.arc(cx, cy, w * 0.12, 0, 2 * Math.PI)
-            c.stroke()
-        } else if (name === "photos") {
-            c.beginPath()
-            c.rect(w * 0.1, h * 0.2, w * 0.8, h * 0.6)
-            c.stroke()
-            c.beginPath()
-            c.moveTo(w * 0.18, h * 0.72)
-            c.lineTo(w * 0.42, h * 0.45)
-            c.lineTo(w * 0.58, h * 0.62)
-            c.lineTo(w * 0.68, h * 0.52)
-            c.lineTo(w * 0.84, h * 0.72)
-            c.stroke()
-            c.beginPath()
-            c.arc(w * 0.68, h * 0.34, w * 0.06, 0, 2 * Math.PI)
-            c.fill()
-        } else if (name === "whistle") {
-            c.beginPath()
-            c.arc(w * 0.38, h * 0.62, w * 0.22, 0, 2 * Math.PI)
-            c.stroke()
-            c.beginPath()
-            c.moveTo(w * 0.45, h * 0.41)
-            c.lineTo(w * 0.88, h * 0.41)
-            c.lineTo(w * 0.88, h * 0.55)
-            c.lineTo(w * 0.6, h * 0.55)
-            c.stroke()
-            c.beginPath()
-            c.moveTo(w * 0.2, h * 0.3); c.lineTo(w * 0.12, h * 0.16)
-            c.moveTo(w * 0.32, h * 0.26); c.lineTo(w * 0.3, h * 0.1)
-            c.stroke()
-        } else if (name === "share") {
-            c.beginPath()
-            c.moveTo(w * 0.5, h * 0.1); c.lineTo(w * 0.5, h * 0.6)
-            c.moveTo(w * 0.32, h * 0.27); c.lineTo(w * 0.5, h * 0.1); c.lineTo(w * 0.68, h * 0.27)
-            c.moveTo(w * 0.35, h * 0.42); c.lineTo(w * 0.2, h * 0.42); c.lineTo(w * 0.2, h * 0.9)
-            c.lineTo(w * 0.8, h * 0.9); c.lineTo(w * 0.8, h * 0.42); c.lineTo(w * 0.65, h * 0.42)
-            c.stroke()
-        } else if (name === "speaker") {
-            c.beginPath()
-            c.moveTo(w * 0.12, h * 0.38); c.lineTo(w * 0.3, h * 0.38); c.lineTo(w * 0.52, h * 0.18)
-            c.lineTo(w * 0.52, h * 0.82); c.lineTo(w * 0.3, h * 0.62); c.lineTo(w * 0.12, h * 0.62)
-            c.closePath()
-            c.fill()
-            c.beginPath()
-            c.arc(w * 0.52, h * 0.5, w * 0.2, -Math.PI / 4, Math.PI / 4)
-            c.stroke()
-            c.beginPath()
-            c.arc(w * 0.52, h * 0.5, w * 0.34, -Math.PI / 4, Math.PI / 4)
-            c.stroke()
-        } else if (name === "chart") {
-            c.beginPath()
-            c.moveTo(w * 0.12, h * 0.88); c.lineTo(w * 0.88, h * 0.88)
-            c.moveTo(w * 0.26, h * 0.76); c.lineTo(w * 0.26, h * 0.54)
-            c.moveTo(w * 0.5, h * 0.76); c.lineTo(w * 0.5, h * 0.3)
-            c.moveTo(w * 0.74, h * 0.76); c.lineTo(w * 0.74, h * 0.14)
-            c.stroke()
-        } else if (name === "apps") {
-            var s = w * 0.3, g = w * 0.12, o = (w - 2 * s - g) / 2
-            for (var row = 0; row < 2; ++row) {
-                for (var col = 0; col < 2; ++col) {
-                    c.beginPath()
-                    c.rect(o + col * (s + g), o + row * (s + g), s, s)
-                    c.stroke()
-                }
-            }
-        } else if (name === "mail") {
-            c.beginPath()
-            c.rect(w * 0.1, h * 0.22, w * 0.8, h * 0.56)
-            c.stroke()
-            c.beginPath()
-            c.moveTo(w * 0.12, h * 0.26); c.lineTo(w * 0.5, h * 0.54); c.lineTo(w * 0.88, h * 0.26)
-            c.stroke()
+    readonly property var paths: ({
+        "gear": { stroke: "M 93.79 45.69 L 93.79 54.31 L 81.58 59.58 L 79.1 65.56 L 84.01 77.91 L 77.91 84.01 L 65.56 79.1 L 59.58 81.58 L 54.31 93.79 L 45.69 93.79 L 40.42 81.58 L 34.44 79.1 L 22.09 84.01 L 15.99 77.91 L 20.9 65.56 L 18.42 59.58 L 6.21 54.31 L 6.21 45.69 L 18.42 40.42 L 20.9 34.44 L 15.99 22.09 L 22.09 15.99 L 34.44 20.9 L 40.42 18.42 L 45.69 6.21 L 54.31 6.21 L 59.58 18.42 L 65.56 20.9 L 77.91 15.99 L 84.01 22.09 L 79.1 34.44 L 81.58 40.42 Z M 62 50 A 12 12 0 1 0 38 50 A 12 12 0 1 0 62 50 Z", fill: "" },
+        "photos": { stroke: "M 10 20 L 90 20 L 90 80 L 10 80 Z M 18 72 L 42 45 L 58 62 L 68 52 L 84 72", fill: "M 74 34 A 6 6 0 1 0 62 34 A 6 6 0 1 0 74 34 Z" },
+        "whistle": { stroke: "M 60 62 A 22 22 0 1 0 16 62 A 22 22 0 1 0 60 62 Z M 45 41 L 88 41 L 88 55 L 60 55 M 20 30 L 12 16 M 32 26 L 30 10", fill: "" },
+        "share": { stroke: "M 50 10 L 50 60 M 32 27 L 50 10 L 68 27 M 35 42 L 20 42 L 20 90 L 80 90 L 80 42 L 65 42", fill: "" },
+        "speaker": { stroke: "M 66.14 35.86 A 20 20 0 0 1 66.14 64.14 M 76.04 25.96 A 34 34 0 0 1 76.04 74.04", fill: "M 12 38 L 30 38 L 52 18 L 52 82 L 30 62 L 12 62 Z" },
+        "chart": { stroke: "M 12 88 L 88 88 M 26 76 L 26 54 M 50 76 L 50 30 M 74 76 L 74 14", fill: "" },
+        "apps": { stroke: "M 14 14 L 44 14 L 44 44 L 14 44 Z M 56 14 L 86 14 L 86 44 L 56 44 Z M 14 56 L 44 56 L 44 86 L 14 86 Z M 56 56 L 86 56 L 86 86 L 56 86 Z", fill: "" },
+        "mail": { stroke: "M 10 22 L 90 22 L 90 78 L 10 78 Z M 12 26 L 50 54 L 88 26", fill: "" },
+        "expand": { stroke: "M 55 0 L 100 0 L 100 45 M 100 0 L 58 42 M 45 100 L 0 100 L 0 55 M 0 100 L 42 58", fill: "" },
+        "close": { stroke: "M 0 0 L 100 100 M 100 0 L 0 100", fill: "" }
+    })
+    readonly property var path: paths[name] !== undefined ? paths[name] : { stroke: "", fill: "" }
+
+    Shape {
+        width: 100
+        height: 100
+        scale: icon.width / 100
+        transformOrigin: Item.TopLeft
+        antialiasing: true
+        ShapePath {
+            strokeColor: icon.color
+            strokeWidth: icon.width > 0 ? icon.lineWidth * 100 / icon.width : 0
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            joinStyle: ShapePath.RoundJoin
+            PathSvg { path: icon.path.stroke }
+        }
+        ShapePath {
+            strokeColor: "transparent"
+            fillColor: icon.path.fill !== "" ? icon.color : "transparent"
+            PathSvg { path: icon.path.fill }
         }
     }
 }

@@ -55,22 +55,11 @@ Rectangle {
                     height: 34
                     radius: 17
                     color: "#8C1C1530"
-                    Canvas {
+                    Icon {
                         anchors.fill: parent
                         anchors.margins: 10
-                        onPaint: {
-                            var c = getContext("2d"), w = width, h = height
-                            c.reset()
-                            c.strokeStyle = "white"
-                            c.lineWidth = 2
-                            c.lineCap = "round"
-                            c.beginPath()
-                            c.moveTo(w * 0.55, 0); c.lineTo(w, 0); c.lineTo(w, h * 0.45)
-                            c.moveTo(w, 0); c.lineTo(w * 0.58, h * 0.42)
-                            c.moveTo(w * 0.45, h); c.lineTo(0, h); c.lineTo(0, h * 0.55)
-                            c.moveTo(0, h); c.lineTo(w * 0.42, h * 0.58)
-                            c.stroke()
-                        }
+                        name: "expand"
+                        lineWidth: 2
                     }
                 }
                 MouseArea {

@@ -24,7 +24,7 @@ Item {
     Text {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -40
-        visible: !preview.hasPicture
+        visible: preview.pictureOverdue && !preview.hasPicture
         width: parent.width * 0.7
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

@@ -97,7 +97,9 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
   if (parser.isSet(selfTestOption)) {
     QStringList problems = frontEnd.selfTest();
     for (const auto& problem : problems) std::cerr << problem.toStdString() << "\n";
-    std::cout << "self-test: " << Storyboard::named("Main").identifiers().size() << " screens, " << problems.size()
+    std::cout << "self-test: "
+              << Storyboard::named("Main").identifiers().size() + Storyboard::named("Samples").identifiers().size()
+              << " screens, " << problems.size()
               << " problems\n";
     return problems.isEmpty() ? 0 : 1;
   }

@@ -88,25 +88,38 @@ QStringList FrontEnd::selfTest() {
   auto report = [&problems](const QList<QQmlError>& errors) {
     for (const auto& error : errors) problems.append(error.toString());
   };
+  // Anything a layout complains about while it is built counts: a module
+  // that is missing, a binding that fails, a nested layout that cannot load.
+  engine_->setOutputWarningsToStandardError(false);
+  QObject::connect(engine_.get(), &QQmlEngine::warnings, engine_.get(), report);
+
   QDirIterator files(layoutsFolder().path(), {"*.qml"}, QDir::Files);
   while (files.hasNext()) {
     QQmlComponent component(engine_.get(), QUrl::fromLocalFile(files.next()));
     report(component.errors());
   }
-  auto& storyboard = Storyboard::named("Main");
-  for (const auto& identifier : storyboard.identifiers()) {
-    auto screen = storyboard.instantiateViewController(identifier);
-    auto* proxy = renderer_->proxyFor(screen);
-    if (proxy->layout().isEmpty()) {
-      problems.append(QString::fromStdString("no layout for " + identifier));
-      continue;
+  // Every screen is built the way it is shown when presented (alerts as
+  // cards, other screens through their own layouts), inside a window-sized
+  // item.
+  QQmlComponent host(engine_.get(), layoutsFolder().filePath("ModalHost.qml"));
+  report(host.errors());
+  for (const char* storyboardName : {"Main", "Samples"}) {
+    auto& storyboard = Storyboard::named(storyboardName);
+    for (const auto& identifier : storyboard.identifiers()) {
+      auto screen = storyboard.instantiateViewController(identifier);
+      auto* proxy = renderer_->proxyFor(screen);
+      if (proxy->layout().isEmpty() && !proxy->isAlert()) {
+        problems.append(QString::fromStdString("no layout for " + identifier));
+        continue;
+      }
+      std::unique_ptr<QObject> object(host.createWithInitialProperties(
+          {{"controller", QVariant::fromValue<QObject*>(proxy)}, {"width", 390}, {"height", 844}}));
+      report(host.errors());
+      if (!object) problems.append(QString::fromStdString("cannot build " + identifier));
+      QCoreApplication::processEvents();
     }
-    QQmlComponent component(engine_.get(), proxy->layout());
-    std::unique_ptr<QObject> object(
-        component.createWithInitialProperties({{"controller", QVariant::fromValue<QObject*>(proxy)}}));
-    report(component.errors());
-    if (!object) problems.append(QString::fromStdString("cannot build " + identifier));
   }
+  problems.removeDuplicates();
   return problems;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QQmlEngine>
+#include <QTimer>
 #include <atomic>
 #include <mutex>
 
@@ -22,6 +23,11 @@ PreviewLayerItem::PreviewLayerItem(QQuickItem* parent)
     : QQuickPaintedItem(parent), relay_(std::make_shared<FrameRelay>()) {
   relay_->item = this;
   setOpaquePainting(false);
+  QTimer::singleShot(kFirstPictureGraceMilliseconds, this, [this] {
+    if (hasPicture_) return;
+    pictureOverdue_ = true;
+    emit pictureOverdueChanged();
+  });
 }
 
 PreviewLayerItem::~PreviewLayerItem() {
@@ -94,6 +100,10 @@ void PreviewLayerItem::paint(QPainter* painter) {
   if (picture != hasPicture_) {
     hasPicture_ = picture;
     emit hasPictureChanged();
+    if (picture && pictureOverdue_) {
+      pictureOverdue_ = false;
+      emit pictureOverdueChanged();
+    }
   }
   if (!frame) return;
   // BGRA bytes are Qt's 32-bit RGB on this byte order: draw them in place.

@@ -18,6 +18,9 @@ class PreviewLayerItem : public QQuickPaintedItem {
   Q_OBJECT
   Q_PROPERTY(QObject* view READ view WRITE setView NOTIFY viewChanged)
   Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY hasPictureChanged)
+  // A camera needs a moment to deliver its first frame; only a picture still
+  // missing after that is worth telling the user about.
+  Q_PROPERTY(bool pictureOverdue READ pictureOverdue NOTIFY pictureOverdueChanged)
 
  public:
   explicit PreviewLayerItem(QQuickItem* parent = nullptr);
@@ -26,6 +29,8 @@ class PreviewLayerItem : public QQuickPaintedItem {
   QObject* view() const { return viewProxy_; }
   void setView(QObject* view);
   bool hasPicture() const { return hasPicture_; }
+  bool pictureOverdue() const { return pictureOverdue_; }
+  static constexpr int kFirstPictureGraceMilliseconds = 2500;
 
   void paint(QPainter* painter) override;
 
@@ -34,6 +39,7 @@ class PreviewLayerItem : public QQuickPaintedItem {
  signals:
   void viewChanged();
   void hasPictureChanged();
+  void pictureOverdueChanged();
 
  protected:
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -50,4 +56,5 @@ class PreviewLayerItem : public QQuickPaintedItem {
   std::shared_ptr<FrameRelay> relay_;
   int observerToken_ = -1;
   bool hasPicture_ = false;
+  bool pictureOverdue_ = false;
 };

@@ -16,9 +16,16 @@ class ScanJourney : public JourneyTest {
 };
 
 TEST_F(ScanJourney, ADogInViewOpensItsResultAndBackReturnsToTheCamera) {
-  ASSERT_TRUE(app_->waitFor("Dog found! Tap to scan", "text", 30)) << app_->screen().describe();
-  ASSERT_TRUE(app_->tap("Scan", "button"));
-  ASSERT_TRUE(app_->waitFor("Scan Result", "heading"));
+  // The dog in the video runs: a result may be gone again by the time the
+  // tap lands (the scan button then does nothing), so tap as a person
+  // would, again, while the indicator says a dog is found.
+  bool opened = false;
+  for (int attempt = 0; attempt < 8 && !opened; ++attempt) {
+    ASSERT_TRUE(app_->waitFor("Dog found! Tap to scan", "text", 30)) << app_->screen().describe();
+    ASSERT_TRUE(app_->tap("Scan", "button"));
+    opened = app_->waitFor("Scan Result", "heading", 5).has_value();
+  }
+  ASSERT_TRUE(opened);
   // A breed's details, or the closest matches of a mix.
   EXPECT_TRUE(app_->waitUntil([](const Screen& screen) {
     return screen.shows("About", "heading") || screen.shows("Closest matches", "heading");

@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "Application.h"
+#include "SampleScreens.h"
 #include "SceneDelegate.h"
 #include "OnboardingViewControllerV2.h"
 #include "ScanViewController.h"
@@ -22,4 +23,5 @@ void registerWoofsyClasses() {
   main.registerViewController(ScanViewController::kClassName, [] { return std::make_shared<ScanViewController>(); });
   main.registerViewController(OnboardingViewControllerV2::kClassName,
                               [] { return std::make_shared<OnboardingViewControllerV2>(); });
+  registerSampleScreens();
 }

@@ -1,0 +1,51 @@
+#include "SampleScreens.h"
+
+#include "ActivityViewController.h"
+#include "AlertController.h"
+#include "Bundle.h"
+#include "FeedbackFormViewController.h"
+#include "GalleryViewController.h"
+#include "ImagePickerController.h"
+#include "MailComposeViewController.h"
+#include "PixelBuffer.h"
+#include "ScanResultViewController.h"
+#include "Storyboard.h"
+
+namespace {
+
+ScanResult sampleResult(std::vector<Pupkin> breeds) {
+  std::shared_ptr<PixelBuffer> picture = PixelBuffer::create(64, 64, PixelFormat::BGRA32);
+  return ScanResult(std::move(breeds), picture);
+}
+
+}  // namespace
+
+void registerSampleScreens() {
+  auto& samples = Storyboard::named("Samples");
+  samples.registerViewController("ConfidentResult", [] {
+    return std::make_shared<ScanResultViewController>(sampleResult({{"beagle", 0.93}, {"basset", 0.05}}));
+  });
+  samples.registerViewController("MixedResult", [] {
+    return std::make_shared<ScanResultViewController>(
+        sampleResult({{"beagle", 0.4}, {"basset", 0.3}, {"whippet", 0.2}, {"bloodhound", 0.06}, {"pug", 0.04}}));
+  });
+  samples.registerViewController("AlertController", [] {
+    auto alert = std::make_shared<AlertController>("Title", "Message", AlertControllerStyle::alert);
+    alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+    return alert;
+  });
+  samples.registerViewController(FeedbackFormViewController::kClassName, [] {
+    return std::make_shared<FeedbackFormViewController>(FeedbackFormViewController::Dependencies{"Woofsy", {}, {}});
+  });
+  samples.registerViewController(ImagePickerController::kClassName,
+                                 [] { return std::make_shared<ImagePickerController>(); });
+  samples.registerViewController(ActivityViewController::kClassName, [] {
+    return std::make_shared<ActivityViewController>(
+        std::vector<std::filesystem::path>{Bundle::main().resourcePath() / "Intro1.png"});
+  });
+  samples.registerViewController(MailComposeViewController::kClassName,
+                                 [] { return std::make_shared<MailComposeViewController>(); });
+  samples.registerViewController(GalleryViewController::kClassName, [] {
+    return std::make_shared<GalleryViewController>(0, std::weak_ptr<GalleryItemsDataSource>());
+  });
+}
