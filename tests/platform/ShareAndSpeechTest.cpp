@@ -174,6 +174,17 @@ TEST_F(ShareSheet, EachChoiceReportsItsActivityAfterTheSheetHasClosed) {
   EXPECT_EQ(Pasteboard::general()->imageFile(), item);
 }
 
+// The copies handed to viewers, wherever they wait.
+std::vector<fs::path> handedOverCopies() {
+  std::vector<fs::path> copies;
+  std::error_code ignored;
+  for (fs::recursive_directory_iterator it(FileSystem::shared().handedOverURL(), ignored), end; it != end;
+       it.increment(ignored)) {
+    if (it->is_regular_file()) copies.push_back(it->path());
+  }
+  return copies;
+}
+
 TEST_F(ShareSheet, TheViewerOpensACopyThatOutlivesTheSharedFile) {
   auto sheet = present();
   sheet->openWithDefaultApp();
@@ -183,6 +194,49 @@ TEST_F(ShareSheet, TheViewerOpensACopyThatOutlivesTheSharedFile) {
   EXPECT_EQ(url.rfind("file://", 0), 0u);
   EXPECT_NE(url.find("my%20dog%27s%20photo.jpg"), std::string::npos) << url;
   fs::remove(item);
-  fs::path copy = FileSystem::shared().outputsURL() / "opened" / "my dog's photo.jpg";
-  EXPECT_TRUE(fs::exists(copy));
+  auto copies = handedOverCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].filename(), "my dog's photo.jpg");
+}
+
+// A desktop opener may run until the viewer it started is closed: the sheet
+// must not wait for that, and the copy must not be left behind for good.
+TEST_F(ShareSheet, OpenWithClosesOnceTheDesktopHasTheFileAndTheCopyGoesLater) {
+  opener->holdCompletions = true;
+  auto sheet = present();
+  sheet->openWithDefaultApp();
+  main->advance(ActivityViewController::kHandOverWait + 0.5);
+  EXPECT_TRUE(outcome.called) << "the sheet closed while the viewer is still open";
+  EXPECT_TRUE(outcome.completed);
+  EXPECT_FALSE(host->presentedViewController());
+  EXPECT_EQ(handedOverCopies().size(), 1u);
+
+  ASSERT_EQ(opener->held.size(), 1u);
+  opener->held[0](true);  // the viewer closed
+  main->advance(ActivityViewController::kViewerCopyLifetime - 1);
+  EXPECT_EQ(handedOverCopies().size(), 1u);
+  main->advance(2);
+  EXPECT_TRUE(handedOverCopies().empty());
+}
+
+TEST_F(ShareSheet, OpenWithReportsADesktopThatRefusesTheFileAtOnce) {
+  opener->holdCompletions = true;
+  auto sheet = present();
+  sheet->openWithDefaultApp();
+  main->advance(0.2);
+  ASSERT_EQ(opener->held.size(), 1u);
+  opener->held[0](false);
+  main->advance(ActivityViewController::kHandOverWait + 0.5);
+  EXPECT_TRUE(outcome.called);
+  EXPECT_FALSE(outcome.completed);
+  EXPECT_TRUE(outcome.error.has_value());
+  EXPECT_TRUE(handedOverCopies().empty());
+}
+
+TEST_F(ShareSheet, CopiesLeftForViewersByAnEarlierRunAreClearedAtLaunch) {
+  fs::create_directories(FileSystem::shared().handedOverURL() / "old");
+  std::ofstream(FileSystem::shared().handedOverURL() / "old" / "scan.jpg") << "x";
+  ASSERT_TRUE(FileSystem::shared().createDirectoriesIfNeeded());
+  EXPECT_TRUE(handedOverCopies().empty());
+  EXPECT_TRUE(fs::is_directory(FileSystem::shared().outputsURL()));
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
+#include "DispatchQueue.h"
 #include "Pasteboard.h"
 #include "SystemServices.h"
 #include "URLOpener.h"
@@ -130,26 +132,47 @@ void ActivityViewController::copyImage() {
 void ActivityViewController::openWithDefaultApp() {
   if (finished_ || !offers(ActivityTypes::openInDefaultApp)) return;
   // The viewer may read the file long after the sheet has closed and its
-  // owner has deleted the item, so it gets a copy of its own.
-  fs::path folder = FileSystem::shared().outputsURL() / "opened";
+  // owner has deleted the item, so it gets a copy of its own, in a folder of
+  // its own so a later hand-over never replaces it under a viewer.
+  static int handOvers = 0;
+  fs::path folder = FileSystem::shared().handedOverURL() /
+                    (std::to_string(::getpid()) + "-" + std::to_string(++handOvers));
   std::error_code error;
-  fs::remove_all(folder, error);
   fs::create_directories(folder, error);
   fs::path copy = folder / items_.front().filename();
-  fs::copy_file(items_.front(), copy, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::copy_file(items_.front(), copy, fs::copy_options::overwrite_existing, error);
   if (error) {
+    fs::remove_all(folder, error);
     finish(ActivityTypes::openInDefaultApp, false, "could not prepare the file: " + error.message());
     return;
   }
-  finished_ = true;  // no second choice while the desktop looks for a viewer
+  finished_ = true;  // no second choice while the desktop takes the file
+  auto reported = std::make_shared<bool>(false);
   std::weak_ptr<ActivityViewController> weak = std::static_pointer_cast<ActivityViewController>(shared_from_this());
-  URLOpener::shared()->open(fileURL(copy), [weak](bool success) {
+  auto report = [weak, reported](bool success) {
+    if (*reported) return;
+    *reported = true;
     if (auto self = weak.lock()) {
       self->finished_ = false;
       self->finish(ActivityTypes::openInDefaultApp, success,
                    success ? std::nullopt : std::optional<std::string>("no application opened the file"));
     }
+  };
+  // The opener may run until the viewer closes: its answer only counts while
+  // the sheet still waits.
+  URLOpener::shared()->open(fileURL(copy), [report, folder](bool success) {
+    report(success);
+    auto removeCopy = [folder] {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    };
+    if (success) {
+      DispatchQueue::main()->asyncAfter(kViewerCopyLifetime, removeCopy);
+    } else {
+      removeCopy();
+    }
   });
+  DispatchQueue::main()->asyncAfter(kHandOverWait, [report] { report(true); });
 }
 
 void ActivityViewController::cancel() {

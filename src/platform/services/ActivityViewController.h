@@ -29,12 +29,19 @@ inline const ActivityType openInDefaultApp = "openInDefaultApp";  // "Open With�
 // whether it completed. Main queue.
 //
 // The items stay where they are while the sheet is open; "Open With…" hands
-// the viewer a copy of its own (in the outputs folder's "opened" folder, the
-// previous copy replaced), so the caller may delete the item as soon as the
-// sheet has closed.
+// the viewer a copy of its own (below FileSystem::handedOverURL()), so the
+// caller may delete the item as soon as the sheet has closed. The sheet does
+// not wait for the viewer: it closes once the desktop has taken the file, or
+// reports failure when the desktop refuses it at once; the copy goes
+// kViewerCopyLifetime after the desktop's opener has finished (a viewer it
+// started has read the file by then), or at the next launch.
 class ActivityViewController : public ViewController {
  public:
   static constexpr const char* kClassName = "ActivityViewController";
+  // How long "Open With…" waits for the desktop to refuse a file before it
+  // counts the hand-over as done.
+  static constexpr double kHandOverWait = 0.75;
+  static constexpr double kViewerCopyLifetime = 30;
 
   struct Activity {
     ActivityType type;

@@ -18,10 +18,14 @@ FileSystem& FileSystem::shared() {
 
 fs::path FileSystem::outputsURL() const { return StateDirectories::cache() / "outputs"; }
 
+fs::path FileSystem::handedOverURL() const { return outputsURL() / "opened"; }
+
 bool FileSystem::createDirectoriesIfNeeded() {
   std::error_code error;
   fs::create_directories(outputsURL(), error);
-  return !error;
+  if (error) return false;
+  fs::remove_all(handedOverURL(), error);
+  return true;
 }
 
 bool FileSystem::deleteFile(const fs::path& file) {

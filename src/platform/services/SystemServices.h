@@ -26,7 +26,10 @@ class FileSystem {
  public:
   static FileSystem& shared();
   std::filesystem::path outputsURL() const;
-  // Creates the outputs folder; false when it cannot be created.
+  // Where copies handed to other applications wait to be read ("opened").
+  std::filesystem::path handedOverURL() const;
+  // Creates the outputs folder, and clears copies an earlier run handed to
+  // other applications (long read by now); false when it cannot be created.
   bool createDirectoriesIfNeeded();
   // Deletes one file; false when it was not there or could not be removed.
   bool deleteFile(const std::filesystem::path& file);
