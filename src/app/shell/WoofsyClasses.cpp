@@ -2,6 +2,8 @@
 
 #include "AppDelegate.h"
 #include "Application.h"
+#include "FileChooserViewController.h"
+#include "ImagePickerController.h"
 #include "SceneDelegate.h"
 #include "OnboardingViewControllerV2.h"
 #include "ScanViewController.h"
@@ -22,4 +24,10 @@ void registerWoofsyClasses() {
   main.registerViewController(ScanViewController::kClassName, [] { return std::make_shared<ScanViewController>(); });
   main.registerViewController(OnboardingViewControllerV2::kClassName,
                               [] { return std::make_shared<OnboardingViewControllerV2>(); });
+  // The sheets other screens present with their own settings; the entries
+  // make sure their layouts are built too.
+  main.registerViewController(ImagePickerController::kClassName,
+                              [] { return std::make_shared<ImagePickerController>(); });
+  main.registerViewController(FileChooserViewController::kClassName,
+                              [] { return std::make_shared<FileChooserViewController>(FileChooserMode::save); });
 }
