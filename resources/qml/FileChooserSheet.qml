@@ -95,291 +95,301 @@ Rectangle {
         }
     }
 
-    Item {
-        id: bar
-        width: parent.width
-        height: 56
-        BarButton {
-            x: 18
-            anchors.verticalCenter: parent.verticalCenter
-            view: screen.cancelButton
-        }
-        Text {
-            anchors.centerIn: parent
-            width: parent.width - 200
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: screen.textOf(screen.controller.outlet("titleLabel"))
-            textFormat: Text.PlainText
-            font.family: theme.fontFamily
-            font.pixelSize: 17
-            font.bold: true
-            color: theme.ink
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
-        BarButton {
-            anchors.right: parent.right
-            anchors.rightMargin: 18
-            anchors.verticalCenter: parent.verticalCenter
-            view: screen.confirmButton
-            font.bold: true
-        }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: theme.separator }
-    }
+    Rectangle { y: 55; width: parent.width; height: 1; color: theme.separator }
 
-    // The app's own chooser.
+    // Wider windows keep the chooser at a readable width, centred.
     Item {
-        id: browserArea
-        visible: !screen.browser.hidden
-        anchors.top: bar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
+        id: page
+        anchors.top: parent.top
         anchors.bottom: parent.bottom
-        anchors.margins: 16
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 640)
 
-        Column {
-            id: controls
+        Item {
+            id: bar
             width: parent.width
-            spacing: 12
+            height: 56
+            BarButton {
+                x: 18
+                anchors.verticalCenter: parent.verticalCenter
+                view: screen.cancelButton
+            }
+            Text {
+                anchors.centerIn: parent
+                width: parent.width - 200
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: screen.textOf(screen.controller.outlet("titleLabel"))
+                textFormat: Text.PlainText
+                font.family: theme.fontFamily
+                font.pixelSize: 17
+                font.bold: true
+                color: theme.ink
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            BarButton {
+                anchors.right: parent.right
+                anchors.rightMargin: 18
+                anchors.verticalCenter: parent.verticalCenter
+                view: screen.confirmButton
+                font.bold: true
+            }
+        }
 
-            Rectangle {  // the file name, when saving
-                visible: !screen.nameField.hidden
+        // The app's own chooser.
+        Item {
+            id: browserArea
+            visible: !screen.browser.hidden
+            anchors.top: bar.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 16
+
+            Column {
+                id: controls
                 width: parent.width
-                height: 50
-                radius: 12
-                color: theme.card
-                border.color: nameInput.activeFocus ? theme.purple : theme.separator
+                spacing: 12
+
+                Rectangle {  // the file name, when saving
+                    visible: !screen.nameField.hidden
+                    width: parent.width
+                    height: 50
+                    radius: 12
+                    color: theme.card
+                    border.color: nameInput.activeFocus ? theme.purple : theme.separator
+                    Text {
+                        id: nameCaption
+                        x: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Name"
+                        textFormat: Text.PlainText
+                        font.family: theme.fontFamily
+                        font.pixelSize: 15
+                        color: theme.secondaryText
+                    }
+                    TextInput {
+                        id: nameInput
+                        anchors.left: nameCaption.right
+                        anchors.leftMargin: 12
+                        anchors.right: parent.right
+                        anchors.rightMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        clip: true
+                        text: screen.textOf(screen.nameField)
+                        font.family: theme.fontFamily
+                        font.pixelSize: 16
+                        color: theme.ink
+                        selectByMouse: true
+                        selectionColor: "#664B2A8C"
+                        onTextChanged: if (text !== screen.nameField.text) screen.nameField.enterText(text)
+                        onAccepted: screen.controller.sendAction("confirm")
+                        Keys.onEscapePressed: screen.controller.sendAction("cancel")
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "File name"
+                        Component.onCompleted: {
+                            // The name is offered ready to type over, its extension kept.
+                            var dot = text.lastIndexOf(".")
+                            select(0, dot > 0 ? dot : text.length)
+                        }
+                    }
+                }
+
+                Row {  // where we are
+                    width: parent.width
+                    height: 44
+                    spacing: 8
+                    Rectangle {
+                        id: up
+                        width: 44
+                        height: 44
+                        radius: 22
+                        color: upMouse.pressed ? "#E9E5F2" : theme.card
+                        border.color: theme.separator
+                        opacity: screen.upButton.enabled === false ? 0.4 : 1
+                        Text {
+                            anchors.centerIn: parent
+                            anchors.verticalCenterOffset: -2
+                            text: "\u2039"
+                            font.family: theme.fontFamily
+                            font.pixelSize: 28
+                            color: theme.purple
+                        }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: screen.titleOf(screen.upButton)
+                        Accessible.onPressAction: screen.upButton.tap()
+                        MouseArea {
+                            id: upMouse
+                            anchors.fill: parent
+                            onClicked: screen.upButton.tap()
+                        }
+                    }
+                    Rectangle {
+                        width: parent.width - up.width - parent.spacing
+                        height: 44
+                        radius: 12
+                        color: theme.card
+                        border.color: locationInput.activeFocus ? theme.purple : theme.separator
+                        TextInput {
+                            id: locationInput
+                            anchors.fill: parent
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            verticalAlignment: TextInput.AlignVCenter
+                            clip: true
+                            text: screen.textOf(screen.locationField)
+                            font.family: theme.fontFamily
+                            font.pixelSize: 14
+                            color: theme.ink
+                            selectByMouse: true
+                            selectionColor: "#664B2A8C"
+                            // The end of a long path is the part that tells folders apart.
+                            onTextChanged: if (!activeFocus) cursorPosition = length
+                            onAccepted: screen.locationField.enterText(text)
+                            Keys.onEscapePressed: screen.controller.sendAction("cancel")
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: "Location"
+                        }
+                    }
+                }
+
+                Item {  // shortcuts and the filter
+                    width: parent.width
+                    height: 34
+                    Row {
+                        spacing: 8
+                        Chip { view: screen.homeButton }
+                        Chip { view: screen.picturesButton }
+                    }
+                    Chip {
+                        anchors.right: parent.right
+                        view: screen.filterButton
+                        suffix: "  \u25BE"
+                    }
+                }
+
                 Text {
-                    id: nameCaption
-                    x: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Name"
+                    width: parent.width
+                    visible: text !== ""
+                    text: screen.textOf(screen.messageLabel)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: theme.fontFamily
+                    font.pixelSize: 14
+                    font.bold: true
+                    color: "#C2185B"
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+            }
+
+            Rectangle {  // the folder's entries
+                anchors.top: controls.bottom
+                anchors.topMargin: 12
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                radius: 14
+                color: theme.card
+                clip: true
+
+                ListView {
+                    id: list
+                    anchors.fill: parent
+                    anchors.topMargin: 4
+                    anchors.bottomMargin: 4
+                    clip: true
+                    model: screen.rows
+                    boundsBehavior: Flickable.StopAtBounds
+                    keyNavigationEnabled: true
+                    highlightMoveDuration: 0
+                    // No row stands out until the arrow keys move to one.
+                    currentIndex: -1
+                    onModelChanged: currentIndex = -1
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Files"
+                    Keys.onReturnPressed: if (currentItem) currentItem.cell.select()
+                    Keys.onEnterPressed: if (currentItem) currentItem.cell.select()
+                    delegate: FileChooserCell {
+                        required property var modelData
+                        required property int index
+                        cell: modelData
+                        width: ListView.view.width
+                        current: ListView.isCurrentItem && list.activeFocus
+                        Rectangle {
+                            visible: index > 0
+                            x: 56
+                            width: parent.width - x
+                            height: 1
+                            color: theme.separator
+                        }
+                    }
+                }
+
+                Text {
+                    anchors.centerIn: parent
+                    width: parent.width - 48
+                    visible: text !== ""
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: screen.textOf(screen.emptyLabel)
                     textFormat: Text.PlainText
                     font.family: theme.fontFamily
                     font.pixelSize: 15
                     color: theme.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
-                TextInput {
-                    id: nameInput
-                    anchors.left: nameCaption.right
-                    anchors.leftMargin: 12
-                    anchors.right: parent.right
-                    anchors.rightMargin: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    clip: true
-                    text: screen.textOf(screen.nameField)
-                    font.family: theme.fontFamily
-                    font.pixelSize: 16
-                    color: theme.ink
-                    selectByMouse: true
-                    selectionColor: "#664B2A8C"
-                    onTextChanged: if (text !== screen.nameField.text) screen.nameField.enterText(text)
-                    onAccepted: screen.controller.sendAction("confirm")
-                    Keys.onEscapePressed: screen.controller.sendAction("cancel")
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: "File name"
-                    Component.onCompleted: {
-                        // The name is offered ready to type over, its extension kept.
-                        var dot = text.lastIndexOf(".")
-                        select(0, dot > 0 ? dot : text.length)
-                    }
-                }
-            }
-
-            Row {  // where we are
-                width: parent.width
-                height: 44
-                spacing: 8
-                Rectangle {
-                    id: up
-                    width: 44
-                    height: 44
-                    radius: 22
-                    color: upMouse.pressed ? "#E9E5F2" : theme.card
-                    border.color: theme.separator
-                    opacity: screen.upButton.enabled === false ? 0.4 : 1
-                    Text {
-                        anchors.centerIn: parent
-                        anchors.verticalCenterOffset: -2
-                        text: "\u2039"
-                        font.family: theme.fontFamily
-                        font.pixelSize: 28
-                        color: theme.purple
-                    }
-                    Accessible.role: Accessible.Button
-                    Accessible.name: screen.titleOf(screen.upButton)
-                    Accessible.onPressAction: screen.upButton.tap()
-                    MouseArea {
-                        id: upMouse
-                        anchors.fill: parent
-                        onClicked: screen.upButton.tap()
-                    }
-                }
-                Rectangle {
-                    width: parent.width - up.width - parent.spacing
-                    height: 44
-                    radius: 12
-                    color: theme.card
-                    border.color: locationInput.activeFocus ? theme.purple : theme.separator
-                    TextInput {
-                        id: locationInput
-                        anchors.fill: parent
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 12
-                        verticalAlignment: TextInput.AlignVCenter
-                        clip: true
-                        text: screen.textOf(screen.locationField)
-                        font.family: theme.fontFamily
-                        font.pixelSize: 14
-                        color: theme.ink
-                        selectByMouse: true
-                        selectionColor: "#664B2A8C"
-                        // The end of a long path is the part that tells folders apart.
-                        onTextChanged: if (!activeFocus) cursorPosition = length
-                        onAccepted: screen.locationField.enterText(text)
-                        Keys.onEscapePressed: screen.controller.sendAction("cancel")
-                        Accessible.role: Accessible.EditableText
-                        Accessible.name: "Location"
-                    }
-                }
-            }
-
-            Item {  // shortcuts and the filter
-                width: parent.width
-                height: 34
-                Row {
-                    spacing: 8
-                    Chip { view: screen.homeButton }
-                    Chip { view: screen.picturesButton }
-                }
-                Chip {
-                    anchors.right: parent.right
-                    view: screen.filterButton
-                    suffix: "  \u25BE"
-                }
-            }
-
-            Text {
-                width: parent.width
-                visible: text !== ""
-                text: screen.textOf(screen.messageLabel)
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.family: theme.fontFamily
-                font.pixelSize: 14
-                font.bold: true
-                color: "#C2185B"
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: text
             }
         }
 
-        Rectangle {  // the folder's entries
-            anchors.top: controls.bottom
-            anchors.topMargin: 12
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            radius: 14
-            color: theme.card
-            clip: true
-
-            ListView {
-                id: list
-                anchors.fill: parent
-                anchors.topMargin: 4
-                anchors.bottomMargin: 4
-                clip: true
-                model: screen.rows
-                boundsBehavior: Flickable.StopAtBounds
-                keyNavigationEnabled: true
-                highlightMoveDuration: 0
-                // No row stands out until the arrow keys move to one.
-                currentIndex: -1
-                onModelChanged: currentIndex = -1
-                Accessible.role: Accessible.List
-                Accessible.name: "Files"
-                Keys.onReturnPressed: if (currentItem) currentItem.cell.select()
-                Keys.onEnterPressed: if (currentItem) currentItem.cell.select()
-                delegate: FileChooserCell {
-                    required property var modelData
-                    required property int index
-                    cell: modelData
-                    width: ListView.view.width
-                    current: ListView.isCurrentItem && list.activeFocus
-                    Rectangle {
-                        visible: index > 0
-                        x: 56
-                        width: parent.width - x
-                        height: 1
-                        color: theme.separator
-                    }
-                }
-            }
+        // While the desktop's chooser is in charge.
+        Column {
+            visible: !screen.desktop.hidden
+            anchors.centerIn: parent
+            width: parent.width - 64
+            spacing: 20
 
             Text {
-                anchors.centerIn: parent
-                width: parent.width - 48
-                visible: text !== ""
+                width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: screen.textOf(screen.emptyLabel)
-                textFormat: Text.PlainText
-                font.family: theme.fontFamily
-                font.pixelSize: 15
-                color: theme.secondaryText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-        }
-    }
-
-    // While the desktop's chooser is in charge.
-    Column {
-        visible: !screen.desktop.hidden
-        anchors.centerIn: parent
-        width: parent.width - 64
-        spacing: 20
-
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: screen.textOf(screen.desktopLabel)
-            textFormat: Text.PlainText
-            font.family: theme.fontFamily
-            font.pixelSize: 16
-            color: theme.ink
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-        Rectangle {
-            id: again
-            visible: !screen.desktopButton.hidden
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(parent.width, againText.implicitWidth + 48)
-            height: 50
-            radius: 25
-            color: theme.purple
-            opacity: againMouse.pressed ? 0.8 : 1
-            Text {
-                id: againText
-                anchors.centerIn: parent
-                text: screen.titleOf(screen.desktopButton)
+                text: screen.textOf(screen.desktopLabel)
                 textFormat: Text.PlainText
                 font.family: theme.fontFamily
                 font.pixelSize: 16
-                font.bold: true
-                color: "white"
+                color: theme.ink
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
-            Accessible.role: Accessible.Button
-            Accessible.name: againText.text
-            Accessible.onPressAction: screen.desktopButton.tap()
-            MouseArea {
-                id: againMouse
-                anchors.fill: parent
-                onClicked: screen.desktopButton.tap()
+            Rectangle {
+                id: again
+                visible: !screen.desktopButton.hidden
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, againText.implicitWidth + 48)
+                height: 50
+                radius: 25
+                color: theme.purple
+                opacity: againMouse.pressed ? 0.8 : 1
+                Text {
+                    id: againText
+                    anchors.centerIn: parent
+                    text: screen.titleOf(screen.desktopButton)
+                    textFormat: Text.PlainText
+                    font.family: theme.fontFamily
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: "white"
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: againText.text
+                Accessible.onPressAction: screen.desktopButton.tap()
+                MouseArea {
+                    id: againMouse
+                    anchors.fill: parent
+                    onClicked: screen.desktopButton.tap()
+                }
             }
         }
     }

@@ -206,7 +206,7 @@ TEST_F(FileChooser, MovesThroughFoldersByTapsShortcutsAndTypedLocations) {
   EXPECT_FALSE(chooser->picturesButton->isHidden());
   chooser->goUp();
   EXPECT_EQ(chooser->currentFolder(), user.path());
-  EXPECT_EQ(chooser->locationField->text(), user.path().string());
+  EXPECT_EQ(chooser->locationField->text(), "~") << "the home folder is shown as people type it";
   EXPECT_EQ(names(chooser->entries()), (std::vector<std::string>{"Documents", "Pictures"}));
   chooser->goToPictures();
   EXPECT_EQ(chooser->currentFolder(), user.pictures());
@@ -216,21 +216,23 @@ TEST_F(FileChooser, MovesThroughFoldersByTapsShortcutsAndTypedLocations) {
   struct Case {
     std::string typed;
     fs::path folder;
+    std::string shown;
     std::string message;
   };
   for (const auto& c : std::vector<Case>{
-           {"~/Pictures/Dogs/", user.pictures() / "Dogs", ""},
-           {"..", user.pictures(), ""},
-           {"~", user.path(), ""},
-           {"Pictures", user.pictures(), ""},
-           {"/", "/", ""},
-           {user.pictures().string(), user.pictures(), ""},
-           {"No Such Place", user.pictures(), "There is no folder or file at \u201CNo Such Place\u201D."},
+           {"~/Pictures/Dogs/", user.pictures() / "Dogs", "~/Pictures/Dogs", ""},
+           {"..", user.pictures(), "~/Pictures", ""},
+           {"~", user.path(), "~", ""},
+           {"Pictures", user.pictures(), "~/Pictures", ""},
+           {"/", "/", "/", ""},
+           {home.path().string(), home.path(), home.path().string(), ""},
+           {user.pictures().string(), user.pictures(), "~/Pictures", ""},
+           {"No Such Place", user.pictures(), "~/Pictures", "There is no folder or file at \u201CNo Such Place\u201D."},
        }) {
     chooser->locationField->userSetText(c.typed);
     EXPECT_EQ(chooser->currentFolder(), c.folder) << c.typed;
     EXPECT_EQ(chooser->message(), c.message) << c.typed;
-    EXPECT_EQ(chooser->locationField->text(), c.folder.string()) << c.typed;
+    EXPECT_EQ(chooser->locationField->text(), c.shown) << c.typed;
   }
   EXPECT_TRUE(delegate->chosen.empty());
   chooser->locationField->userSetText("~/Pictures/Dogs/pug.png");

@@ -24,6 +24,15 @@ fs::path withoutTrailingSeparator(const fs::path& path) {
   return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
 }
 
+// A folder as the location field shows it: inside the home folder, from "~".
+std::string shownLocation(const fs::path& folder) {
+  fs::path home = withoutTrailingSeparator(UserFolders::home());
+  if (home == home.root_path()) return folder.string();
+  fs::path inside = folder.lexically_relative(home);
+  if (inside.empty() || *inside.begin() == "..") return folder.string();
+  return inside == "." ? "~" : "~/" + inside.string();
+}
+
 // Why `name` cannot be a file name, or nothing when it can.
 std::optional<std::string> nameProblem(const std::string& name) {
   if (name.find_first_not_of(" \t") == std::string::npos) return "Enter a name for the file.";
@@ -192,7 +201,7 @@ void FileChooserViewController::show(const fs::path& folder) {
   fs::path target = withoutTrailingSeparator(folder.is_absolute() ? folder : fs::absolute(folder));
   auto listing = listFolder(target, currentFilter());
   folder_ = target;
-  locationField->setText(folder_.string());
+  locationField->setText(shownLocation(folder_));
   upButton->setEnabled(folder_ != folder_.root_path());
   picturesButton->setHidden(!UserFolders::pictures());
   messageLabel->setText(listing ? "" : listing.error().message);
@@ -255,7 +264,7 @@ void FileChooserViewController::goToLocation(const std::string& typed) {
     nameField->setText(path.filename().string());
   } else {
     // Put back where the user still is, and say why.
-    locationField->setText(folder_.string());
+    locationField->setText(shownLocation(folder_));
     messageLabel->setText("There is no folder or file at " + inQuotes(typed) + ".");
   }
 }
