@@ -1,5 +1,7 @@
 #include "FolderListing.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -65,30 +67,35 @@ Result<std::vector<FolderEntry>> listFolder(const fs::path& folder, const FileTy
   for (const fs::directory_iterator end; it != end;) {
     std::string name = it->path().filename().string();
     bool hidden = name.empty() || name.front() == '.';
-    // status() follows links; a link that loops or points nowhere fails here
+    // stat() follows links; a link that loops or points nowhere fails here
     // and is left out rather than offered as something that cannot open.
-    std::error_code statusError;
-    fs::file_status status = hidden ? fs::file_status() : fs::status(it->path(), statusError);
-    if (hidden || statusError) {
+    // One call gives both the kind and the size: folders can hold thousands
+    // of photos.
+    struct stat info {};
+    if (hidden || ::stat(it->path().c_str(), &info) != 0) {
       // left out
-    } else if (fs::is_directory(status)) {
+    } else if (S_ISDIR(info.st_mode)) {
       entries.push_back({name, it->path(), true, 0});
-    } else if (fs::is_regular_file(status) && filter.matches(it->path())) {
-      std::error_code sizeError;
-      std::uintmax_t size = fs::file_size(it->path(), sizeError);
-      entries.push_back({name, it->path(), false, sizeError ? 0 : size});
+    } else if (S_ISREG(info.st_mode) && filter.matches(it->path())) {
+      entries.push_back({name, it->path(), false, static_cast<std::uintmax_t>(info.st_size)});
     }
     it.increment(error);
     if (error) return cannotList(folder, error);
   }
-  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-    if (a.isFolder != b.isFolder) return a.isFolder;
-    std::string left = lowercased(a.name);
-    std::string right = lowercased(b.name);
+  // Sorted by a key made once per entry, not once per comparison.
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    keys.push_back({std::string(entries[i].isFolder ? "0" : "1") + lowercased(entries[i].name), i});
+  }
+  std::sort(keys.begin(), keys.end(), [&entries](const auto& a, const auto& b) {
     // Names that differ only in case still get a fixed order.
-    return left != right ? left < right : a.name < b.name;
+    return a.first != b.first ? a.first < b.first : entries[a.second].name < entries[b.second].name;
   });
-  return entries;
+  std::vector<FolderEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+  return sorted;
 }
 
 std::string formattedFileSize(std::uintmax_t bytes) {
