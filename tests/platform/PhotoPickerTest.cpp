@@ -329,7 +329,9 @@ TEST_F(SaveAs, WithADesktopChooserItNamesTheFileThereAndTheSheetWritesIt) {
   auto desktop = std::make_shared<FakeDesktopChooser>();
   DesktopFileChooser::install(desktop);
   auto sheet = presentSheet();
-  ASSERT_TRUE(chooserOver(sheet));
+  auto chooser = chooserOver(sheet);
+  ASSERT_TRUE(chooser);
+  EXPECT_TRUE(chooser->confirmButton->isHidden()) << "the desktop's chooser has its own Save";
   ASSERT_EQ(desktop->requests.size(), 1u);
   const auto& request = desktop->requests[0];
   EXPECT_EQ(request.mode, FileChooserMode::save);

@@ -207,7 +207,7 @@ TEST_F(FileChooserOnScreen, SaveAsOffersScanJpgEnterSavesAndAnExistingFileIsRepl
   }
 }
 
-TEST_F(FileChooserOnScreen, EscapeAndTheScreenReadersPressCloseTheChooser) {
+TEST_F(FileChooserOnScreen, TheKeyboardAndAScreenReaderWorkTheChooser) {
   launch({});
   auto scan = std::dynamic_pointer_cast<ScanViewController>(top());
   ASSERT_TRUE(scan);
@@ -217,15 +217,24 @@ TEST_F(FileChooserOnScreen, EscapeAndTheScreenReadersPressCloseTheChooser) {
   press(Qt::Key_Escape);
   EXPECT_FALSE(scan->presentedViewController());
 
+  // The arrow keys move through the list and Enter opens the row.
   scan->fromPhotosTapped();
   runEventsFor(900);
+  auto picker = std::dynamic_pointer_cast<ImagePickerController>(scan->presentedViewController());
+  ASSERT_TRUE(picker);
+  press(Qt::Key_Down);
+  press(Qt::Key_Down);
+  press(Qt::Key_Up);
+  press(Qt::Key_Return);
+  EXPECT_EQ(picker->currentFolder(), user.pictures() / "Walks");
+  picker->goUp();
+  runEventsFor(300);
+
   auto* window = QAccessible::queryAccessibleInterface(frontEnd->window());
   auto* walks = accessible(window, QAccessible::ListItem, "Walks");
   ASSERT_TRUE(walks && walks->actionInterface()) << tree();
   walks->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   runEventsFor(500);
-  auto picker = std::dynamic_pointer_cast<ImagePickerController>(scan->presentedViewController());
-  ASSERT_TRUE(picker);
   EXPECT_EQ(picker->currentFolder(), user.pictures() / "Walks");
   auto* cancel = accessible(window, QAccessible::Button, "Cancel");
   ASSERT_TRUE(cancel && cancel->actionInterface());

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "ActivityViewController.h"
@@ -127,6 +128,14 @@ class FakePortal : public QDBusVirtualObject {
   QDBusConnection bus_;
 };
 
+// Lets the event loop run until `done` or five seconds have passed.
+bool waitUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
 std::vector<PortalFilter> filtersOf(const QVariantMap& options) {
   std::vector<PortalFilter> filters;
   for (const auto& filter : qdbus_cast<QList<PortalFilter>>(options.value("filters"))) filters.push_back(filter);
@@ -235,11 +244,10 @@ TEST_F(PortalChooser, ClosingWithdrawsTheRequestAndNothingIsHeardOfIt) {
   portal->answers = false;
   bool heard = false;
   chooser.run({}, [&](const DesktopFileChooser::Response&) { heard = true; });
-  runEventsFor(300);
-  ASSERT_EQ(portal->calls.size(), 1u);
+  ASSERT_TRUE(waitUntil([&] { return portal->calls.size() == 1; }));
   chooser.close();
-  runEventsFor(300);
-  ASSERT_EQ(portal->closed.size(), 1u);
+  ASSERT_TRUE(waitUntil([&] { return portal->closed.size() == 1; }));
+  runEventsFor(200);
   EXPECT_TRUE(portal->closed[0].endsWith("/" + portal->calls[0].options["handle_token"].toString()));
   EXPECT_FALSE(heard);
 }
@@ -285,7 +293,8 @@ TEST_F(PortalChooser, ThePhotoButtonAndSaveAsGoThroughThePortalInTheRealWindow) 
   portal->uris = {QUrl::fromLocalFile(QString::fromStdString(kBeagle.string())).toString()};
   portal->answers = false;
   scan->fromPhotosTapped();
-  runEventsFor(700);
+  ASSERT_TRUE(waitUntil([&] { return portal->calls.size() == 1; }));
+  runEventsFor(300);
   EXPECT_TRUE(frontEnd->visibleTexts().contains("Choose a file in your desktop's file chooser."))
       << frontEnd->visibleTexts().join(" | ").toStdString();
   keepScreenshot(frontEnd->grab(), "chooser-desktop.png");
@@ -299,9 +308,9 @@ TEST_F(PortalChooser, ThePhotoButtonAndSaveAsGoThroughThePortalInTheRealWindow) 
       PortalFileChooser::kRequestInterface, "Response");
   signal << 0u << QVariantMap{{"uris", portal->uris}};
   portalSide.send(signal);
+  auto result = [&] { return std::dynamic_pointer_cast<ScanResultViewController>(navigation->topViewController()); };
   QElapsedTimer timer;
   timer.start();
-  auto result = [&] { return std::dynamic_pointer_cast<ScanResultViewController>(navigation->topViewController()); };
   while (!(result() && result()->isVisible()) && timer.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
@@ -317,7 +326,7 @@ TEST_F(PortalChooser, ThePhotoButtonAndSaveAsGoThroughThePortalInTheRealWindow) 
   auto sheet = std::dynamic_pointer_cast<ActivityViewController>(result()->presentedViewController());
   ASSERT_TRUE(sheet);
   sheet->saveButton->sendActions();
-  runEventsFor(1500);
+  ASSERT_TRUE(waitUntil([&] { return fs::exists(home.path() / "saved.jpg") && !result()->presentedViewController(); }));
   ASSERT_EQ(portal->calls.size(), 2u);
   EXPECT_EQ(portal->calls[1].method, "SaveFile");
   EXPECT_EQ(portal->calls[1].options.value("current_name").toString(), "scan.jpg");

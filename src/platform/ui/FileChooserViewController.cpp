@@ -131,6 +131,7 @@ void FileChooserViewController::viewDidLoad() {
   if (DesktopFileChooser::shared()) {
     usingDesktop_ = true;
     browserView->setHidden(true);
+    confirmButton->setHidden(true);
     desktopLabel->setText("Opening your desktop's file chooser\u2026");
   } else {
     desktopView->setHidden(true);
@@ -192,6 +193,7 @@ void FileChooserViewController::useOwnChooser() {
   usingDesktop_ = false;
   desktopView->setHidden(true);
   browserView->setHidden(false);
+  confirmButton->setHidden(mode_ != FileChooserMode::save);
   show(folder_);
 }
 

@@ -46,8 +46,8 @@ std::string unreadablePhotoMessage(Error::Kind kind);
 // (presented modally). A chosen file is read here; only a picture reaches
 // the delegate, with its location and the decoded image, and only once. A
 // file that is no readable picture keeps the picker open with the reason
-// beside the list. The picker never closes itself; its delegate dismisses
-// it. Main queue.
+// beside the list. The delegate dismisses the picker (without one, it
+// closes itself); it never opens again by itself. Main queue.
 class ImagePickerController : public FileChooserViewController {
  public:
   static constexpr const char* kClassName = "ImagePickerController";
