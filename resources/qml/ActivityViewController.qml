@@ -7,8 +7,8 @@ Item {
     id: screen
     required property var controller
     Theme { id: theme }
-    focus: true
     Keys.onEscapePressed: screen.controller.outlet("cancelButton").tap()
+    Component.onCompleted: forceActiveFocus()
 
     MouseArea {  // a tap beside the sheet cancels it
         anchors.fill: parent

@@ -205,6 +205,11 @@ TEST_F(FileChooserOnScreen, SaveAsOffersScanJpgEnterSavesAndAnExistingFileIsRepl
     EXPECT_GT(fs::file_size(user.pictures() / "scan.jpg"), 1000u);
     std::ofstream(user.pictures() / "scan.jpg") << "an older picture";
   }
+  result->sharePhoto();
+  runEventsFor(700);
+  ASSERT_TRUE(result->presentedViewController());
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(result->presentedViewController()) << "Escape closes the share sheet";
 }
 
 TEST_F(FileChooserOnScreen, TheKeyboardAndAScreenReaderWorkTheChooser) {
