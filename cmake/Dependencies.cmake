@@ -14,7 +14,7 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Unicode normalisation, so keys that differ only in composed/decomposed
 # accents compare equal.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 Multimedia Network)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 Multimedia Network DBus)
 
 add_library(woofsy_opencv INTERFACE)
 target_link_libraries(woofsy_opencv INTERFACE ${OpenCV_LIBS})

@@ -1,14 +1,14 @@
 import QtQuick
-import QtQuick.Dialogs
 
 // The share sheet: a card at the bottom with the file and the ways to pass
-// it on, then Cancel. "Save As…" asks where with the desktop's file dialog.
+// it on, then Cancel. "Save As…" asks where in a file chooser the sheet
+// presents over itself.
 Item {
     id: screen
     required property var controller
     Theme { id: theme }
-
-    readonly property var destination: controller.outlet("saveDestinationField")
+    Keys.onEscapePressed: screen.controller.outlet("cancelButton").tap()
+    Component.onCompleted: forceActiveFocus()
 
     MouseArea {  // a tap beside the sheet cancels it
         anchors.fill: parent
@@ -89,6 +89,9 @@ Item {
                         width: sheet.width
                         height: visible ? 54 : 0
                         visible: !view.hidden
+                        Accessible.role: Accessible.Button
+                        Accessible.name: choice.view.title !== undefined ? choice.view.title : ""
+                        Accessible.onPressAction: choice.view.tap()
                         Rectangle {
                             width: parent.width
                             height: 1
@@ -142,10 +145,7 @@ Item {
                         MouseArea {
                             id: choiceMouse
                             anchors.fill: parent
-                            onClicked: {
-                                if (choice.modelData.outlet === "saveButton") saveDialog.open()
-                                else choice.view.tap()
-                            }
+                            onClicked: choice.view.tap()
                         }
                     }
                 }
@@ -157,6 +157,9 @@ Item {
             height: 56
             radius: 18
             color: cancelMouse.pressed ? "#E9E5F2" : "white"
+            Accessible.role: Accessible.Button
+            Accessible.name: screen.controller.outlet("cancelButton").title
+            Accessible.onPressAction: screen.controller.outlet("cancelButton").tap()
             Text {
                 anchors.centerIn: parent
                 text: screen.controller.outlet("cancelButton").title
@@ -172,14 +175,5 @@ Item {
                 onClicked: screen.controller.outlet("cancelButton").tap()
             }
         }
-    }
-
-    FileDialog {
-        id: saveDialog
-        title: "Save As…"
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["JPEG images (*.jpg *.jpeg)"]
-        defaultSuffix: "jpg"
-        onAccepted: screen.destination.enterText(decodeURIComponent(selectedFile.toString().replace(/^file:\/\//, "")))
     }
 }

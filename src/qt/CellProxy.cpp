@@ -17,9 +17,7 @@ CellProxy::CellProxy(const std::shared_ptr<TableViewCell>& cell, const std::shar
       table_(table),
       images_(images),
       className_(QString::fromStdString(cell->className())),
-      layout_(layoutFor(className_)) {
-  view_ = new ViewProxy(cell, images_, this);
-}
+      layout_(layoutFor(className_)) {}
 
 QUrl CellProxy::layoutFor(const QString& className) {
   QDir layouts(QString::fromStdString((Bundle::main().resourcePath() / "qml").string()));
@@ -28,7 +26,12 @@ QUrl CellProxy::layoutFor(const QString& className) {
   return QUrl::fromLocalFile(file);
 }
 
-QObject* CellProxy::view() const { return view_; }
+QObject* CellProxy::view() const {
+  if (!view_) {
+    if (auto cell = cell_.lock()) view_ = new ViewProxy(cell, images_, const_cast<CellProxy*>(this));
+  }
+  return view_;
+}
 
 void CellProxy::setIndexPath(int section, int row) {
   if (section == section_ && row == row_) return;

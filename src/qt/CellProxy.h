@@ -56,7 +56,8 @@ class CellProxy : public QObject {
   PixelBufferImageProvider* images_;
   QString className_;
   QUrl layout_;
-  QPointer<ViewProxy> view_;
+  // Made when a layout first asks: a long list draws only the rows in view.
+  mutable QPointer<ViewProxy> view_;
   std::map<std::string, QPointer<ViewProxy>> outlets_;
   int section_ = 0;
   int row_ = 0;

@@ -5,7 +5,6 @@
 
 #include "AlertController.h"
 #include "Console.h"
-#include "ImagePickerController.h"
 #include "NavigationController.h"
 #include "Renderer.h"
 #include "ViewController.h"
@@ -141,22 +140,4 @@ void ControllerProxy::popViewController() {
 void ControllerProxy::rightBarButtonTapped() {
   auto controller = controller_.lock();
   if (controller && controller->rightBarButtonItem().action) controller->rightBarButtonItem().action();
-}
-
-QStringList ControllerProxy::pickerNameFilters() const {
-  QStringList patterns;
-  if (auto picker = std::dynamic_pointer_cast<ImagePickerController>(controller_.lock())) {
-    for (const auto& pattern : picker->nameFilters()) patterns.append(QString::fromStdString(pattern));
-  }
-  return patterns;
-}
-
-void ControllerProxy::finishPicking(const QUrl& file) {
-  if (auto picker = std::dynamic_pointer_cast<ImagePickerController>(controller_.lock())) {
-    picker->finishPicking(file.toLocalFile().toStdString());
-  }
-}
-
-void ControllerProxy::cancelPicking() {
-  if (auto picker = std::dynamic_pointer_cast<ImagePickerController>(controller_.lock())) picker->cancel();
 }

@@ -31,7 +31,6 @@ class ControllerProxy : public QObject {
   Q_PROPERTY(bool fullScreen READ fullScreen CONSTANT)
   Q_PROPERTY(QString message READ message CONSTANT)
   Q_PROPERTY(QVariantList actions READ actions NOTIFY actionsChanged)
-  Q_PROPERTY(QStringList pickerNameFilters READ pickerNameFilters CONSTANT)
 
  public:
   ControllerProxy(const std::shared_ptr<ViewController>& controller, Renderer* renderer);
@@ -55,8 +54,6 @@ class ControllerProxy : public QObject {
   bool fullScreen() const;
   QString message() const;
   QVariantList actions() const;
-  // For a photo picker: the file patterns it accepts.
-  QStringList pickerNameFilters() const;
 
   // The outlet `name`; a name the screen does not have stops the program,
   // because the layout and the screen disagree.
@@ -65,9 +62,6 @@ class ControllerProxy : public QObject {
   Q_INVOKABLE void chooseAlertAction(int index);
   Q_INVOKABLE void popViewController();
   Q_INVOKABLE void rightBarButtonTapped();
-  // A photo picker's dialog ended: with a file chosen, or cancelled.
-  Q_INVOKABLE void finishPicking(const QUrl& file);
-  Q_INVOKABLE void cancelPicking();
 
  signals:
   void titleChanged();

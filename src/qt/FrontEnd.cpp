@@ -18,6 +18,7 @@
 #include "DispatchQueue.h"
 #include "Inspector.h"
 #include "PixelBufferImageProvider.h"
+#include "PortalFileChooser.h"
 #include "QtAudioOutput.h"
 #include "PreviewLayerItem.h"
 #include "QtMainQueue.h"
@@ -57,6 +58,16 @@ void collectTexts(QQuickItem* item, QList<std::pair<qreal, QString>>& texts) {
   for (auto* child : item->childItems()) collectTexts(child, texts);
 }
 
+// The desktop's own file chooser where the session offers one, unless
+// WOOFSY_FILE_CHOOSER=app asks for the app's own (scripted runs on a
+// virtual display must not wait on a chooser shown elsewhere).
+std::shared_ptr<DesktopFileChooser> desktopFileChooser(std::function<QString()> parentWindow) {
+  if (qEnvironmentVariable("WOOFSY_FILE_CHOOSER") == "app") return nullptr;
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!PortalFileChooser::isOffered(bus)) return nullptr;
+  return std::make_shared<PortalFileChooser>(bus, std::move(parentWindow));
+}
+
 }  // namespace
 
 FrontEnd::FrontEnd() {
@@ -64,6 +75,11 @@ FrontEnd::FrontEnd() {
   AudioSession::install(std::make_shared<QtAudioSession>());
   AudioOutput::install(std::make_shared<QtAudioOutput>());
   Pasteboard::install(std::make_shared<QtPasteboard>());
+  DesktopFileChooser::install(desktopFileChooser([this]() -> QString {
+    auto* shown = window();
+    if (!shown || QGuiApplication::platformName() != "xcb") return {};
+    return "x11:" + QString::number(shown->winId(), 16);
+  }));
   installQtSoundFilePlayer();
   PreviewLayerItem::registerType();
   auto* images = new PixelBufferImageProvider;  // the engine takes it
@@ -80,6 +96,7 @@ FrontEnd::~FrontEnd() {
   renderer_.reset();
   AudioOutput::install(nullptr);
   Pasteboard::install(nullptr);
+  DesktopFileChooser::install(nullptr);
   DispatchQueue::installMain(std::make_shared<ClosedMainQueue>());
 }
 

@@ -84,6 +84,7 @@ bool RealApp::launch(const std::vector<std::string>& arguments) {
       {"WOOFSY_INSPECT_SOCKET", inspectSocket(home_).string()},
       {"WOOFSY_LLM_URL", ""},
       {"DBUS_SESSION_BUS_ADDRESS", ""},
+      {"WOOFSY_FILE_CHOOSER", "app"},
   };
   for (const auto& [name, value] : environment) options.environment[name] = value;
   options.standardOutput = home_ / "stdout.log";

@@ -151,8 +151,16 @@ TEST_F(ShareSheet, EachChoiceReportsItsActivityAfterTheSheetHasClosed) {
        ActivityTypes::saveToFile, false},
       {"copy", [](ActivityViewController& s) { s.copyImage(); }, ActivityTypes::copyToPasteboard, true},
       {"open", [](ActivityViewController& s) { s.openWithDefaultApp(); }, ActivityTypes::openInDefaultApp, true},
-      {"through the layout's save dialog",
-       [&](ActivityViewController& s) { s.saveDestinationField->userSetText("file://" + destination.string()); },
+      {"through the save chooser",
+       [&](ActivityViewController& s) {
+         s.chooseSaveDestination();
+         main->advance(0.5);
+         auto chooser = std::dynamic_pointer_cast<FileChooserViewController>(s.presentedViewController());
+         ASSERT_TRUE(chooser);
+         chooser->goToFolder(home.path());
+         chooser->nameField->userSetText("chosen.jpg");
+         chooser->confirm();
+       },
        ActivityTypes::saveToFile, true},
   };
   for (const auto& c : cases) {
@@ -171,6 +179,7 @@ TEST_F(ShareSheet, EachChoiceReportsItsActivityAfterTheSheetHasClosed) {
     main->advance(0.5);
   }
   EXPECT_TRUE(fs::exists(destination));
+  EXPECT_TRUE(fs::exists(home.path() / "chosen.jpg"));
   EXPECT_EQ(Pasteboard::general()->imageFile(), item);
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 
+#include "ImageEncoding.h"
 #include "ImagePickerController.h"
 #include "ScanFixture.h"
 #include "ScanResultViewController.h"
 #include "SettingsPage.h"
+#include "UserHome.h"
 
 class ScanFlow : public ScanFixture {
  protected:
@@ -203,6 +205,7 @@ TEST_F(ScanFlow, TheAccessAnswerComesLaterOnTheMainQueue) {
 
 class PickedPhoto : public ScanFlow {
  protected:
+  UserHome user{home.path()};  // the picker starts in this home's Pictures
   std::shared_ptr<ImagePickerController> openPicker() {
     showScanScreen();
     screen->fromPhotosTapped();
@@ -274,17 +277,37 @@ TEST_F(PickedPhoto, APickWithoutAnImageLeavesThePickerOpen) {
   pick(picker, std::nullopt);
   EXPECT_EQ(screen->presentedViewController(), picker);
 
-  // The dialog's own path: a file that is no picture.
+  // The chooser's own path: a file that is no picture stays in the chooser,
+  // which says why; the scan screen hears nothing.
   auto notAPicture = home.path() / "notes.jpg";
   std::ofstream(notAPicture) << "not a picture";
   picker->finishPicking(notAPicture);
   main->advance(1.0);
   EXPECT_EQ(screen->presentedViewController(), picker);
+  EXPECT_EQ(picker->message(), "This is not a photo Woofsy can read");
+  EXPECT_FALSE(presentedAlert());
 
   picker->cancel();
   main->advance(1.0);
   EXPECT_FALSE(screen->presentedViewController());
   EXPECT_EQ(top(), screen);
+}
+
+TEST_F(PickedPhoto, APhotoChosenInThePickerOpensItsResultAndThePickerStaysClosed) {
+  auto file = user.pictures() / "dog.jpg";
+  auto bytes = jpegData(*Picture::frame(Picture::kBeagle), 0.95);
+  ASSERT_TRUE(bytes);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), long(bytes->size()));
+  auto picker = openPicker();
+  ASSERT_EQ(picker->currentFolder(), user.pictures());
+  ASSERT_EQ(picker->entries().size(), 1u);
+  picker->activateEntry(0);
+  main->advance(1.0);
+  ASSERT_TRUE(pushedResult());
+  EXPECT_EQ(pushedResult()->scanResult.topBreed()->identifier, "beagle");
+  main->advance(30.0);
+  EXPECT_FALSE(screen->presentedViewController()) << "the picker never comes back by itself";
+  EXPECT_EQ(HapticsLog::events(), impacts(1));
 }
 
 TEST_F(ScanFlow, SettingsButtonPushesTheSettingsScreenWithTheBarThisScreenHides) {

@@ -4,6 +4,7 @@
 #include "AlertController.h"
 #include "Bundle.h"
 #include "FeedbackFormViewController.h"
+#include "FileChooserViewController.h"
 #include "GalleryViewController.h"
 #include "ImagePickerController.h"
 #include "MailComposeViewController.h"
@@ -39,6 +40,8 @@ void registerSampleScreens() {
   });
   samples.registerViewController(ImagePickerController::kClassName,
                                  [] { return std::make_shared<ImagePickerController>(); });
+  samples.registerViewController(FileChooserViewController::kClassName,
+                                 [] { return std::make_shared<FileChooserViewController>(FileChooserMode::save); });
   samples.registerViewController(ActivityViewController::kClassName, [] {
     return std::make_shared<ActivityViewController>(
         std::vector<std::filesystem::path>{Bundle::main().resourcePath() / "Intro1.png"});

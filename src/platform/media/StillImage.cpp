@@ -139,9 +139,10 @@ Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data) {
 
 std::string StillImage::headline(const Error& error) {
   switch (error.kind) {
-    case Error::Kind::cannotOpen: return "This file could not be opened";
+    case Error::Kind::invalidData:
+    case Error::Kind::unsupported: return "This is not a photo Woofsy can read";
     case Error::Kind::tooLarge: return "This photo is too large";
-    default: return "This is not a photo Woofsy can read";
+    default: return "This file could not be opened";
   }
 }
 

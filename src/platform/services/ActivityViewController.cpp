@@ -37,6 +37,15 @@ std::string fileURL(const fs::path& file) {
   return url;
 }
 
+// What the save chooser lists besides folders: files of the item's kind.
+FileTypeFilter typeFilter(std::string extension) {
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (extension == "jpg" || extension == "jpeg") return {"JPEG Images", {"jpg", "jpeg"}};
+  std::string name = extension;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+  return {name + " Files", {extension}};
+}
+
 }  // namespace
 
 ActivityViewController::ActivityViewController(std::vector<fs::path> activityItems)
@@ -69,24 +78,16 @@ void ActivityViewController::loadView() {
   copyButton = std::make_shared<Button>();
   openButton = std::make_shared<Button>();
   cancelButton = std::make_shared<Button>();
-  saveDestinationField = std::make_shared<TextField>();
-  saveDestinationField->setHidden(true);
   connectOutlet("previewImageView", previewImageView);
   connectOutlet("fileNameLabel", fileNameLabel);
   connectOutlet("saveButton", saveButton);
   connectOutlet("copyButton", copyButton);
   connectOutlet("openButton", openButton);
   connectOutlet("cancelButton", cancelButton);
-  connectOutlet("saveDestinationField", saveDestinationField);
+  connectAction("saveAs", &ActivityViewController::chooseSaveDestination, saveButton);
   connectAction("copyImage", &ActivityViewController::copyImage, copyButton);
   connectAction("openWithDefaultApp", &ActivityViewController::openWithDefaultApp, openButton);
   connectAction("cancel", &ActivityViewController::cancel, cancelButton);
-  // "Save As…" asks the layout for a destination first; the layout enters it
-  // into the destination field.
-  std::weak_ptr<ActivityViewController> weak = std::static_pointer_cast<ActivityViewController>(shared_from_this());
-  saveDestinationField->addEditingChangedAction([weak] {
-    if (auto self = weak.lock()) self->saveToDestinationField();
-  });
 }
 
 void ActivityViewController::viewDidLoad() {
@@ -104,18 +105,44 @@ void ActivityViewController::viewDidLoad() {
   openButton->setHidden(!offers(ActivityTypes::openInDefaultApp));
 }
 
-void ActivityViewController::saveToDestinationField() {
-  std::string destination = saveDestinationField->text();
-  // A file: address from the dialog, or a plain path.
-  if (destination.rfind("file://", 0) == 0) destination.erase(0, 7);
-  if (!destination.empty()) saveTo(destination);
+void ActivityViewController::chooseSaveDestination() {
+  if (finished_ || !offers(ActivityTypes::saveToFile) || presentedViewController()) return;
+  const fs::path& item = items_.front();
+  auto chooser = std::make_shared<FileChooserViewController>(FileChooserMode::save);
+  chooser->prompt = "Save As";
+  chooser->suggestedName = item.filename().string();
+  std::string extension = item.extension().string();
+  if (extension.size() > 1) {
+    extension.erase(0, 1);
+    chooser->defaultExtension = extension;
+    chooser->filters = {typeFilter(extension), FileTypeFilter::allFiles()};
+  }
+  chooser->chooserDelegate = std::static_pointer_cast<ActivityViewController>(shared_from_this());
+  present(chooser, true);
 }
+
+void ActivityViewController::fileChooserDidChoose(FileChooserViewController& chooser, const fs::path& file) {
+  // The sheet closes after the copy is written, so the chooser goes first.
+  std::weak_ptr<ActivityViewController> weak = std::static_pointer_cast<ActivityViewController>(shared_from_this());
+  chooser.dismiss(false, [weak, file] {
+    if (auto self = weak.lock()) self->saveTo(file);
+  });
+}
+
+void ActivityViewController::fileChooserDidCancel(FileChooserViewController& chooser) { chooser.dismiss(true); }
 
 void ActivityViewController::saveTo(const fs::path& destination) {
   if (finished_ || !offers(ActivityTypes::saveToFile)) return;
+  // The copy is made beside the destination and renamed over it, so a full
+  // disk or a failed read never leaves a file the user agreed to replace
+  // half-written.
+  fs::path partial = destination.parent_path() / ("." + destination.filename().string() + ".woofsy-partial");
   std::error_code error;
-  fs::copy_file(items_.front(), destination, fs::copy_options::overwrite_existing, error);
+  fs::copy_file(items_.front(), partial, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(partial, destination, error);
   if (error) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
     finish(ActivityTypes::saveToFile, false, "could not save " + destination.string() + ": " + error.message());
     return;
   }
@@ -176,7 +203,9 @@ void ActivityViewController::openWithDefaultApp() {
 }
 
 void ActivityViewController::cancel() {
-  if (finished_) return;
+  // While the save chooser is up, the sheet stays: dismissing would take the
+  // chooser away instead.
+  if (finished_ || presentedViewController()) return;
   finish(std::nullopt, false, std::nullopt);
 }
 

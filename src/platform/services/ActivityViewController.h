@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Controls.h"
-#include "TextField.h"
+#include "FileChooserViewController.h"
 #include "ViewController.h"
 
 // What the user did with shared items, by name.
@@ -23,7 +23,9 @@ inline const ActivityType openInDefaultApp = "openInDefaultApp";  // "Open With�
 
 // The share sheet: offers files to the desktop's ways of passing them on —
 // save a copy where the user picks, copy the picture to the clipboard, open
-// it in the default viewer. Presented modally; when it closes, for whatever
+// it in the default viewer. "Save As…" presents a file chooser over the
+// sheet, saving, with the item's name offered; its choice is written by
+// saveTo(). Presented modally; when it closes, for whatever
 // outcome, it dismisses itself and then calls completionWithItemsHandler
 // once, on the main queue, with the activity chosen (none for cancel) and
 // whether it completed. Main queue.
@@ -35,7 +37,7 @@ inline const ActivityType openInDefaultApp = "openInDefaultApp";  // "Open With�
 // reports failure when the desktop refuses it at once; the copy goes
 // kViewerCopyLifetime after the desktop's opener has finished (a viewer it
 // started has read the file by then), or at the next launch.
-class ActivityViewController : public ViewController {
+class ActivityViewController : public ViewController, public FileChooserViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "ActivityViewController";
   // How long "Open With…" waits for the desktop to refuse a file before it
@@ -65,29 +67,35 @@ class ActivityViewController : public ViewController {
 
   // The user's choices (the layout or a test). Choosing an activity that is
   // not offered does nothing.
+  // "Save As…": asks where, with a file chooser presented over the sheet.
+  void chooseSaveDestination();
+  // Writes a copy of the item to `destination`, replacing what is there only
+  // once the copy is complete, and closes the sheet.
   void saveTo(const std::filesystem::path& destination);
   void copyImage();
   void openWithDefaultApp();
   void cancel();
 
   // Outlets: the first item's picture and name, one button per activity
-  // (hidden when not offered) and the destination the save dialog fills in.
+  // (hidden when not offered).
   std::shared_ptr<ImageView> previewImageView;
   std::shared_ptr<Label> fileNameLabel;
   std::shared_ptr<Button> saveButton;
   std::shared_ptr<Button> copyButton;
   std::shared_ptr<Button> openButton;
   std::shared_ptr<Button> cancelButton;
-  std::shared_ptr<TextField> saveDestinationField;
 
   void viewDidLoad() override;
+
+  // FileChooserViewControllerDelegate: the "Save As…" chooser.
+  void fileChooserDidChoose(FileChooserViewController& chooser, const std::filesystem::path& file) override;
+  void fileChooserDidCancel(FileChooserViewController& chooser) override;
 
  protected:
   void loadView() override;
 
  private:
   void finish(std::optional<ActivityType> type, bool completed, std::optional<std::string> error);
-  void saveToDestinationField();
 
   std::vector<std::filesystem::path> items_;
   bool finished_ = false;

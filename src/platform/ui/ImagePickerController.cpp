@@ -2,27 +2,47 @@
 
 #include <algorithm>
 
+ImagePickerController::ImagePickerController()
+    : FileChooserViewController(kClassName, FileChooserMode::open) {
+  prompt = "Choose a Photo";
+}
+
+FileTypeFilter ImagePickerController::photosFilter() {
+  return {"Photos", {"jpg", "jpeg", "png", "heic", "heif", "webp", "bmp", "tif", "tiff"}};
+}
+
 std::vector<std::string> ImagePickerController::nameFilters() const {
   if (std::find(mediaTypes.begin(), mediaTypes.end(), kUTTypeImage) == mediaTypes.end()) return {};
-  std::vector<std::string> patterns;
-  for (const char* extension : {"jpg", "jpeg", "png", "heic", "heif", "webp", "bmp", "tif", "tiff"}) {
-    patterns.push_back(std::string("*.") + extension);
-    std::string upper;
-    for (const char* c = extension; *c; ++c) upper.push_back(static_cast<char>(*c - 'a' + 'A'));
-    patterns.push_back("*." + upper);
-  }
-  return patterns;
+  return photosFilter().patterns();
 }
 
-void ImagePickerController::finishPicking(const std::filesystem::path& file) {
-  auto keepAlive = shared_from_this();
+void ImagePickerController::viewDidLoad() {
+  // Pictures first; every file when the user asks, since a photo's name
+  // need not say what it is.
+  bool pictures = std::find(mediaTypes.begin(), mediaTypes.end(), kUTTypeImage) != mediaTypes.end();
+  filters = pictures ? std::vector<FileTypeFilter>{photosFilter(), FileTypeFilter::allFiles()}
+                     : std::vector<FileTypeFilter>{FileTypeFilter::allFiles()};
+  FileChooserViewController::viewDidLoad();
+}
+
+void ImagePickerController::fileChosen(const std::filesystem::path& file) {
+  auto image = StillImage::contentsOfFile(file);
+  if (!image) {
+    showMessage(StillImage::headline(image.error()));
+    return;
+  }
   ImagePickerInfo info;
   info[ImagePickerInfoKey::imageURL] = file;
-  if (auto image = StillImage::contentsOfFile(file)) info[ImagePickerInfoKey::originalImage] = *image;
-  if (auto listener = delegate.lock()) listener->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
+  info[ImagePickerInfoKey::originalImage] = *image;
+  handOver(file, [this, &info] {
+    auto listener = delegate.lock();
+    if (listener) listener->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
+    return listener != nullptr;
+  });
 }
 
-void ImagePickerController::cancel() {
-  auto keepAlive = shared_from_this();
-  if (auto listener = delegate.lock()) listener->imagePickerControllerDidCancel(*this);
+bool ImagePickerController::tellCancelled() {
+  auto listener = delegate.lock();
+  if (listener) listener->imagePickerControllerDidCancel(*this);
+  return listener != nullptr;
 }

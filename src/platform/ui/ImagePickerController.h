@@ -7,8 +7,9 @@
 #include <variant>
 #include <vector>
 
+#include "FileChooserViewController.h"
+#include "Result.h"
 #include "StillImage.h"
-#include "ViewController.h"
 
 class ImagePickerController;
 
@@ -36,27 +37,34 @@ class ImagePickerControllerDelegate {
                                                                   const ImagePickerInfo& info) = 0;
 };
 
-// The photo picker: presented modally, drawn as the desktop's file dialog
-// over the pictures folder. It never closes itself; its delegate dismisses
-// it. Main queue.
-class ImagePickerController : public ViewController {
+// The photo picker: a file chooser over the photos on this computer
+// (presented modally). A chosen file is read here; only a picture reaches
+// the delegate, with its location and the decoded image, and only once. A
+// file that is no readable picture keeps the picker open with the reason
+// beside the list. The delegate dismisses the picker (without one, it
+// closes itself); it never opens again by itself. Main queue.
+class ImagePickerController : public FileChooserViewController {
  public:
   static constexpr const char* kClassName = "ImagePickerController";
 
-  ImagePickerController() : ViewController(kClassName) {}
+  ImagePickerController();
 
   ImagePickerSourceType sourceType = ImagePickerSourceType::photoLibrary;
   std::vector<std::string> mediaTypes{kUTTypeImage};
   std::weak_ptr<ImagePickerControllerDelegate> delegate;
 
-  // The file name patterns the dialog offers for mediaTypes ("*.jpg", ...,
-  // "*.heic"); empty when no media type is a picture.
+  // The picture files: JPEG, PNG, HEIC/HEIF, WebP, BMP, TIFF.
+  static FileTypeFilter photosFilter();
+  // The file name patterns offered for mediaTypes ("*.jpg", ..., "*.heic");
+  // empty when no media type is a picture.
   std::vector<std::string> nameFilters() const;
 
-  // The user chose `file` (the renderer or a test). The file is read here:
-  // the information holds its location, and the picture when it could be
-  // decoded.
-  void finishPicking(const std::filesystem::path& file);
-  // The user closed the dialog without a choice.
-  void cancel();
+  // The user chose `file` (the renderer or a test).
+  void finishPicking(const std::filesystem::path& file) { fileChosen(file); }
+
+  void viewDidLoad() override;
+
+ protected:
+  void fileChosen(const std::filesystem::path& file) override;
+  bool tellCancelled() override;
 };

@@ -1,0 +1,121 @@
+import QtQuick
+
+// One row of a file chooser: the entry's symbol, its name and size, and a
+// chevron for folders. A tap (or Enter while it is the current row) sends
+// the row's selection to the chooser, which decides what it means.
+Rectangle {
+    id: row
+    required property var cell
+    property bool current: false
+    Theme { id: theme }
+
+    readonly property var view: cell.view
+    readonly property var nameLabel: cell.outlet("nameLabel")
+    readonly property var detailLabel: cell.outlet("detailLabel")
+    readonly property string symbol: view.symbol !== undefined ? view.symbol : "file"
+    readonly property string name: nameLabel.text !== undefined ? nameLabel.text : ""
+    readonly property string detail: detailLabel.text !== undefined ? detailLabel.text : ""
+
+    implicitHeight: 56
+    color: mouse.pressed ? "#1A4B2A8C" : current ? "#0F4B2A8C" : "transparent"
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.name
+    Accessible.description: row.detail
+    Accessible.onPressAction: row.cell.select()
+
+    Canvas {
+        id: symbolView
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
+        width: 30
+        height: 30
+        property string kind: row.symbol
+        onKindChanged: requestPaint()
+        onPaint: {
+            var c = getContext("2d"), w = width, h = height
+            c.reset()
+            c.lineJoin = "round"
+            c.lineCap = "round"
+            if (kind === "folder") {
+                c.fillStyle = "#7A5CC4"
+                c.beginPath()
+                c.moveTo(w * 0.06, h * 0.22); c.lineTo(w * 0.40, h * 0.22); c.lineTo(w * 0.48, h * 0.32)
+                c.lineTo(w * 0.94, h * 0.32); c.lineTo(w * 0.94, h * 0.84); c.lineTo(w * 0.06, h * 0.84)
+                c.closePath()
+                c.fill()
+                c.fillStyle = "#9B82DA"
+                c.fillRect(w * 0.06, h * 0.40, w * 0.88, h * 0.44)
+            } else if (kind === "photo") {
+                c.fillStyle = "#FDE3EC"
+                c.strokeStyle = theme.pink
+                c.lineWidth = 1.6
+                c.beginPath()
+                c.rect(w * 0.08, h * 0.16, w * 0.84, h * 0.68)
+                c.fill()
+                c.stroke()
+                c.fillStyle = theme.pink
+                c.beginPath()
+                c.moveTo(w * 0.14, h * 0.78); c.lineTo(w * 0.40, h * 0.46); c.lineTo(w * 0.58, h * 0.66)
+                c.lineTo(w * 0.70, h * 0.54); c.lineTo(w * 0.86, h * 0.78)
+                c.closePath()
+                c.fill()
+                c.beginPath()
+                c.arc(w * 0.70, h * 0.32, w * 0.07, 0, 2 * Math.PI)
+                c.fill()
+            } else {
+                c.strokeStyle = theme.secondaryText
+                c.lineWidth = 1.6
+                c.beginPath()
+                c.moveTo(w * 0.22, h * 0.08); c.lineTo(w * 0.60, h * 0.08); c.lineTo(w * 0.80, h * 0.28)
+                c.lineTo(w * 0.80, h * 0.92); c.lineTo(w * 0.22, h * 0.92); c.closePath()
+                c.moveTo(w * 0.60, h * 0.08); c.lineTo(w * 0.60, h * 0.28); c.lineTo(w * 0.80, h * 0.28)
+                c.stroke()
+            }
+        }
+    }
+
+    Column {
+        anchors.left: symbolView.right
+        anchors.leftMargin: 12
+        anchors.right: chevron.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        Text {
+            width: parent.width
+            text: row.name
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            font.family: theme.fontFamily
+            font.pixelSize: 16
+            color: theme.ink
+        }
+        Text {
+            width: parent.width
+            visible: row.detail !== ""
+            text: row.detail
+            textFormat: Text.PlainText
+            font.family: theme.fontFamily
+            font.pixelSize: 12
+            color: theme.secondaryText
+        }
+    }
+
+    Text {
+        id: chevron
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.view.accessoryType === "disclosureIndicator" ? "\u203A" : ""
+        font.family: theme.fontFamily
+        font.pixelSize: 24
+        color: "#B8B2C8"
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        onClicked: row.cell.select()
+    }
+}

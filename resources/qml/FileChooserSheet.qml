@@ -1,0 +1,396 @@
+import QtQuick
+
+// A file chooser sheet (the photo picker, "Save As"): Cancel, the title and
+// Save across the top; then the file name when saving, the folder's
+// location with Up, shortcuts and the filter, a line saying what went wrong,
+// and the folder's entries on a card. While the desktop's own chooser is in
+// charge, only a line about it. Everything shown is an outlet; every tap,
+// Enter and Escape goes to the chooser, which decides.
+Rectangle {
+    id: screen
+    required property var controller
+    Theme { id: theme }
+    color: "#F7F5FB"
+    radius: 14
+    focus: true
+
+    readonly property var cancelButton: controller.outlet("cancelButton")
+    readonly property var confirmButton: controller.outlet("confirmButton")
+    readonly property var browser: controller.outlet("browserView")
+    readonly property var nameField: controller.outlet("nameField")
+    readonly property var locationField: controller.outlet("locationField")
+    readonly property var upButton: controller.outlet("upButton")
+    readonly property var homeButton: controller.outlet("homeButton")
+    readonly property var picturesButton: controller.outlet("picturesButton")
+    readonly property var filterButton: controller.outlet("filterButton")
+    readonly property var messageLabel: controller.outlet("messageLabel")
+    readonly property var emptyLabel: controller.outlet("emptyLabel")
+    readonly property var tableView: controller.outlet("tableView")
+    readonly property var desktop: controller.outlet("desktopView")
+    readonly property var desktopLabel: controller.outlet("desktopLabel")
+    readonly property var desktopButton: controller.outlet("desktopButton")
+    readonly property var rows: tableView.sections !== undefined && tableView.sections.length > 0
+                                ? tableView.sections[0].rows : []
+
+    function textOf(view) { return view && view.text !== undefined ? view.text : "" }
+    function titleOf(view) { return view && view.title !== undefined ? view.title : "" }
+
+    Keys.onEscapePressed: screen.controller.sendAction("cancel")
+    Component.onCompleted: {
+        if (!screen.nameField.hidden) nameInput.forceActiveFocus()
+        else list.forceActiveFocus()
+    }
+
+    // A word-button of the top bar (Cancel, Save).
+    component BarButton: Text {
+        id: barButton
+        property var view
+        readonly property bool enabledNow: view.enabled !== false
+        visible: !view.hidden
+        text: screen.titleOf(view)
+        textFormat: Text.PlainText
+        font.family: theme.fontFamily
+        font.pixelSize: 17
+        color: theme.purple
+        opacity: enabledNow ? (mouse.pressed ? 0.6 : 1) : 0.4
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: barButton.view.tap()
+        MouseArea {
+            id: mouse
+            anchors.fill: parent
+            anchors.margins: -10
+            enabled: barButton.enabledNow
+            onClicked: barButton.view.tap()
+        }
+    }
+
+    // A rounded chip for a shortcut or the filter.
+    component Chip: Rectangle {
+        id: chip
+        property var view
+        property string suffix: ""
+        visible: !view.hidden
+        height: 34
+        width: chipText.implicitWidth + 28
+        radius: 17
+        color: chipMouse.pressed ? "#E9E5F2" : theme.card
+        border.color: theme.separator
+        Text {
+            id: chipText
+            anchors.centerIn: parent
+            text: screen.titleOf(chip.view) + chip.suffix
+            textFormat: Text.PlainText
+            font.family: theme.fontFamily
+            font.pixelSize: 14
+            color: theme.purple
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: screen.titleOf(chip.view)
+        Accessible.onPressAction: chip.view.tap()
+        MouseArea {
+            id: chipMouse
+            anchors.fill: parent
+            onClicked: chip.view.tap()
+        }
+    }
+
+    Rectangle { y: 55; width: parent.width; height: 1; color: theme.separator }
+
+    // Wider windows keep the chooser at a readable width, centred.
+    Item {
+        id: page
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 640)
+
+        Item {
+            id: bar
+            width: parent.width
+            height: 56
+            BarButton {
+                x: 18
+                anchors.verticalCenter: parent.verticalCenter
+                view: screen.cancelButton
+            }
+            Text {
+                anchors.centerIn: parent
+                width: parent.width - 200
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: screen.textOf(screen.controller.outlet("titleLabel"))
+                textFormat: Text.PlainText
+                font.family: theme.fontFamily
+                font.pixelSize: 17
+                font.bold: true
+                color: theme.ink
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            BarButton {
+                anchors.right: parent.right
+                anchors.rightMargin: 18
+                anchors.verticalCenter: parent.verticalCenter
+                view: screen.confirmButton
+                font.bold: true
+            }
+        }
+
+        // The app's own chooser.
+        Item {
+            id: browserArea
+            visible: !screen.browser.hidden
+            anchors.top: bar.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 16
+
+            Column {
+                id: controls
+                width: parent.width
+                spacing: 12
+
+                Rectangle {  // the file name, when saving
+                    visible: !screen.nameField.hidden
+                    width: parent.width
+                    height: 50
+                    radius: 12
+                    color: theme.card
+                    border.color: nameInput.activeFocus ? theme.purple : theme.separator
+                    Text {
+                        id: nameCaption
+                        x: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Name"
+                        textFormat: Text.PlainText
+                        font.family: theme.fontFamily
+                        font.pixelSize: 15
+                        color: theme.secondaryText
+                    }
+                    TextInput {
+                        id: nameInput
+                        anchors.left: nameCaption.right
+                        anchors.leftMargin: 12
+                        anchors.right: parent.right
+                        anchors.rightMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        clip: true
+                        text: screen.textOf(screen.nameField)
+                        font.family: theme.fontFamily
+                        font.pixelSize: 16
+                        color: theme.ink
+                        selectByMouse: true
+                        selectionColor: "#664B2A8C"
+                        onTextChanged: if (text !== screen.nameField.text) screen.nameField.enterText(text)
+                        onAccepted: screen.controller.sendAction("confirm")
+                        Keys.onEscapePressed: screen.controller.sendAction("cancel")
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "File name"
+                        Component.onCompleted: {
+                            // The name is offered ready to type over, its extension kept.
+                            var dot = text.lastIndexOf(".")
+                            select(0, dot > 0 ? dot : text.length)
+                        }
+                    }
+                }
+
+                Row {  // where we are
+                    width: parent.width
+                    height: 44
+                    spacing: 8
+                    Rectangle {
+                        id: up
+                        width: 44
+                        height: 44
+                        radius: 22
+                        color: upMouse.pressed ? "#E9E5F2" : theme.card
+                        border.color: theme.separator
+                        opacity: screen.upButton.enabled === false ? 0.4 : 1
+                        Text {
+                            anchors.centerIn: parent
+                            anchors.verticalCenterOffset: -2
+                            text: "\u2039"
+                            font.family: theme.fontFamily
+                            font.pixelSize: 28
+                            color: theme.purple
+                        }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: screen.titleOf(screen.upButton)
+                        Accessible.onPressAction: screen.upButton.tap()
+                        MouseArea {
+                            id: upMouse
+                            anchors.fill: parent
+                            onClicked: screen.upButton.tap()
+                        }
+                    }
+                    Rectangle {
+                        width: parent.width - up.width - parent.spacing
+                        height: 44
+                        radius: 12
+                        color: theme.card
+                        border.color: locationInput.activeFocus ? theme.purple : theme.separator
+                        TextInput {
+                            id: locationInput
+                            anchors.fill: parent
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            verticalAlignment: TextInput.AlignVCenter
+                            clip: true
+                            text: screen.textOf(screen.locationField)
+                            font.family: theme.fontFamily
+                            font.pixelSize: 14
+                            color: theme.ink
+                            selectByMouse: true
+                            selectionColor: "#664B2A8C"
+                            // The end of a long path is the part that tells folders apart.
+                            onTextChanged: if (!activeFocus) cursorPosition = length
+                            onAccepted: screen.locationField.enterText(text)
+                            Keys.onEscapePressed: screen.controller.sendAction("cancel")
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: "Location"
+                        }
+                    }
+                }
+
+                Item {  // shortcuts and the filter
+                    width: parent.width
+                    height: 34
+                    Row {
+                        spacing: 8
+                        Chip { view: screen.homeButton }
+                        Chip { view: screen.picturesButton }
+                    }
+                    Chip {
+                        anchors.right: parent.right
+                        view: screen.filterButton
+                        suffix: "  \u25BE"
+                    }
+                }
+
+                Text {
+                    width: parent.width
+                    visible: text !== ""
+                    text: screen.textOf(screen.messageLabel)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: theme.fontFamily
+                    font.pixelSize: 14
+                    font.bold: true
+                    color: "#C2185B"
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+            }
+
+            Rectangle {  // the folder's entries
+                anchors.top: controls.bottom
+                anchors.topMargin: 12
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                radius: 14
+                color: theme.card
+                clip: true
+
+                ListView {
+                    id: list
+                    anchors.fill: parent
+                    anchors.topMargin: 4
+                    anchors.bottomMargin: 4
+                    clip: true
+                    model: screen.rows
+                    boundsBehavior: Flickable.StopAtBounds
+                    keyNavigationEnabled: true
+                    highlightMoveDuration: 0
+                    // No row stands out until the arrow keys move to one.
+                    currentIndex: -1
+                    onModelChanged: currentIndex = -1
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Files"
+                    Keys.onReturnPressed: if (currentItem) currentItem.cell.select()
+                    Keys.onEnterPressed: if (currentItem) currentItem.cell.select()
+                    delegate: FileChooserCell {
+                        required property var modelData
+                        required property int index
+                        cell: modelData
+                        width: ListView.view.width
+                        current: ListView.isCurrentItem && list.activeFocus
+                        Rectangle {
+                            visible: index > 0
+                            x: 56
+                            width: parent.width - x
+                            height: 1
+                            color: theme.separator
+                        }
+                    }
+                }
+
+                Text {
+                    anchors.centerIn: parent
+                    width: parent.width - 48
+                    visible: text !== ""
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: screen.textOf(screen.emptyLabel)
+                    textFormat: Text.PlainText
+                    font.family: theme.fontFamily
+                    font.pixelSize: 15
+                    color: theme.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+        }
+
+        // While the desktop's chooser is in charge.
+        Column {
+            visible: !screen.desktop.hidden
+            anchors.centerIn: parent
+            width: parent.width - 64
+            spacing: 20
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: screen.textOf(screen.desktopLabel)
+                textFormat: Text.PlainText
+                font.family: theme.fontFamily
+                font.pixelSize: 16
+                color: theme.ink
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Rectangle {
+                id: again
+                visible: !screen.desktopButton.hidden
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, againText.implicitWidth + 48)
+                height: 50
+                radius: 25
+                color: theme.purple
+                opacity: againMouse.pressed ? 0.8 : 1
+                Text {
+                    id: againText
+                    anchors.centerIn: parent
+                    text: screen.titleOf(screen.desktopButton)
+                    textFormat: Text.PlainText
+                    font.family: theme.fontFamily
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: "white"
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: againText.text
+                Accessible.onPressAction: screen.desktopButton.tap()
+                MouseArea {
+                    id: againMouse
+                    anchors.fill: parent
+                    onClicked: screen.desktopButton.tap()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,16 @@
+#include "FileChooserCell.h"
+
+void FileChooserCell::loadView() {
+  nameLabel = std::make_shared<Label>();
+  detailLabel = std::make_shared<Label>();
+  connectOutlet("nameLabel", nameLabel);
+  connectOutlet("detailLabel", detailLabel);
+}
+
+void FileChooserCell::configure(const FolderEntry& entry, bool photo) {
+  nameLabel->setText(entry.name);
+  detailLabel->setText(entry.isFolder ? "" : formattedFileSize(entry.size));
+  setProperty("symbol", std::string(entry.isFolder ? "folder" : photo ? "photo" : "file"));
+  setAccessoryType(entry.isFolder ? TableViewCellAccessoryType::disclosureIndicator
+                                  : TableViewCellAccessoryType::none);
+}

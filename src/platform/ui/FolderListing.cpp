@@ -1,0 +1,117 @@
+#include "FolderListing.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lowercased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string uppercased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+// The folder's own name, for messages; the root has none.
+std::string displayName(const fs::path& folder) {
+  fs::path normal = folder.lexically_normal();
+  std::string name = normal.has_filename() ? normal.filename().string() : normal.parent_path().filename().string();
+  return name.empty() ? folder.string() : name;
+}
+
+Error cannotList(const fs::path& folder, const std::error_code& error) {
+  std::string name = "\u201C" + displayName(folder) + "\u201D";
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+    return {Error::Kind::cannotOpen, "You don't have permission to see the contents of " + name + "."};
+  }
+  if (error == std::errc::no_such_file_or_directory) {
+    return {Error::Kind::cannotOpen, "The folder " + name + " no longer exists."};
+  }
+  if (error == std::errc::not_a_directory) return {Error::Kind::cannotOpen, name + " is not a folder."};
+  return {Error::Kind::cannotOpen, "The contents of " + name + " could not be read (" + error.message() + ")."};
+}
+
+}  // namespace
+
+bool FileTypeFilter::matches(const fs::path& file) const {
+  if (extensions.empty()) return true;
+  std::string extension = file.extension().string();
+  if (extension.size() < 2) return false;
+  extension = lowercased(extension.substr(1));
+  return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+}
+
+std::vector<std::string> FileTypeFilter::patterns() const {
+  if (extensions.empty()) return {"*"};
+  std::vector<std::string> all;
+  for (const auto& extension : extensions) {
+    all.push_back("*." + extension);
+    all.push_back("*." + uppercased(extension));
+  }
+  return all;
+}
+
+Result<std::vector<FolderEntry>> listFolder(const fs::path& folder, const FileTypeFilter& filter) {
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  if (error) return cannotList(folder, error);
+  std::vector<FolderEntry> entries;
+  for (const fs::directory_iterator end; it != end;) {
+    std::string name = it->path().filename().string();
+    bool hidden = name.empty() || name.front() == '.';
+    // stat() follows links; a link that loops or points nowhere fails here
+    // and is left out rather than offered as something that cannot open.
+    // One call gives both the kind and the size: folders can hold thousands
+    // of photos.
+    struct stat info {};
+    if (hidden || ::stat(it->path().c_str(), &info) != 0) {
+      // left out
+    } else if (S_ISDIR(info.st_mode)) {
+      entries.push_back({name, it->path(), true, 0});
+    } else if (S_ISREG(info.st_mode) && filter.matches(it->path())) {
+      entries.push_back({name, it->path(), false, static_cast<std::uintmax_t>(info.st_size)});
+    }
+    it.increment(error);
+    if (error) return cannotList(folder, error);
+  }
+  // Sorted by a key made once per entry, not once per comparison.
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    keys.push_back({std::string(entries[i].isFolder ? "0" : "1") + lowercased(entries[i].name), i});
+  }
+  std::sort(keys.begin(), keys.end(), [&entries](const auto& a, const auto& b) {
+    // Names that differ only in case still get a fixed order.
+    return a.first != b.first ? a.first < b.first : entries[a.second].name < entries[b.second].name;
+  });
+  std::vector<FolderEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+  return sorted;
+}
+
+std::string formattedFileSize(std::uintmax_t bytes) {
+  if (bytes < 1000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  const char* units[] = {"KB", "MB", "GB", "TB"};
+  double value = static_cast<double>(bytes) / 1000.0;
+  int unit = 0;
+  while (value >= 999.5 && unit < 3) {
+    value /= 1000.0;
+    ++unit;
+  }
+  char text[32];
+  if (value < 9.95) {
+    std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+  } else {
+    std::snprintf(text, sizeof text, "%.0f %s", value, units[unit]);
+  }
+  return text;
+}
