@@ -178,8 +178,13 @@ void ScanResultViewController::sharePhoto() {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
   }
-  shareFiles({file}, [file](std::optional<ActivityType>, bool, std::vector<std::filesystem::path>,
-                            std::optional<std::string>) { FileSystem::shared().deleteFile(file); });
+  int generation = ++shareGeneration_;
+  shareFiles({file}, [file, generation, weak = weakSelf()](std::optional<ActivityType>, bool,
+                                                          std::vector<std::filesystem::path>, std::optional<std::string>) {
+    auto self = weak.lock();
+    if (self && self->shareGeneration_ != generation) return;
+    FileSystem::shared().deleteFile(file);
+  });
 }
 
 void ScanResultViewController::didTapGenerateInsights() {

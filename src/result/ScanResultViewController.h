@@ -102,4 +102,8 @@ class ScanResultViewController : public ViewController,
   void showInsightsError();
   void regenerateFacts();
   std::weak_ptr<ScanResultViewController> weakSelf();
+
+  // Which share wrote the shared file last: a sheet that closes after a newer
+  // one has opened must not delete the newer one's file.
+  int shareGeneration_ = 0;
 };

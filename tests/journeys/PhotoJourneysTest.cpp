@@ -96,4 +96,76 @@ INSTANTIATE_TEST_SUITE_P(Photos, PhotoLaunchJourney, ::testing::ValuesIn(kPhotoC
                            return name;
                          });
 
+// The photo button as a new user meets it: the app's own chooser, opened in
+// the Pictures folder of the user's desktop settings.
+class PhotoPickerJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    if (HasFatalFailure()) return;
+    pictures_ = app_->userHome() / "Pictures";
+    fs::create_directories(pictures_ / "dogs");
+    fs::create_directories(app_->userHome() / ".config");
+    std::ofstream(app_->userHome() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+    fs::copy_file(sharedPhoto("dogs/beagle"), pictures_ / "dogs" / "beagle.jpg");
+    fs::copy_file(sharedPhoto("other/coral_cat_720p.jpg"), pictures_ / "cat.jpg");
+    write(pictures_ / "notes.jpg", "dog food, 2 kg\n");
+    skipOnboarding();
+    ASSERT_TRUE(app_->launch());
+    ASSERT_TRUE(app_->waitFor("Scan", "button"));
+  }
+
+  void openChooser() {
+    ASSERT_TRUE(app_->tap("Choose a photo", "button"));
+    ASSERT_TRUE(app_->waitFor("Choose a Photo", "heading")) << app_->screen().describe();
+  }
+
+  fs::path pictures_;
+};
+
+TEST_F(PhotoPickerJourney, APickedDogOpensItsResultAndTheChooserNeverComesBack) {
+  openChooser();
+  auto location = app_->waitFor("Location", "textfield");
+  ASSERT_TRUE(location);
+  EXPECT_EQ(location->value, "~/Pictures") << "the chooser starts in the user's Pictures folder";
+  ASSERT_TRUE(app_->tap("dogs", "listitem"));
+  ASSERT_TRUE(app_->tap("beagle.jpg", "listitem"));
+  ASSERT_TRUE(app_->waitFor("Scan Result", "heading"));
+  EXPECT_TRUE(app_->waitFor("Beagle", "text"));
+  EXPECT_FALSE(app_->waitFor("Choose a Photo", "heading", 2)) << "the chooser opened again over the result";
+  ASSERT_TRUE(app_->tap("Back", "button"));
+  ASSERT_TRUE(app_->waitFor("Scan", "button"));
+  EXPECT_FALSE(app_->waitFor("Choose a Photo", "heading", 1));
+
+  openChooser();
+  location = app_->waitFor("Location", "textfield");
+  ASSERT_TRUE(location);
+  EXPECT_EQ(location->value, "~/Pictures/dogs") << "the chooser comes back to the folder last used";
+  ASSERT_TRUE(app_->tap("Cancel", "button"));
+  EXPECT_TRUE(app_->waitUntilGone("Choose a Photo", "heading"));
+  EXPECT_EQ(consoleComplaints(), std::vector<std::string>{});
+}
+
+TEST_F(PhotoPickerJourney, APhotoWithoutADogSaysSoOverTheScanScreen) {
+  openChooser();
+  ASSERT_TRUE(app_->tap("cat.jpg", "listitem"));
+  ASSERT_TRUE(app_->waitFor("No Results", "alert")) << app_->screen().describe();
+  EXPECT_FALSE(app_->screen().shows("Choose a Photo", "heading")) << "nothing hides the alert";
+  ASSERT_TRUE(app_->tap("OK", "button"));
+  EXPECT_TRUE(app_->waitUntilGone("No Results", "alert"));
+  EXPECT_FALSE(app_->waitFor("Choose a Photo", "heading", 2));
+}
+
+// A file that is no photo keeps the chooser open and says why, so the user
+// can pick another.
+TEST_F(PhotoPickerJourney, AFileThatIsNoPhotoKeepsTheChooserOpenWithTheReason) {
+  openChooser();
+  ASSERT_TRUE(app_->tap("notes.jpg", "listitem"));
+  EXPECT_TRUE(app_->waitFor("This is not a photo Woofsy can read")) << app_->screen().describe();
+  EXPECT_TRUE(app_->screen().shows("Choose a Photo", "heading"));
+  ASSERT_TRUE(app_->tap("dogs", "listitem"));
+  ASSERT_TRUE(app_->tap("beagle.jpg", "listitem"));
+  EXPECT_TRUE(app_->waitFor("Scan Result", "heading"));
+}
+
 }  // namespace

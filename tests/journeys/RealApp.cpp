@@ -202,6 +202,14 @@ void RealApp::click(const Element& element) {
 
 bool RealApp::tap(const std::string& name, const std::string& role) {
   auto element = waitFor(name, role);
+  // Sheets slide in: click where the element has come to rest.
+  auto deadline = after(3);
+  while (element && Clock::now() < deadline) {
+    pause(120);
+    auto now = screen().find(name, role);
+    if (now && now->x == element->x && now->y == element->y) break;
+    element = now;
+  }
   if (!element) {
     ADD_FAILURE() << "nothing named \"" << name << "\" to tap; the screen shows:\n" << screen().describe();
     return false;

@@ -1,5 +1,7 @@
 // Sharing a result's photo: the share sheet's ways out, each ending with the
 // sheet gone, the app responsive and the photo where the user sent it.
+#include <fstream>
+
 #include "JourneyTest.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +72,39 @@ TEST_F(ShareJourney, OpenWithLeavesAtOnceWhileTheViewerIsOpen) {
 
   ASSERT_TRUE(app_->launch());
   EXPECT_TRUE(handedOverCopies().empty()) << "the next launch clears what viewers were given";
+}
+
+// Save As offers "scan.jpg" in the Pictures folder; Enter saves; saving over
+// a file asks first.
+TEST_F(ShareJourney, SaveAsWritesScanJpgAndAsksBeforeReplacing) {
+  fs::path pictures = app_->userHome() / "Pictures";
+  fs::create_directories(pictures);
+  fs::create_directories(app_->userHome() / ".config");
+  std::ofstream(app_->userHome() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+  openShareSheet();
+  ASSERT_TRUE(app_->tap("Save As…", "button"));
+  auto name = app_->waitFor("File name", "textfield");
+  ASSERT_TRUE(name) << app_->screen().describe();
+  EXPECT_EQ(name->value, "scan.jpg");
+  EXPECT_TRUE(app_->screen().shows("Save", "button"));
+  app_->pressKey("Return");
+  ASSERT_TRUE(app_->waitUntilGone("File name", "textfield"));
+  EXPECT_TRUE(app_->waitUntil([&](const Screen&) { return fs::exists(pictures / "scan.jpg"); }));
+  auto saved = fs::file_size(pictures / "scan.jpg");
+  EXPECT_GT(saved, 1000u);
+
+  std::ofstream(pictures / "scan.jpg", std::ios::trunc) << "an older picture";
+  ASSERT_TRUE(app_->tap("Share", "button"));
+  ASSERT_TRUE(app_->tap("Save As…", "button"));
+  ASSERT_TRUE(app_->waitFor("File name", "textfield"));
+  app_->pressKey("Return");
+  ASSERT_TRUE(app_->waitFor("Replace", "button")) << app_->screen().describe();
+  EXPECT_EQ(readWholeFile(pictures / "scan.jpg"), "an older picture") << "nothing replaced before the answer";
+  ASSERT_TRUE(app_->tap("Replace", "button"));
+  EXPECT_TRUE(app_->waitUntil([&](const Screen&) { return fs::file_size(pictures / "scan.jpg") == saved; }))
+      << fs::file_size(pictures / "scan.jpg") << " bytes, saved first " << saved;
+  EXPECT_TRUE(app_->waitUntilGone("File name", "textfield"));
+  EXPECT_EQ(consoleComplaints(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -341,3 +341,27 @@ TEST_F(SharingFlow, ThePhotoIsWrittenOfferedAndDeletedWhateverTheUserDoes) {
     EXPECT_EQ(fs::exists(copy), c.savedCopy);
   }
 }
+
+// The first sheet finishes closing after the second has opened: the second
+// still has its file to save.
+TEST_F(ResultScreenFlow, ASecondShareDuringTheFirstSheetsExitStillSaves) {
+  show(resultOf({{"beagle", 0.9}}));
+  const fs::path first = home.path() / "first.jpg";
+  const fs::path second = home.path() / "second.jpg";
+  screen->sharePhoto();
+  main->advance(0.5);
+  auto sheet = std::dynamic_pointer_cast<ActivityViewController>(screen->presentedViewController());
+  ASSERT_TRUE(sheet);
+  sheet->saveTo(first);
+  screen->sharePhoto();  // while the first sheet slides away
+  main->advance(0.5);
+  auto next = std::dynamic_pointer_cast<ActivityViewController>(screen->presentedViewController());
+  ASSERT_TRUE(next);
+  ASSERT_NE(next, sheet);
+  next->saveTo(second);
+  main->advance(0.5);
+  EXPECT_TRUE(fs::exists(first));
+  ASSERT_TRUE(fs::exists(second));
+  EXPECT_EQ(fs::file_size(second), fs::file_size(first));
+  EXPECT_FALSE(fs::exists(FileSystem::shared().outputsURL() / "scan.jpg")) << "the last sheet to close deletes it";
+}
