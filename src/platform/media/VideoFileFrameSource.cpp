@@ -1,13 +1,29 @@
 #include "VideoFileFrameSource.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 namespace {
 
+// FFmpeg, GStreamer and OpenCV each describe a file they cannot read on the
+// console, in their own words and several times; the caller says it once, in
+// ours. Someone debugging can still ask for their lines with OPENCV_LOG_LEVEL
+// or OPENCV_FFMPEG_LOGLEVEL.
+void quietDecoderLogs() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    setenv("OPENCV_FFMPEG_LOGLEVEL", "-8", 0);  // FFmpeg's AV_LOG_QUIET
+    if (!std::getenv("OPENCV_LOG_LEVEL")) cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
+  });
+}
+
 bool openCapture(cv::VideoCapture& capture, const std::string& path) {
+  quietDecoderLogs();
   // Reading a file needs no camera backend; FFmpeg reads every common container.
   if (capture.open(path, cv::CAP_FFMPEG)) return true;
   return capture.open(path, cv::CAP_ANY);
