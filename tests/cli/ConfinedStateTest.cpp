@@ -46,8 +46,8 @@ TEST_F(ConfinedState, AReadOnlyFolderIsReadAsItIsAndWritesFailWithOneClearLine) 
   auto result = inConfinedHome(
       "mount -o remount,ro \"$H\" && cli defaults get SETTING && "
       "{ cli defaults set SETTING other; echo \"set=$?\"; cli defaults delete SETTING; echo \"delete=$?\"; "
-      "cli defaults get SETTING; }");
-  EXPECT_EQ(result.out, "kept\nset=1\ndelete=1\nkept\n") << result.err;
+      "cli defaults get SETTING; cli analytics; echo \"analytics=$?\"; }");
+  EXPECT_EQ(result.out, "kept\nset=1\ndelete=1\nkept\nanalytics=0\n") << result.err;
   EXPECT_NE(result.err.find("could not write SETTING"), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("will not be kept after this run"), std::string::npos)
       << "the stored settings are read, not replaced by an empty store: " << result.err;
