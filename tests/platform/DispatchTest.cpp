@@ -98,8 +98,9 @@ TEST(SerialQueue, ATaskMayDropTheQueuesLastOwner) {
     std::promise<void> released;
     auto done = released.get_future();
     struct Signal {
-      std::promise<void>* promise;
+      explicit Signal(std::promise<void>* promise) : promise(promise) {}
       ~Signal() { promise->set_value(); }
+      std::promise<void>* promise;
     };
     auto queue = std::make_shared<SerialQueue>("com.woofsy.test.last-owner");
     auto signal = std::make_shared<Signal>(&released);
