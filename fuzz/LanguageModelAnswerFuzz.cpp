@@ -3,7 +3,11 @@
 // error texts and the removal of control characters, with their promises
 // checked (a broken promise aborts).
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,15 +26,25 @@ void require(bool promise) {
   if (!promise) std::abort();
 }
 
-// A profile cache on a store in memory where the machine has one.
+// A profile cache on a store in memory where the machine has one, removed
+// when the process ends.
+struct ScratchStore {
+  std::filesystem::path file =
+      (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                  : std::filesystem::temp_directory_path()) /
+      ("woofsy-fuzz-cache-" + std::to_string(getpid()) + ".sqlite");
+  std::shared_ptr<LLMManager> manager = std::make_shared<LLMManager>(
+      std::make_shared<SystemLanguageModel>(LanguageModelConfiguration{}), std::make_shared<UserDefaults>(file));
+  ~ScratchStore() {
+    manager.reset();
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
+  }
+};
+
 LLMManager& manager() {
-  static const auto instance = [] {
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                                                                              : std::filesystem::temp_directory_path();
-    auto store = std::make_shared<UserDefaults>(base / ("woofsy-fuzz-cache-" + std::to_string(getpid()) + ".sqlite"));
-    return std::make_shared<LLMManager>(std::make_shared<SystemLanguageModel>(LanguageModelConfiguration{}), store);
-  }();
-  return *instance;
+  static ScratchStore store;
+  return *store.manager;
 }
 
 }  // namespace

@@ -21,15 +21,21 @@ namespace {
 constexpr const char* kMetadata = R"({"format":1,"input":{"name":"data","width":4,"height":4,"channelOrder":"RGB",
 "pixelScale":1,"mean":[0,0,0],"std":[1,1,1],"centerCropFraction":1},"output":{"name":"prob","classes":2}})";
 
-// A folder in memory where the machine has one: writing it must be cheap.
+// A folder in memory where the machine has one (writing it must be cheap),
+// removed when the process ends.
+struct ScratchFolder {
+  fs::path path = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                  ("woofsy-fuzz-model-" + std::to_string(getpid()) + ".mlmodelc");
+  ScratchFolder() { fs::create_directories(path); }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
 const fs::path& modelFolder() {
-  static const fs::path folder = [] {
-    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path path = base / ("woofsy-fuzz-model-" + std::to_string(getpid()) + ".mlmodelc");
-    fs::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 void write(const fs::path& file, std::string_view text) {
