@@ -4,6 +4,7 @@
 
 #include "AnalyticsClient.h"
 #include "Command.h"
+#include "Console.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ const CommandRegistration registration(kCommand);
 
 int run(const std::vector<std::string>& args) {
   if (!args.empty()) return usageError(kCommand, "takes no arguments");
+  // A log that cannot be opened is said on stderr; stdout carries events only.
+  Console::useStandardError(true);
   for (const auto& event : AnalyticsClient::shared()->events()) {
     std::cout << event.time << "  " << event.name;
     if (event.parameters) {

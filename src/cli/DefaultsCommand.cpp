@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Command.h"
+#include "Console.h"
 #include "UserDefaults.h"
 #include "UserSettings.h"
 
@@ -36,6 +37,9 @@ const CommandRegistration registration(kCommand);
 int run(const std::vector<std::string>& args) {
   if (args.empty()) return usageError(kCommand, "missing action");
   const std::string& action = args[0];
+  // The store's own console lines (cannot be written, moved aside) are
+  // diagnostics: stdout carries only the values asked for.
+  Console::useStandardError(true);
   // Through the app's settings, so "get" answers with the app's defaults
   // (usage data is on until switched off) for keys never written.
   auto store = UserSettings::shared().userDefaults;
@@ -53,12 +57,11 @@ int run(const std::vector<std::string>& args) {
     return kExitSuccess;
   }
   if (action == "set" && args.size() == 3) {
-    store->set(parseValue(args[2]), args[1]);
-    return kExitSuccess;
+    // The store has said why on stderr when nothing was written.
+    return store->write(parseValue(args[2]), args[1]) ? kExitSuccess : kExitFailure;
   }
   if (action == "delete" && args.size() == 2) {
-    store->removeObject(args[1]);
-    return kExitSuccess;
+    return store->remove(args[1]) ? kExitSuccess : kExitFailure;
   }
   return usageError(kCommand, "unknown action or wrong number of arguments");
 }

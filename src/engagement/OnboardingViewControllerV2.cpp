@@ -64,7 +64,7 @@ void OnboardingViewControllerV2::continueTapped() {
     return;
   }
   continueButton->setEnabled(false);
-  if (delegate) delegate->onboardingDidFinish();
+  if (auto strongDelegate = delegate.lock()) strongDelegate->onboardingDidFinish();
 }
 
 void OnboardingViewControllerV2::showCurrentPage() {

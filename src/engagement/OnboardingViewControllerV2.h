@@ -34,8 +34,9 @@ class OnboardingViewControllerV2 : public ViewController {
   std::shared_ptr<Label> titleLabel;
 
   int currentPage = 0;
-  // Owned: the onboarding keeps its delegate alive until it is replaced.
-  std::shared_ptr<OnboardingDelegate> delegate;
+  // Held weakly: the delegate (the scene delegate) owns the window that owns
+  // this screen, so a strong hold would keep all of them alive for good.
+  std::weak_ptr<OnboardingDelegate> delegate;
   ImpactFeedbackGenerator feedbackGenerator{ImpactStyle::medium};
   const std::vector<OnboardingPage> pages;
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UntrustedText.h"
+
 using Json = nlohmann::ordered_json;
 
 std::array<std::string*, 6> DogFacts::fields() {
@@ -34,7 +36,8 @@ GenerationResult<DogFacts> DogFacts::fromGeneratedContent(const GeneratedContent
   for (std::size_t i = 0; i < kCodingKeys.size(); ++i) {
     auto value = content.value(kCodingKeys[i]);
     if (!value) return value.error();
-    *targets[i] = std::move(value).value();
+    // Model text reaches terminals and screens: no control characters.
+    *targets[i] = withoutControlCharacters(value.value());
   }
   return facts;
 }
@@ -56,6 +59,7 @@ std::string DogFacts::encoded() const {
 }
 
 std::optional<DogFacts> DogFacts::decode(std::string_view text) {
+  if (!jsonNestingWithin(text)) return std::nullopt;
   Json json = Json::parse(text.begin(), text.end(), nullptr, false);
   if (!json.is_object()) return std::nullopt;
   DogFacts facts;
@@ -63,7 +67,8 @@ std::optional<DogFacts> DogFacts::decode(std::string_view text) {
   for (std::size_t i = 0; i < kCodingKeys.size(); ++i) {
     auto found = json.find(std::string(kCodingKeys[i]));
     if (found == json.end() || !found->is_string()) return std::nullopt;
-    *targets[i] = found->get<std::string>();
+    // Profiles cached before control characters were removed are cleaned too.
+    *targets[i] = withoutControlCharacters(found->get<std::string>());
   }
   return facts;
 }

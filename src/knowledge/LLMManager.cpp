@@ -7,6 +7,7 @@
 
 #include "Console.h"
 #include "DispatchQueue.h"
+#include "UntrustedText.h"
 
 // Ordered, so each stored profile keeps its fields in their declared order.
 using Json = nlohmann::ordered_json;
@@ -68,6 +69,9 @@ std::map<std::string, DogFacts> LLMManager::loadCache() const {
   auto stored = userDefaults_->object(kStorageKey);
   if (!stored || !std::holds_alternative<Data>(*stored)) return {};
   const Data& bytes = std::get<Data>(*stored);
+  // Another program may have written anything here; each entry is walked
+  // recursively below, so a value nested too deep counts as unreadable.
+  if (!jsonNestingWithin(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) return {};
   Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (!json.is_object()) return {};
   std::map<std::string, DogFacts> cache;

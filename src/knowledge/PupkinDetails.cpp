@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UntrustedText.h"
+
 using Json = nlohmann::ordered_json;
 
 std::array<std::string*, 8> PupkinDetails::fields() {
@@ -27,6 +29,7 @@ std::string PupkinDetails::encoded() const {
 }
 
 std::optional<PupkinDetails> PupkinDetails::decode(std::string_view text) {
+  if (!jsonNestingWithin(text)) return std::nullopt;
   Json json = Json::parse(text.begin(), text.end(), nullptr, false);
   if (!json.is_object()) return std::nullopt;
   PupkinDetails details;

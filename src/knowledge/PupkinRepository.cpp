@@ -9,6 +9,7 @@
 
 #include "CanonicalText.h"
 #include "Console.h"
+#include "PlistInput.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +80,12 @@ std::optional<Table> readTable(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  // libplist aborts on a NUL in a text and recurses per level: such a table
+  // is unusable, like one that does not parse.
+  if (auto why = PlistInput::problem(bytes)) {
+    Console::print("Breed table " + file.string() + " is unusable: " + *why);
+    return std::nullopt;
+  }
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   PlistHandle owner(root);

@@ -10,8 +10,15 @@
 Renderer::Renderer(QDir layouts, PixelBufferImageProvider* images, QObject* parent)
     : QObject(parent), layouts_(std::move(layouts)), images_(images) {}
 
+Renderer::~Renderer() {
+  // Both would otherwise call into a deleted renderer on the next change.
+  if (keyWindowObserver_ >= 0) Application::shared().removeKeyWindowObserver(keyWindowObserver_);
+  if (auto window = window_.lock()) window->removeObserver(windowObserver_);
+}
+
 void Renderer::attach() {
-  Application::shared().setKeyWindowObserver([this] { watchWindow(Application::shared().keyWindow()); });
+  keyWindowObserver_ =
+      Application::shared().setKeyWindowObserver([this] { watchWindow(Application::shared().keyWindow()); });
   watchWindow(Application::shared().keyWindow());
 }
 

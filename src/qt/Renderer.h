@@ -21,6 +21,8 @@ class Renderer : public QObject {
 
  public:
   Renderer(QDir layouts, PixelBufferImageProvider* images, QObject* parent = nullptr);
+  // Stops observing the application and the window.
+  ~Renderer() override;
 
   QObject* root();
   QVariantList modals();
@@ -44,5 +46,6 @@ class Renderer : public QObject {
   PixelBufferImageProvider* images_;
   std::weak_ptr<Window> window_;
   int windowObserver_ = -1;
+  int keyWindowObserver_ = -1;
   std::map<const ViewController*, ControllerProxy*> proxies_;
 };

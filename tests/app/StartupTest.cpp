@@ -54,8 +54,19 @@ TEST_F(Startup, FirstLaunchShowsTheOnboardingItselfWithTheSceneDelegateAsItsDele
   auto onboarding = std::dynamic_pointer_cast<OnboardingViewControllerV2>(root());
   ASSERT_NE(onboarding, nullptr) << "the onboarding is the root, not wrapped in a navigation controller";
   auto sceneDelegate = std::dynamic_pointer_cast<SceneDelegate>(Application::shared().sceneDelegate());
-  EXPECT_EQ(onboarding->delegate, sceneDelegate);
+  EXPECT_EQ(onboarding->delegate.lock(), sceneDelegate);
   EXPECT_TRUE(onboarding->isVisible());
+}
+
+TEST_F(Startup, TheOnboardingGoesWithTheSceneThatShowsIt) {
+  launch();
+  std::weak_ptr<ViewController> onboarding = root();
+  ASSERT_TRUE(std::dynamic_pointer_cast<OnboardingViewControllerV2>(onboarding.lock()));
+  std::weak_ptr<WindowSceneDelegate> sceneDelegate = Application::shared().sceneDelegate();
+  Application::resetForTesting();  // as at the end of the process
+  main->runUntilIdle();
+  EXPECT_TRUE(sceneDelegate.expired()) << "the onboarding must not keep its delegate alive";
+  EXPECT_TRUE(onboarding.expired());
 }
 
 TEST_F(Startup, FinishingTheOnboardingPutsANewScanScreenInANewNavigationController) {

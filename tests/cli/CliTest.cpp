@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
 #include "AnalyticsClient.h"
 #include "CliRunner.h"
 #include "StateDirectories.h"
@@ -61,4 +65,35 @@ TEST_F(Cli, AnalyticsListsTheLoggedEventsOldestFirst) {
   ASSERT_NE(first, std::string::npos) << result.out;
   ASSERT_NE(second, std::string::npos) << result.out;
   EXPECT_LT(first, second);
+}
+
+TEST_F(Cli, AnalyticsReadsRowsWithNullColumnsAndParametersNestedTooDeep) {
+  // A log written by something other than the app: no NOT NULL constraints.
+  const auto file = StateDirectories::data() / "analytics.sqlite";
+  std::filesystem::create_directories(file.parent_path());
+  const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+  const std::string sql =
+      "CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT, name TEXT, parameters TEXT);"
+      "INSERT INTO events (time, name, parameters) VALUES (NULL, 'no_time', NULL), ('2026-01-01T00:00:00Z', NULL, "
+      "NULL), ('2026-01-01T00:00:01Z', 'deep', '{\"k\":" + deep + "}'), ('2026-01-01T00:00:02Z', 'last', NULL);";
+  ASSERT_EQ(runShell("sqlite3 '" + file.string() + "'", sql).status, 0);
+
+  auto result = runCli("analytics");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("no_time"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("last"), std::string::npos) << result.out;
+}
+
+TEST_F(Cli, ProfileFromTheCacheShowsNoControlCharacters) {
+  nlohmann::json profile = {{"description", "Merry\x1b]0;owned\x07 hound.\x1b[2J"}, {"homeAndOwner", "a"},
+                            {"diet", "b"},  {"health", "c"}, {"suggestedExercise", "d"}, {"funnyDetail", "e"}};
+  const std::string cache = nlohmann::json{{"Beagle", profile}}.dump();
+  {
+    UserDefaults store(StateDirectories::config() / "defaults.sqlite");
+    store.set(Data(cache.begin(), cache.end()), "LLM_CACHE");
+  }
+  auto result = runShell("env -u WOOFSY_LLM_URL " + std::string(WOOFSY_CLI) + " profile Beagle");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Description: Merry]0;owned hound.[2J\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find_first_of("\x1b\x07"), std::string::npos);
 }

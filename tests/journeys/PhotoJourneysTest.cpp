@@ -80,7 +80,9 @@ TEST_P(PhotoLaunchJourney, OpensTheResultOrSaysWhyNot) {
   } else {
     auto alert = app_->waitFor(photoCase.title, "alert");
     ASSERT_TRUE(alert) << app_->screen().describe();
-    if (photoCase.detail) EXPECT_NE(alert->description.find(photoCase.detail), std::string::npos) << alert->description;
+    if (photoCase.detail) {
+      EXPECT_NE(alert->description.find(photoCase.detail), std::string::npos) << alert->description;
+    }
     ASSERT_TRUE(app_->tap("OK", "button"));
     ASSERT_TRUE(app_->waitUntilGone(photoCase.title, "alert"));
     EXPECT_TRUE(app_->waitFor("Scan", "button")) << "the scan screen is under the alert";

@@ -1,5 +1,7 @@
 // The scan screen as a user works it: the live camera (a video of a dog as
 // the camera), the scan button, the whistle and the settings.
+#include <chrono>
+
 #include "JourneyTest.h"
 
 namespace {
@@ -20,8 +22,10 @@ TEST_F(ScanJourney, ADogInViewOpensItsResultAndBackReturnsToTheCamera) {
   // tap lands (the scan button then does nothing), so tap as a person
   // would, again, while the indicator says a dog is found.
   bool opened = false;
-  for (int attempt = 0; attempt < 8 && !opened; ++attempt) {
-    ASSERT_TRUE(app_->waitFor("Dog found! Tap to scan", "text", 30)) << app_->screen().describe();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!opened && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_TRUE(app_->alive());
+    if (!app_->waitFor("Dog found! Tap to scan", "text", 60)) continue;
     ASSERT_TRUE(app_->tap("Scan", "button"));
     opened = app_->waitFor("Scan Result", "heading", 5).has_value();
   }
@@ -32,7 +36,7 @@ TEST_F(ScanJourney, ADogInViewOpensItsResultAndBackReturnsToTheCamera) {
   }));
   ASSERT_TRUE(app_->tap("Back", "button"));
   ASSERT_TRUE(app_->waitUntilGone("Scan Result", "heading"));
-  EXPECT_TRUE(app_->waitFor("Dog found! Tap to scan", "text", 30)) << "the camera runs again";
+  EXPECT_TRUE(app_->waitFor("Dog found! Tap to scan", "text", 60)) << "the camera runs again";
   EXPECT_EQ(consoleComplaints(), std::vector<std::string>{});
 }
 

@@ -75,3 +75,20 @@ TEST(DogFacts, PartialContentKeepsItsIdentifierAndWhateverFieldsArrived) {
   auto anonymous = DogFacts::PartiallyGenerated::fromGeneratedContent(kBeagle.generatedContent());
   EXPECT_FALSE(anonymous.id.value().empty()) << "content without an identifier gets a new one";
 }
+
+TEST(DogFacts, ControlCharactersFromTheModelOrAnOldCacheNeverReachTheFields) {
+  // ESC sequences that would retitle or clear a terminal, a bell, a NUL.
+  const std::string hostile = std::string("Merry\x1b]0;owned\x07 hound.\x1b[2J\0", 26);
+  std::vector<GeneratedContent::Property> properties;
+  for (auto key : DogFacts::kCodingKeys) properties.emplace_back(std::string(key), GeneratedContent::fromText(hostile));
+  auto fromModel = DogFacts::fromGeneratedContent(GeneratedContent::fromProperties(properties));
+  ASSERT_TRUE(fromModel);
+  nlohmann::json cached = nlohmann::json::parse(kBeagle.encoded());
+  cached["description"] = hostile;
+  auto fromCache = DogFacts::decode(cached.dump());
+  ASSERT_TRUE(fromCache);
+  for (const std::string& field : {fromModel.value().description, fromModel.value().funnyDetail,
+                                   fromCache->description}) {
+    EXPECT_EQ(field, "Merry]0;owned hound.[2J");
+  }
+}

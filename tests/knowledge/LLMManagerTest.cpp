@@ -122,6 +122,10 @@ TEST_F(LLMManagerTest, AnUnreadableCacheReadsEmptyUntilTheNextSaveReplacesIt) {
       {"text instead of data", DefaultsValue(Json::object({{"Beagle", Json::parse(kBeagle.encoded())}}).dump())},
       {"not JSON", Data{'{', 'x'}},
       {"an array", Data{'[', ']'}},
+      {"an entry nested a million deep", [] {
+         std::string deep = R"({"Beagle":)" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
+         return DefaultsValue(Data(deep.begin(), deep.end()));
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -154,3 +154,89 @@ TEST(PupkinDetails, MissingKeysBecomeEmptyAndTheEncodedFormNeedsAllEight) {
   EXPECT_FALSE(PupkinDetails::decode(R"({"Name":"Pug"})"));
   EXPECT_FALSE(PupkinDetails::decode("[]"));
 }
+
+namespace {
+
+using Bytes = std::string;
+
+void putBigEndian(Bytes& out, std::uint64_t value, int size) {
+  for (int i = size - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A binary property list of `objects` (object 0 is the root), with 4-byte
+// offsets and references, as the format allows.
+Bytes binaryPlist(const std::vector<Bytes>& objects) {
+  Bytes out = "bplist00";
+  std::vector<std::uint64_t> offsets;
+  for (const auto& object : objects) {
+    offsets.push_back(out.size());
+    out += object;
+  }
+  const std::uint64_t table = out.size();
+  for (auto offset : offsets) putBigEndian(out, offset, 4);
+  out += std::string(6, '\0');
+  out.push_back(4), out.push_back(4);
+  putBigEndian(out, objects.size(), 8);
+  putBigEndian(out, 0, 8);
+  putBigEndian(out, table, 8);
+  return out;
+}
+
+Bytes ascii(const std::string& text) { return static_cast<char>(0x50 | text.size()) + text; }
+Bytes utf16(const std::u16string& text) {
+  Bytes out(1, static_cast<char>(0x60 | text.size()));
+  for (char16_t unit : text) putBigEndian(out, unit, 2);
+  return out;
+}
+Bytes dictionary(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& members) {
+  Bytes out(1, static_cast<char>(0xD0 | members.size()));
+  for (const auto& member : members) putBigEndian(out, member.first, 4);
+  for (const auto& member : members) putBigEndian(out, member.second, 4);
+  return out;
+}
+Bytes array(std::uint32_t only) {
+  Bytes out(1, static_cast<char>(0xA1));
+  putBigEndian(out, only, 4);
+  return out;
+}
+
+}  // namespace
+
+// Tables libplist cannot take (it aborts on a NUL in a text and recurses
+// per level) are unusable tables: no breed is found, nothing stops.
+TEST_F(PupkinRepositoryTest, TablesWithNulCharactersOrDeepNestingAreUnusableNotAnAbort) {
+  // Root {"beagle": {"Name": <text>}}: objects root, "beagle", entry, "Name", text.
+  auto beagleWith = [](Bytes key, Bytes text) {
+    return binaryPlist({dictionary({{1, 2}}), ascii("beagle"), dictionary({{3, 4}}), std::move(key), std::move(text)});
+  };
+  // beagle -> [[[[ ... ]]]] a hundred thousand deep.
+  std::vector<Bytes> deep = {dictionary({{1, 2}}), ascii("beagle")};
+  for (std::uint32_t level = 2; level < 100'000; ++level) deep.push_back(array(level + 1));
+  deep.push_back(ascii("end"));
+  std::string deepXml = plist(entry("beagle", "<key>Name</key>" + std::string(20'000 * 7, ' ')));
+  for (int i = 0; i < 20'000; ++i) deepXml.replace(deepXml.find(std::string(7, ' ')), 7, "<array>");
+
+  struct Case {
+    const char* name;
+    Bytes table;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-16 text with U+0000", beagleWith(ascii("Name"), utf16(std::u16string(u"Beagl\u00e9\u0000x", 8)))},
+      {"UTF-16 key with U+0000", beagleWith(utf16(std::u16string(u"N\u00e4\u0000me", 5)), ascii("Beagle"))},
+      {"ASCII text with NUL", beagleWith(ascii("Name"), ascii(std::string("Bea\0gle", 7)))},
+      {"XML character reference to NUL", plist(entry("beagle", "<key>Name</key><string>Be&#x0000;agle</string>"))},
+      {"binary nested a hundred thousand deep", binaryPlist(deep)},
+      {"XML nested twenty thousand deep", deepXml},
+      {"binary offsets outside the file", beagleWith(ascii("Name"), ascii("Beagle")).substr(0, 20) +
+                                              std::string(32, '\xFF')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write(c.table);
+    EXPECT_FALSE(folder.repository().details("beagle"));
+  }
+  folder.write(beagleWith(ascii("Name"), utf16(u"Beagl\u00e9")));
+  auto details = folder.repository().details("beagle");
+  ASSERT_TRUE(details) << "a sound binary table is read";
+  EXPECT_EQ(details->name, "Beagl\xC3\xA9");
+}

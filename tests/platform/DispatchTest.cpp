@@ -91,6 +91,29 @@ TEST(SerialQueue, DestroyingTheQueueDropsTasksThatHaveNotStarted) {
   EXPECT_EQ(ran, 0);
 }
 
+// A frame task holding the output that owns the camera queue is the last
+// owner when the scan screen closes: the queue goes from its own thread.
+TEST(SerialQueue, ATaskMayDropTheQueuesLastOwner) {
+  for (int round = 0; round < 20; ++round) {
+    std::promise<void> released;
+    auto done = released.get_future();
+    struct Signal {
+      explicit Signal(std::promise<void>* promise) : promise(promise) {}
+      ~Signal() { promise->set_value(); }
+      std::promise<void>* promise;
+    };
+    auto queue = std::make_shared<SerialQueue>("com.woofsy.test.last-owner");
+    auto signal = std::make_shared<Signal>(&released);
+    queue->async([queue, signal]() mutable {});
+    signal.reset();
+    queue.reset();  // the task now holds the only reference
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  }
+  // The detached threads finish on their own; give them the moment they need
+  // so a sanitizer sees what they touch.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 TEST(RunLoop, RunsTasksOnTheCallingThreadUntilStopped) {
   auto loop = std::make_shared<RunLoop>();
   std::vector<int> order;

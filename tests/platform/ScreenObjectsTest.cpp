@@ -50,6 +50,15 @@ TEST_F(ScreenObjects, ATransitionChangesAtOnceAndCompletesOnTheMainQueueAfterIts
   EXPECT_DOUBLE_EQ(label->transitions()[0].duration, 0.25);
 }
 
+TEST_F(ScreenObjects, AViewKeepsOnlyItsLatestTransitionsButCountsThemAll) {
+  auto label = std::make_shared<Label>();
+  for (int i = 1; i <= 1000; ++i) View::transition(label, i, AnimationOptions::none, nullptr);
+  EXPECT_EQ(label->transitionCount(), 1000u);
+  ASSERT_EQ(label->transitions().size(), View::kKeptTransitions);
+  EXPECT_DOUBLE_EQ(label->transitions().back().duration, 1000);
+  EXPECT_DOUBLE_EQ(label->transitions().front().duration, 1000 - View::kKeptTransitions + 1);
+}
+
 TEST_F(ScreenObjects, SettingAnUnchangedPropertyNotifiesNobody) {
   auto view = std::make_shared<View>();
   int notifications = 0;

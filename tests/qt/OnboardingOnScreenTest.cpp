@@ -70,3 +70,14 @@ TEST_F(OnScreen, ALaterLaunchShowsTheScanScreen) {
   EXPECT_FALSE(frontEnd->visibleTexts().contains("Welcome to Woofsy"));
   saveScreenshot("scan.png");
 }
+
+TEST_F(OnScreen, AClosedFrontEndNoLongerFollowsTheWindowOrTheApplication) {
+  launchAndShow();
+  auto window = Application::shared().keyWindow();
+  frontEnd.reset();
+  // Both changes used to reach the deleted renderer.
+  window->setRootViewController(std::make_shared<ViewController>("ViewController"));
+  Application::shared().setKeyWindow(nullptr);
+  Application::shared().setKeyWindow(window);
+  SUCCEED();
+}

@@ -186,3 +186,10 @@ TEST_F(ResultOnScreen, APhotoWithoutADogShowsNoResults) {
   EXPECT_TRUE(frontEnd->visibleTexts().contains(
       "It wasn't possible to find a Dog on this image. Try with another one.")) << texts().toStdString();
 }
+
+TEST_F(ResultOnScreen, AFolderGivenAsThePhotoSaysItCannotBeOpenedInsteadOfAborting) {
+  launchWithPhoto(home.path().string(), false);
+  auto alert = std::dynamic_pointer_cast<AlertController>(navigation()->topViewController()->presentedViewController());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "This file could not be opened");
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -205,6 +206,69 @@ TEST(PhotoConversion, TruncatedCorruptAndForeignFilesAreRefused) {
     EXPECT_EQ(image.error().kind, Error::Kind::invalidData) << name;
     EXPECT_FALSE(image.error().message.empty()) << name;
   }
+}
+
+// Tiny files declaring exactly 100 megapixels: within the pixel limit, yet
+// no such file can hold that picture, so no decoder is asked to build it.
+TEST(PhotoConversion, ATinyFileDeclaringAHugePictureIsRefusedBeforeItsDecoderRuns) {
+  Bytes progressive = photo_files::encode(pattern(16, 16), ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+  for (std::size_t i = 2; i + 9 < progressive.size(); ++i) {
+    if (progressive[i] == 0xFF && progressive[i + 1] == 0xC2) {  // progressive frame header
+      setBigEndian16(progressive, i + 5, 10000);
+      setBigEndian16(progressive, i + 7, 10000);
+      break;
+    }
+  }
+  // An 8-bit run-length BMP whose only code ends the bitmap at once.
+  Bytes rle(14 + 40 + 256 * 4, 0);
+  auto le32 = [&rle](std::size_t at, std::uint32_t value) {
+    for (int b = 0; b < 4; ++b) rle[at + b] = static_cast<std::uint8_t>(value >> (8 * b));
+  };
+  rle[0] = 'B', rle[1] = 'M';
+  le32(10, static_cast<std::uint32_t>(rle.size()));  // pixel data offset
+  le32(14, 40);                                     // info header size
+  le32(18, 10000), le32(22, 10000);                 // width, height
+  rle[26] = 1, rle[28] = 8;                          // planes, bits per pixel
+  le32(30, 1);                                      // BI_RLE8
+  for (std::uint8_t code : {0, 1}) rle.push_back(code);
+  le32(2, static_cast<std::uint32_t>(rle.size()));
+
+  for (const auto& [name, bytes] : {std::pair{"progressive jpeg", progressive}, {"rle8 bmp", rle}}) {
+    auto image = decode(bytes);
+    ASSERT_FALSE(image) << name;
+    EXPECT_EQ(image.error().kind, Error::Kind::invalidData) << name;
+    EXPECT_NE(image.error().message.find("cannot hold"), std::string::npos) << name << ": " << image.error().message;
+  }
+  // Real photos are far from that bound.
+  for (const char* extension : {".jpg", ".png", ".bmp"}) EXPECT_TRUE(decode(photo_files::encode(pattern(), extension)));
+  EXPECT_TRUE(decode(photo_files::encode(cv::Mat(1200, 1600, CV_8UC3, cv::Scalar(200, 200, 200)), ".jpg",
+                                         {cv::IMWRITE_JPEG_PROGRESSIVE, 1})))
+      << "a flat progressive picture, the best case of its coding";
+}
+
+// Only regular files are read, never blocking and never whole when the
+// header or the size already says no.
+TEST(PhotoConversion, FoldersDevicesPipesAndOversizedFilesAreRefusedByTypeAndSize) {
+  const fs::path folder = fs::temp_directory_path() / ("woofsy-photo-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const fs::path fifo = folder / "pipe.jpg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes to it
+  // A PNG header in front of 4 GiB of nothing (sparse: it takes no disk).
+  const fs::path sparse = folder / "huge.png";
+  photo_files::writeFile(sparse, photo_files::encode(pattern(16, 16), ".png"));
+  fs::resize_file(sparse, std::uint64_t{4} << 30);
+
+  struct Case {
+    fs::path path;
+    Error::Kind kind;
+  };
+  for (const auto& [path, kind] : {Case{folder, Error::Kind::cannotOpen}, Case{fifo, Error::Kind::cannotOpen},
+                                   Case{"/dev/zero", Error::Kind::cannotOpen}, Case{sparse, Error::Kind::tooLarge}}) {
+    auto image = StillImage::contentsOfFile(path);
+    ASSERT_FALSE(image) << path;
+    EXPECT_EQ(image.error().kind, kind) << path << ": " << image.error().message;
+  }
+  fs::remove_all(folder);
 }
 
 TEST(PhotoConversion, AMissingFileIsAnError) {

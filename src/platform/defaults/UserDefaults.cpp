@@ -134,14 +134,52 @@ void UserDefaults::open() {
     moveAsideAndReopen(sqlite3_errstr(code));
     return;
   }
-  // Not a damaged file but one we cannot use at all (no permission, no disk):
-  // keep the app working on a store that lasts for this run only.
-  Console::print("Settings store " + file_.string() + " cannot be opened (" + sqlite3_errstr(code) +
-                 "); settings will not be kept after this run.");
+  // Not a damaged file but one we cannot write (read-only file or folder,
+  // full disk): what it holds is still the user's, so read it as it is.
   sqlite3_close(db_);
   db_ = nullptr;
+  writable_ = false;
+  const std::string why = sqlite3_errstr(code);
+  if (openReadOnly()) {
+    Console::print("Settings store " + file_.string() + " cannot be written (" + why +
+                   "); reading it as it is, changes will not be kept.");
+    return;
+  }
+  // Nothing to read either: keep the app working on a store that lasts for
+  // this run only.
+  Console::print("Settings store " + file_.string() + " cannot be opened (" + why +
+                 "); settings will not be kept after this run.");
+  writable_ = true;
+  persistent_ = false;
   sqlite3_open(":memory:", &db_);
   prepare();
+}
+
+bool UserDefaults::openReadOnly() {
+  std::error_code error;
+  if (!fs::is_regular_file(file_, error)) return false;
+  auto readable = [this] {
+    Statement check(db_, "SELECT count(*) FROM defaults;");
+    return check.ok() && sqlite3_step(check.get()) == SQLITE_ROW;
+  };
+  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db_, 5000);
+    if (readable()) return true;
+  }
+  sqlite3_close(db_);
+  db_ = nullptr;
+  // A store in WAL mode needs its shared-memory file, which a read-only
+  // folder cannot hold; as nothing can write there either, reading the file
+  // without locks is safe.
+  std::string uri = "file:" + file_.string() + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr) ==
+          SQLITE_OK &&
+      readable()) {
+    return true;
+  }
+  sqlite3_close(db_);
+  db_ = nullptr;
+  return false;
 }
 
 void UserDefaults::moveAsideAndReopen(const std::string& why) {
@@ -162,6 +200,7 @@ void UserDefaults::moveAsideAndReopen(const std::string& why) {
   if (error) {
     Console::print("Settings store " + file_.string() + " is unreadable (" + why +
                    ") and could not be moved aside; settings will not be kept after this run.");
+    persistent_ = false;
     sqlite3_open(":memory:", &db_);
   } else {
     Console::print("Settings store " + file_.string() + " was unreadable (" + why + "); moved it to " +
@@ -261,7 +300,31 @@ std::optional<Data> UserDefaults::dataForKey(std::string_view key) const {
 }
 
 void UserDefaults::set(const DefaultsValue& value, std::string_view forKey) {
+  // A failed write has printed its console line; the app carries on.
+  static_cast<void>(write(value, forKey));
+}
+
+void UserDefaults::removeObject(std::string_view forKey) { static_cast<void>(remove(forKey)); }
+
+bool UserDefaults::isWritable() const {
   std::lock_guard lock(mutex_);
+  return writable_ && persistent_;
+}
+
+namespace {
+constexpr const char* kForThisRunOnly = "kept for this run only, the store cannot be opened";
+
+Error writeFailure(const fs::path& file, std::string_view key, const std::string& why) {
+  std::string message =
+      "Settings store " + file.string() + ": could not write " + std::string(key) + " (" + why + ").";
+  Console::print(message);
+  return Error{Error::Kind::writeFailed, std::move(message)};
+}
+}  // namespace
+
+Status UserDefaults::write(const DefaultsValue& value, std::string_view forKey) {
+  std::lock_guard lock(mutex_);
+  if (!writable_) return writeFailure(file_, forKey, "the store is read-only for this run");
   for (int attempt = 0; attempt < 2; ++attempt) {
     Statement upsert(db_,
                      "INSERT INTO defaults (key, type, value) VALUES (?1, ?2, ?3) "
@@ -283,23 +346,25 @@ void UserDefaults::set(const DefaultsValue& value, std::string_view forKey) {
           },
           value);
       code = sqlite3_step(upsert.get());
-      if (code == SQLITE_DONE) return;
+      if (code == SQLITE_DONE) return persistent_ ? Status(Done{}) : writeFailure(file_, forKey, kForThisRunOnly);
     }
-    if (!isCorruption(code)) {
-      Console::print("Settings store " + file_.string() + ": could not write " + std::string(forKey) + " (" +
-                     sqlite3_errstr(code) + ").");
-      return;
-    }
+    if (!isCorruption(code)) return writeFailure(file_, forKey, sqlite3_errstr(code));
     moveAsideAndReopen(sqlite3_errstr(code));
   }
+  return writeFailure(file_, forKey, "the store stays unreadable");
 }
 
-void UserDefaults::removeObject(std::string_view forKey) {
+Status UserDefaults::remove(std::string_view forKey) {
   std::lock_guard lock(mutex_);
+  if (!writable_) return writeFailure(file_, forKey, "the store is read-only for this run");
   Statement remove(db_, "DELETE FROM defaults WHERE key = ?1;");
-  if (!remove.ok()) return;
-  remove.bindText(1, forKey);
-  sqlite3_step(remove.get());
+  int code = remove.code();
+  if (remove.ok()) {
+    remove.bindText(1, forKey);
+    code = sqlite3_step(remove.get());
+    if (code == SQLITE_DONE) return persistent_ ? Status(Done{}) : writeFailure(file_, forKey, kForThisRunOnly);
+  }
+  return writeFailure(file_, forKey, sqlite3_errstr(code));
 }
 
 void UserDefaults::registerDefaults(const std::map<std::string, DefaultsValue>& defaults) {

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "Result.h"
+
 struct sqlite3;
 
 using Data = std::vector<std::uint8_t>;
@@ -24,6 +26,8 @@ using DefaultsValue = std::variant<bool, std::int64_t, double, std::string, Data
 // were never written. Safe from any thread; every write is durable when the
 // call returns. A file that is not a readable store is moved aside (its name
 // gains a time stamp), a fresh store starts, and one console line says so.
+// A store that cannot be written (read-only file or folder, full disk) is
+// still read as it is; writes then fail with one console line each.
 class UserDefaults {
  public:
   // Opens (or creates) the store at `file`.
@@ -54,6 +58,8 @@ class UserDefaults {
   std::optional<std::string> stringForKey(std::string_view key) const;
   std::optional<Data> dataForKey(std::string_view key) const;
 
+  // Writes `value`; when nothing could be stored (read-only, full disk) the
+  // store says so in a console line and keeps what it had.
   void set(const DefaultsValue& value, std::string_view forKey);
   // One overload per kind, so a literal never lands in the wrong kind (a
   // string literal would otherwise become a Boolean).
@@ -66,17 +72,28 @@ class UserDefaults {
   void set(Data value, std::string_view forKey) { set(DefaultsValue(std::move(value)), forKey); }
   void removeObject(std::string_view forKey);
 
+  // The same writes for callers that must report a failure (woofsy-cli):
+  // Error::Kind::writeFailed when nothing was stored or removed.
+  Status write(const DefaultsValue& value, std::string_view forKey);
+  Status remove(std::string_view forKey);
+  // Whether writes can succeed at all; false when the store could only be
+  // opened for reading or lives in memory for this run.
+  bool isWritable() const;
+
   // Values answered for keys that were never written; never persisted.
   void registerDefaults(const std::map<std::string, DefaultsValue>& defaults);
 
  private:
   void open();
+  bool openReadOnly();
   void moveAsideAndReopen(const std::string& why);
   std::optional<DefaultsValue> persisted(std::string_view key) const;
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   sqlite3* db_ = nullptr;
+  bool writable_ = true;    // false: opened for reading only
+  bool persistent_ = true;  // false: an in-memory store for this run
   std::map<std::string, DefaultsValue, std::less<>> registered_;
 };
 

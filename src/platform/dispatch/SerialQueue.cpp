@@ -16,21 +16,23 @@ std::string threadName(const std::string& label) {
 }
 }  // namespace
 
-SerialQueue::SerialQueue(std::string label) : DispatchQueue(std::move(label)) {
-  thread_ = std::thread([this] {
-    pthread_setname_np(pthread_self(), threadName(this->label()).c_str());
-    run();
+SerialQueue::SerialQueue(std::string label)
+    : DispatchQueue(std::move(label)), state_(std::make_shared<State>()) {
+  thread_ = std::thread([state = state_, name = threadName(this->label())] {
+    pthread_setname_np(pthread_self(), name.c_str());
+    run(state);
   });
 }
 
 SerialQueue::~SerialQueue() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    schedule_.clear();
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+    state_->schedule.clear();
   }
-  wake_.notify_all();
-  // The last owner may be a task running on this very queue.
+  state_->wake.notify_all();
+  // The last owner may be a task running on this very queue: the thread
+  // finishes that task on the shared state alone.
   if (isCurrent()) {
     thread_.detach();
   } else {
@@ -42,31 +44,32 @@ void SerialQueue::async(Task task) { asyncAfter(0, std::move(task)); }
 
 void SerialQueue::asyncAfter(double seconds, Task task) {
   {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    schedule_.add(monotonicNow() + std::max(0.0, seconds), std::move(task));
+    std::lock_guard lock(state_->mutex);
+    if (state_->stopping) return;
+    state_->schedule.add(monotonicNow() + std::max(0.0, seconds), std::move(task));
   }
-  wake_.notify_one();
+  state_->wake.notify_one();
 }
 
 bool SerialQueue::isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
-void SerialQueue::run() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (auto task = schedule_.takeDue(monotonicNow())) {
+void SerialQueue::run(const std::shared_ptr<State>& state) {
+  std::unique_lock lock(state->mutex);
+  while (!state->stopping) {
+    if (auto task = state->schedule.takeDue(monotonicNow())) {
       lock.unlock();
       (*task)();
-      // Destroy whatever the task captured before taking the lock again.
+      // Destroy whatever the task captured before taking the lock again; it
+      // may hold the queue's last owner.
       task.reset();
       lock.lock();
       continue;
     }
-    if (auto due = schedule_.nextDue()) {
+    if (auto due = state->schedule.nextDue()) {
       auto wait = std::chrono::duration<double>(*due - monotonicNow());
-      wake_.wait_for(lock, wait);
+      state->wake.wait_for(lock, wait);
     } else {
-      wake_.wait(lock);
+      state->wake.wait(lock);
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -9,7 +10,9 @@
 
 // A queue with its own thread, named after the label, running one task at a
 // time. Destroying the queue drops the tasks that have not started and waits
-// for the running one.
+// for the running one. A task running on the queue may drop the queue's last
+// owner: the queue is then gone at once and its thread ends after the task,
+// touching only the state it shares with the queue.
 class SerialQueue final : public DispatchQueue {
  public:
   explicit SerialQueue(std::string label);
@@ -22,11 +25,16 @@ class SerialQueue final : public DispatchQueue {
   bool isCurrent() const;
 
  private:
-  void run();
+  // What the thread needs, owned by the queue and the thread together, so it
+  // outlives a queue destroyed from one of its own tasks.
+  struct State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    TaskSchedule schedule;
+    bool stopping = false;
+  };
+  static void run(const std::shared_ptr<State>& state);
 
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  TaskSchedule schedule_;
-  bool stopping_ = false;
+  std::shared_ptr<State> state_;
   std::thread thread_;
 };

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UntrustedText.h"
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -100,6 +102,8 @@ GeneratedContent GeneratedContent::fromProperties(const std::vector<Property>& p
 }
 
 std::optional<GeneratedContent> GeneratedContent::fromJSON(std::string_view json) {
+  // The tree is built and compared recursively: refuse what nests too deep.
+  if (!jsonNestingWithin(json)) return std::nullopt;
   Json parsed = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded()) return std::nullopt;
   return fromJsonValue(parsed);

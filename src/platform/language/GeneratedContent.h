@@ -24,7 +24,8 @@ class GeneratedContent {
   static GeneratedContent fromElements(std::vector<GeneratedContent> elements);
   static GeneratedContent fromProperties(const std::vector<Property>& properties,
                                          std::optional<GenerationID> id = std::nullopt);
-  // Parses a JSON text; none when it is not JSON.
+  // Parses a JSON text; none when it is not JSON or nests deeper than
+  // kMaximumJsonDepth.
   static std::optional<GeneratedContent> fromJSON(std::string_view json);
 
   Kind kind() const { return kind_; }

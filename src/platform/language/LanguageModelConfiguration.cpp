@@ -1,5 +1,6 @@
 #include "LanguageModelConfiguration.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -28,8 +29,24 @@ LanguageModelConfiguration LanguageModelConfiguration::fromEnvironment() {
 
 std::string LanguageModelConfiguration::redacted(std::string text) const {
   if (apiKey.empty()) return text;
-  for (auto at = text.find(apiKey); at != std::string::npos; at = text.find(apiKey, at)) {
-    text.replace(at, apiKey.size(), "***");
+  // Besides the whole key, any start of it from kShortestBlankedPrefix
+  // characters on: a server may echo a key it cut short. Keys shorter than
+  // that are blanked only whole. One pass, so a key that looks like the
+  // mask ("*", "***") cannot make it loop.
+  const std::size_t shortest = std::min(apiKey.size(), kShortestBlankedPrefix);
+  std::string clean;
+  clean.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t matched = 0;
+    while (matched < apiKey.size() && at + matched < text.size() && text[at + matched] == apiKey[matched]) ++matched;
+    if (matched >= shortest) {
+      clean += "***";
+      at += matched;
+    } else {
+      clean += text[at];
+      ++at;
+    }
   }
-  return text;
+  return clean;
 }

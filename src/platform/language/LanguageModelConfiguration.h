@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Where the language model lives and how long to wait for it. The model runs
@@ -23,7 +24,10 @@ struct LanguageModelConfiguration {
 
   static LanguageModelConfiguration fromEnvironment();
   bool isConfigured() const { return !url.empty(); }
-  // `text` with every occurrence of the API key blanked out, for any text
-  // that comes back from the server before it reaches a person.
+  // `text` with every occurrence of the API key, and of any start of it at
+  // least kShortestBlankedPrefix characters long, blanked out as "***": for
+  // any text that comes back from the server before it reaches a person.
+  // Redact before cutting a text short, or half a key survives the cut.
   std::string redacted(std::string text) const;
+  static constexpr std::size_t kShortestBlankedPrefix = 4;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -11,6 +12,8 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include "UntrustedText.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -89,9 +92,16 @@ std::string shortened(std::string text) {
   return text;
 }
 
+// JSON from the server, or a discarded value when it is not JSON or nests
+// deeper than anything we would walk.
+Json parseAnswer(const std::string& body) {
+  if (!jsonNestingWithin(body)) return Json(Json::value_t::discarded);
+  return Json::parse(body, nullptr, false);
+}
+
 // The server's own words about an HTTP error, when it gave any.
 std::string serverMessage(const std::string& body) {
-  Json json = Json::parse(body, nullptr, false);
+  Json json = parseAnswer(body);
   if (json.is_object()) {
     if (auto error = json.find("error"); error != json.end()) {
       if (error->is_string()) return error->get<std::string>();
@@ -118,6 +128,56 @@ std::unique_ptr<httplib::Client> makeClient(const Endpoint& endpoint, const Lang
 
 using SteadyClock = std::chrono::steady_clock;
 
+// One exchange with the body read into `body`, never more than
+// OpenAICompatibleClient::kMaximumAnswerBytes of it: a longer answer (as
+// announced, or as it arrives after decompression) is cut off and reported
+// by `tooLong`. The library would otherwise hold any size in memory.
+struct BoundedExchange {
+  httplib::Result result{nullptr, httplib::Error::Unknown};
+  std::string body;
+  bool tooLong = false;
+};
+
+BoundedExchange exchange(httplib::Client& client, std::string method, std::string path, std::string requestBody) {
+  BoundedExchange out;
+  httplib::Request request;
+  request.method = std::move(method);
+  request.path = std::move(path);
+  if (!requestBody.empty()) {
+    request.body = std::move(requestBody);
+    request.set_header("Content-Type", "application/json");
+  }
+  constexpr std::size_t kLimit = OpenAICompatibleClient::kMaximumAnswerBytes;
+  request.response_handler = [&out](const httplib::Response& response) {
+    if (response.has_header("Content-Length")) {
+      const std::string& announced = response.get_header_value("Content-Length");
+      std::uint64_t length = 0;
+      auto [end, error] = std::from_chars(announced.data(), announced.data() + announced.size(), length);
+      if (error != std::errc() || length > kLimit) {
+        out.tooLong = true;
+        return false;
+      }
+    }
+    return true;
+  };
+  request.content_receiver = [&out](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+    if (out.body.size() + length > kLimit) {
+      out.tooLong = true;
+      return false;
+    }
+    out.body.append(data, length);
+    return true;
+  };
+  out.result = client.send(request);
+  return out;
+}
+
+GenerationError answerTooLong() {
+  return {GenerationError::Kind::invalidResponse,
+          "the server's answer is larger than " + std::to_string(OpenAICompatibleClient::kMaximumAnswerBytes >> 20) +
+              " MiB"};
+}
+
 GenerationError transportError(const httplib::Result& result, const Deadline& deadline, double timeout,
                                SteadyClock::time_point start) {
   const double elapsed = std::chrono::duration<double>(SteadyClock::now() - start).count();
@@ -139,11 +199,16 @@ OpenAICompatibleClient::OpenAICompatibleClient(LanguageModelConfiguration config
     : configuration_(std::move(configuration)) {}
 
 namespace {
-GenerationError httpError(const httplib::Response& response, const LanguageModelConfiguration& configuration) {
-  std::string message = serverMessage(response.body);
+GenerationError httpError(int status, const std::string& body, const LanguageModelConfiguration& configuration) {
+  // Only a bounded start of the server's words is looked at; the key is
+  // blanked before the text is cut, so no half of it survives the cut, and
+  // control characters go so the text cannot drive a terminal.
+  constexpr std::size_t kExamined = 4096;
+  std::string message = serverMessage(body).substr(0, kExamined);
+  message = withoutControlCharacters(configuration.redacted(std::move(message)));
   return GenerationError{GenerationError::Kind::serverError,
-                         configuration.redacted(shortened("the server answered HTTP " + std::to_string(response.status) +
-                                                           (message.empty() ? "" : ": " + message)))};
+                         shortened("the server answered HTTP " + std::to_string(status) +
+                                   (message.empty() ? "" : ": " + message))};
 }
 }  // namespace
 
@@ -154,10 +219,11 @@ GenerationResult<std::vector<std::string>> OpenAICompatibleClient::listModels(do
   const auto start = SteadyClock::now();
   auto client = makeClient(*endpoint, configuration_, timeout);
   Deadline deadline(timeout, [&client] { client->stop(); });
-  auto result = client->Get(endpoint->basePath + "/v1/models");
-  if (!result) return transportError(result, deadline, timeout, start);
-  if (result->status != 200) return httpError(*result, configuration_);
-  Json json = Json::parse(result->body, nullptr, false);
+  auto answer = exchange(*client, "GET", endpoint->basePath + "/v1/models", {});
+  if (answer.tooLong) return answerTooLong();
+  if (!answer.result) return transportError(answer.result, deadline, timeout, start);
+  if (answer.result->status != 200) return httpError(answer.result->status, answer.body, configuration_);
+  Json json = parseAnswer(answer.body);
   if (!json.is_object() || !json.contains("data") || !json["data"].is_array()) {
     return GenerationError{GenerationError::Kind::invalidResponse, "the server's model list is not understood"};
   }
@@ -209,11 +275,12 @@ GenerationResult<std::string> OpenAICompatibleClient::chat(const ChatRequest& re
   const auto start = SteadyClock::now();
   auto client = makeClient(*endpoint, configuration_, timeout);
   Deadline deadline(timeout, [&client] { client->stop(); });
-  auto result = client->Post(endpoint->basePath + "/v1/chat/completions",
-                             body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
-  if (!result) return transportError(result, deadline, timeout, start);
-  if (result->status != 200) return httpError(*result, configuration_);
-  Json json = Json::parse(result->body, nullptr, false);
+  auto answer = exchange(*client, "POST", endpoint->basePath + "/v1/chat/completions",
+                         body.dump(-1, ' ', false, Json::error_handler_t::replace));
+  if (answer.tooLong) return answerTooLong();
+  if (!answer.result) return transportError(answer.result, deadline, timeout, start);
+  if (answer.result->status != 200) return httpError(answer.result->status, answer.body, configuration_);
+  Json json = parseAnswer(answer.body);
   if (!json.is_object() || !json.contains("choices") || !json["choices"].is_array() || json["choices"].empty()) {
     return GenerationError{GenerationError::Kind::invalidResponse, "the server's answer holds no choice"};
   }

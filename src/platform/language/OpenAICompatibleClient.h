@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 // time-outs; do not call them on the main queue.
 class OpenAICompatibleClient {
  public:
+  // The most an answer may hold, before and after decompression; a profile
+  // is a few kilobytes, so anything near this is not an answer.
+  static constexpr std::size_t kMaximumAnswerBytes = std::size_t{1} << 20;
+
   explicit OpenAICompatibleClient(LanguageModelConfiguration configuration);
 
   // GET <url>/v1/models: the identifiers of the models the server offers.

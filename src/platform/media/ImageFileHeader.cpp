@@ -97,6 +97,7 @@ std::optional<ImageFileHeader> readJpeg(Bytes d, std::string* error) {
     bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startOfFrame && !haveSize) {
       if (segment.size() < 5) return fail(error, "corrupt JPEG frame header");
+      header.arithmeticCoded = marker >= 0xC9;
       header.height = be16(segment, 1);
       header.width = be16(segment, 3);
       haveSize = true;
@@ -197,6 +198,7 @@ std::optional<ImageFileHeader> readBmp(Bytes d, std::string* error) {
     header.height = height < 0 ? std::uint64_t(-std::int64_t(height)) : std::uint64_t(height);
     std::uint32_t bitsPerPixel = le16(d, 28);
     std::uint32_t compression = d.size() >= 34 ? le32(d, 30) : 0;
+    header.bmpCompression = compression;
     // Uncompressed pixel rows have a known size: a file shorter than that was cut.
     if (compression == 0 && bitsPerPixel >= 1 && bitsPerPixel <= 32) {
       std::uint64_t row = (header.width * bitsPerPixel + 31) / 32 * 4;
@@ -243,16 +245,55 @@ CGImagePropertyOrientation exifOrientation(std::span<const std::uint8_t> tiff) {
   return fromTag(reader.tag(274));
 }
 
+std::optional<ImageFileFormat> ImageFileHeader::sniff(std::span<const std::uint8_t> d) {
+  if (d.size() >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return ImageFileFormat::jpeg;
+  if (startsWith(d, 0, "\x89PNG\r\n\x1a\n")) return ImageFileFormat::png;
+  if (startsWith(d, 0, "RIFF") && startsWith(d, 8, "WEBP")) return ImageFileFormat::webp;
+  if (startsWith(d, 0, "BM")) return ImageFileFormat::bmp;
+  if (startsWith(d, 0, "II*") || startsWith(d, 0, "MM")) return ImageFileFormat::tiff;
+  if (isHeif(d)) return ImageFileFormat::heif;
+  return std::nullopt;
+}
+
 std::optional<ImageFileHeader> ImageFileHeader::read(std::span<const std::uint8_t> d, std::string* error) {
-  if (d.size() >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return readJpeg(d, error);
-  if (startsWith(d, 0, "\x89PNG\r\n\x1a\n")) return readPng(d, error);
-  if (startsWith(d, 0, "RIFF") && startsWith(d, 8, "WEBP")) return readWebp(d, error);
-  if (startsWith(d, 0, "BM")) return readBmp(d, error);
-  if (startsWith(d, 0, "II*") || startsWith(d, 0, "MM")) return readTiff(d, error);
-  if (isHeif(d)) {
-    ImageFileHeader header;
-    header.format = ImageFileFormat::heif;
-    return header;
+  auto format = sniff(d);
+  if (!format) return fail(error, kUnknownFormat);
+  switch (*format) {
+    case ImageFileFormat::jpeg: return readJpeg(d, error);
+    case ImageFileFormat::png: return readPng(d, error);
+    case ImageFileFormat::webp: return readWebp(d, error);
+    case ImageFileFormat::bmp: return readBmp(d, error);
+    case ImageFileFormat::tiff: return readTiff(d, error);
+    case ImageFileFormat::heif: break;
   }
-  return fail(error, "not a supported image (JPEG, PNG, WebP, BMP, TIFF or HEIC)");
+  ImageFileHeader header;
+  header.format = ImageFileFormat::heif;
+  return header;
+}
+
+std::optional<std::string> ImageFileHeader::implausibleFor(std::uint64_t fileBytes) const {
+  const std::uint64_t pixels = width * height;
+  bool plausible = true;
+  switch (format) {
+    case ImageFileFormat::jpeg:
+      // Huffman coding spends at least one bit on every 8 x 8 block of the
+      // first component in its first scan, progressive or not. Arithmetic
+      // coding can spend less, so it is left to the pixel limit.
+      if (!arithmeticCoded) plausible = fileBytes * 8 >= ((width + 7) / 8) * ((height + 7) / 8);
+      break;
+    case ImageFileFormat::png:
+      // Each row is a filter byte and at least one bit per pixel, and
+      // deflate shrinks nothing by more than 1032 to 1.
+      plausible = fileBytes * 1032 >= height * (1 + (width + 7) / 8);
+      break;
+    case ImageFileFormat::bmp:
+      // A run-length pair names at most 255 pixels in two bytes.
+      if (bmpCompression == 1 || bmpCompression == 2) plausible = fileBytes * 128 >= pixels;
+      break;
+    default:
+      break;
+  }
+  if (plausible) return std::nullopt;
+  return "corrupt picture (its " + std::to_string(fileBytes) + " bytes cannot hold the " + std::to_string(width) +
+         " x " + std::to_string(height) + " pixels it declares)";
 }

@@ -26,6 +26,20 @@ struct ImageFileHeader {
   // None, with `error` set, for an unknown format or a header that is cut
   // short or inconsistent.
   static std::optional<ImageFileHeader> read(std::span<const std::uint8_t> data, std::string* error);
+  static constexpr const char* kUnknownFormat = "not a supported image (JPEG, PNG, WebP, BMP, TIFF or HEIC)";
+  // The format by its signature alone, from the first few bytes.
+  static std::optional<ImageFileFormat> sniff(std::span<const std::uint8_t> data);
+
+  // Whether `fileBytes` bytes can hold the pixels this header declares, for
+  // the formats whose coding has a known best case (JPEG with Huffman
+  // coding, PNG, run-length BMP). A tiny file declaring a huge picture is a
+  // decompression bomb: its decoder would allocate and work for the declared
+  // size. The reason when not.
+  std::optional<std::string> implausibleFor(std::uint64_t fileBytes) const;
+
+  // Set by read(): what the plausibility check needs to know of the coding.
+  bool arithmeticCoded = false;      // JPEG
+  std::uint32_t bmpCompression = 0;  // BMP: 1 = RLE8, 2 = RLE4
 };
 
 // The orientation tag (274) of TIFF-structured metadata, the layout EXIF uses;

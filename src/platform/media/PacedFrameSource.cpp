@@ -9,6 +9,7 @@ void PacedFrameSource::start(std::shared_ptr<FrameSink> sink) {
   if (thread_.joinable()) thread_.join();
   stopping_ = false;
   finished_ = false;
+  running_ = true;
   thread_ = std::thread([this, sink = std::move(sink)] {
     run(sink);
     std::lock_guard done(mutex_);
@@ -19,12 +20,24 @@ void PacedFrameSource::start(std::shared_ptr<FrameSink> sink) {
 void PacedFrameSource::stop() {
   std::thread thread;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     stopping_ = true;
     thread = std::move(thread_);
+    if (!thread.joinable()) {
+      // Another stop() (the session on one thread, the destructor on
+      // another) is joining the thread: return only once it has ended, so
+      // no caller frees what the thread still uses.
+      joined_.wait(lock, [this] { return !running_; });
+      return;
+    }
   }
   wake_.notify_all();
-  if (thread.joinable()) thread.join();
+  thread.join();
+  {
+    std::lock_guard lock(mutex_);
+    running_ = false;
+  }
+  joined_.notify_all();
 }
 
 bool PacedFrameSource::sleepUntil(std::chrono::steady_clock::time_point due) {

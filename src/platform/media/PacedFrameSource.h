@@ -23,7 +23,8 @@ enum class FramePacing {
 // clock restarts with it, so a pause does not cause a burst.
 //
 // Subclasses must call stop() in their destructor, before their own members
-// go away, because the thread calls nextFrame().
+// go away, because the thread calls nextFrame(). stop() returns only once the
+// thread has ended, even when another thread is stopping it at that moment.
 class PacedFrameSource : public FrameSource {
  public:
   struct Frame {
@@ -52,8 +53,10 @@ class PacedFrameSource : public FrameSource {
   const FramePacing pacing_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable joined_;
   bool stopping_ = false;
   bool finished_ = false;
+  bool running_ = false;  // a thread was started and is not yet joined
   std::thread thread_;
   std::int64_t nextFrameNumber_ = 0;  // touched by the source thread only
 };

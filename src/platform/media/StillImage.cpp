@@ -3,12 +3,12 @@
 #include <libheif/heif.h>
 
 #include <cstring>
-#include <fstream>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "ImageFile.h"
 #include "ImageFileHeader.h"
 
 namespace {
@@ -98,17 +98,9 @@ StillImage::StillImage(std::shared_ptr<const PixelBuffer> pixels, CGImagePropert
     : pixels_(std::move(pixels)), orientation_(orientation), scale_(scale > 0 ? scale : 1.0) {}
 
 Result<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path) {
-  std::error_code code;
-  auto status = std::filesystem::status(path, code);
-  if (code) return Error{Error::Kind::cannotOpen, code.message()};
-  if (std::filesystem::is_directory(status)) return Error{Error::Kind::cannotOpen, "is a folder, not a file"};
-  if (!std::filesystem::is_regular_file(status)) return Error{Error::Kind::cannotOpen, "is not a regular file"};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Error{Error::Kind::cannotOpen, "cannot open file"};
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return Error{Error::Kind::cannotOpen, "cannot read file"};
-  if (data.empty()) return invalid("empty file");
-  return fromData(data);
+  auto data = ImageFile::read(path);
+  if (!data) return data.error();
+  return fromData(*data);
 }
 
 Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data) {
@@ -120,6 +112,9 @@ Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data) {
     return tooLarge(header->width, header->height);
   }
   if (header->damage) return invalid(*header->damage);
+  // Only a file that can hold what it declares reaches a decoder, which
+  // allocates and works for the declared size whatever follows.
+  if (auto why = header->implausibleFor(data.size())) return invalid(*why);
 
   cv::Mat encoded(1, static_cast<int>(data.size()), CV_8UC1, const_cast<std::uint8_t*>(data.data()));
   cv::Mat bgr;

@@ -33,7 +33,9 @@ class StillImage {
   // Decodes JPEG, PNG, WebP, BMP, TIFF (by content, not by name) and HEIC/HEIF.
   // The error's kind says why there is no picture: `cannotOpen` (missing,
   // unreadable, not a regular file), `invalidData` (no supported picture,
-  // corrupt or truncated) or `tooLarge` (declares more than kMaximumPixels).
+  // corrupt, truncated, or too small a file for the picture it declares) or
+  // `tooLarge` (declares more than kMaximumPixels, or the file is larger than
+  // ImageFile::kMaximumFileBytes). Files are read through ImageFile::read.
   static Result<StillImage> contentsOfFile(const std::filesystem::path& path);
   static Result<StillImage> fromData(std::span<const std::uint8_t> data);
 

@@ -5,6 +5,7 @@
 
 #include "Console.h"
 #include "StateDirectories.h"
+#include "UntrustedText.h"
 
 namespace fs = std::filesystem;
 
@@ -99,17 +100,25 @@ std::vector<AnalyticsEvent> AnalyticsClient::events() const {
       SQLITE_OK) {
     return events;
   }
+  // The log is a plain file another program may have written: a column can be
+  // NULL whatever the schema says, and parameters can be any text.
+  auto text = [query](int column) -> std::string {
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(query, column));
+    return value ? std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(query, column))) : std::string();
+  };
   while (sqlite3_step(query) == SQLITE_ROW) {
     AnalyticsEvent event;
     event.id = sqlite3_column_int64(query, 0);
-    event.time = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
-    event.name = reinterpret_cast<const char*>(sqlite3_column_text(query, 2));
+    event.time = text(1);
+    event.name = text(2);
     if (sqlite3_column_type(query, 3) != SQLITE_NULL) {
-      auto parsed = nlohmann::json::parse(reinterpret_cast<const char*>(sqlite3_column_text(query, 3)), nullptr,
-                                          /*allow_exceptions=*/false);
+      const std::string stored = text(3);
+      auto parsed = jsonNestingWithin(stored) ? nlohmann::json::parse(stored, nullptr, /*allow_exceptions=*/false)
+                                              : nlohmann::json(nlohmann::json::value_t::discarded);
       AnalyticsParameters map;
       if (parsed.is_object()) {
-        for (auto& [key, value] : parsed.items()) map[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        for (auto& [key, value] : parsed.items()) map[key] = value.is_string() ? value.get<std::string>()
+                                         : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
       }
       event.parameters = std::move(map);
     }

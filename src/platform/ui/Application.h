@@ -62,8 +62,15 @@ class Application {
 
   std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
   void setKeyWindow(const std::shared_ptr<Window>& window);
-  // Called when the key window changes.
-  void setKeyWindowObserver(std::function<void()> observer) { keyWindowObserver_ = std::move(observer); }
+  // Called when the key window changes. One observer at a time; the token
+  // lets its owner remove it without removing a later one.
+  int setKeyWindowObserver(std::function<void()> observer) {
+    keyWindowObserver_ = std::move(observer);
+    return ++keyWindowObserverToken_;
+  }
+  void removeKeyWindowObserver(int token) {
+    if (token == keyWindowObserverToken_) keyWindowObserver_ = nullptr;
+  }
 
  private:
   std::map<std::string, DelegateFactory, std::less<>> delegateClasses_;
@@ -75,4 +82,5 @@ class Application {
   std::shared_ptr<WindowScene> scene_;
   std::weak_ptr<Window> keyWindow_;
   std::function<void()> keyWindowObserver_;
+  int keyWindowObserverToken_ = 0;
 };

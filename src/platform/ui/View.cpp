@@ -67,9 +67,11 @@ void View::tap() {
 void View::transition(const std::shared_ptr<View>& view, double duration, AnimationOptions options,
                       const std::function<void()>& animations, std::function<void(bool)> completion) {
   if (view) {
+    if (view->transitions_.size() == kKeptTransitions) view->transitions_.erase(view->transitions_.begin());
     view->transitions_.push_back({duration, options});
+    ++view->transitionCount_;
     view->setProperty("transitionDuration", duration);
-    view->setProperty("transitionCount", static_cast<double>(view->transitions_.size()));
+    view->setProperty("transitionCount", static_cast<double>(view->transitionCount_));
   }
   if (animations) animations();
   if (completion) {

@@ -76,7 +76,12 @@ class View : public std::enable_shared_from_this<View> {
   static void transition(const std::shared_ptr<View>& view, double duration, AnimationOptions options,
                          const std::function<void()>& animations,
                          std::function<void(bool finished)> completion = nullptr);
+  // The latest transitions, oldest first: at most kKeptTransitions, so a
+  // screen that animates for hours does not grow. transitionCount() counts
+  // every one since the view was made.
   const std::vector<TransitionRecord>& transitions() const { return transitions_; }
+  std::size_t transitionCount() const { return transitionCount_; }
+  static constexpr std::size_t kKeptTransitions = 16;
 
  protected:
   void setProperty(const std::string& name, PropertyValue value);
@@ -91,4 +96,5 @@ class View : public std::enable_shared_from_this<View> {
   int nextObserverToken_ = 0;
   std::vector<std::function<void()>> tapActions_;
   std::vector<TransitionRecord> transitions_;
+  std::size_t transitionCount_ = 0;
 };

@@ -96,6 +96,16 @@ TEST(IdentifyCommand, AnUnreadableFileAmongGoodPhotosGetsAnErrorLineAndExitStatu
   EXPECT_EQ(run.lines[2], kCat.string() + ": no dog found");
 }
 
+TEST(IdentifyCommand, FoldersAndDevicesGetAnErrorLineNotAnAbort) {
+  const std::string folder = fs::temp_directory_path().string();
+  CliRun run = identify({folder, "/dev/zero", kCat.string()});
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.lines.size(), 3u);
+  EXPECT_EQ(run.lines[0], folder + ": error: a folder, not a photo");
+  EXPECT_EQ(run.lines[1].rfind("/dev/zero: error: not a regular file", 0), 0u) << run.lines[1];
+  EXPECT_EQ(run.lines[2], kCat.string() + ": no dog found");
+}
+
 TEST(IdentifyCommand, BadUsageExitsWithTwo) {
   EXPECT_EQ(identify({}).status, 2);
   EXPECT_EQ(identify({"--json"}).status, 2);
