@@ -33,10 +33,12 @@ OnnxModelBuilder& OnnxModelBuilder::input(const std::string& name, const std::ve
   return *this;
 }
 
-OnnxModelBuilder& OnnxModelBuilder::output(const std::string& name) {
+OnnxModelBuilder& OnnxModelBuilder::output(const std::string& name, const std::vector<std::int64_t>& dims) {
   auto* value = model_->proto.mutable_graph()->add_output();
   value->set_name(name);
-  value->mutable_type()->mutable_tensor_type()->set_elem_type(onnx::TensorProto::FLOAT);
+  auto* tensor = value->mutable_type()->mutable_tensor_type();
+  tensor->set_elem_type(onnx::TensorProto::FLOAT);
+  for (auto d : dims) tensor->mutable_shape()->add_dim()->set_dim_value(d);
   return *this;
 }
 

@@ -25,7 +25,8 @@ class OnnxModelBuilder {
 
   // A float input; -1 marks a symbolic dimension.
   OnnxModelBuilder& input(const std::string& name, const std::vector<std::int64_t>& dims);
-  OnnxModelBuilder& output(const std::string& name);
+  // A float output; OpenCV insists on a shape, the engine does not need one.
+  OnnxModelBuilder& output(const std::string& name, const std::vector<std::int64_t>& dims = {});
   OnnxModelBuilder& node(const std::string& op, const std::vector<std::string>& inputs,
                          const std::vector<std::string>& outputs, const std::map<std::string, Attribute>& attributes = {},
                          const std::string& domain = "");

@@ -68,28 +68,38 @@ ReferenceTensor convolution(const GraphNode& node, const Values& values, const V
   std::int64_t outChannels = out.dims[1], outHeight = out.dims[2], outWidth = out.dims[3];
   std::int64_t kh = w.dims[2], kw = w.dims[3], perGroupIn = channels / group, perGroupOut = outChannels / group;
   ReferenceTensor y{out.type, out.dims, {}, std::vector<std::int32_t>(std::size_t(count(out.dims)))};
+  std::vector<std::int32_t> shifted(x.integers.size());
+  for (std::size_t i = 0; i < shifted.size(); ++i) shifted[i] = x.integers[i] - xZero;
+  std::vector<std::int32_t> acc(std::size_t(outHeight * outWidth));
   for (std::int64_t oc = 0; oc < outChannels; ++oc) {
     std::int64_t g = oc / perGroupOut;
     std::size_t s = wScales.size() == 1 ? 0 : std::size_t(oc);
     std::int32_t wz = wZero ? wZero->integers.at(wZero->integers.size() == 1 ? 0 : std::size_t(oc)) : 0;
-    float scale = xScale * wScales[s] / yScale;
-    for (std::int64_t oy = 0; oy < outHeight; ++oy) {
-      for (std::int64_t ox = 0; ox < outWidth; ++ox) {
-        std::int64_t acc = bias ? bias->integers[std::size_t(oc)] : 0;
-        for (std::int64_t ic = 0; ic < perGroupIn; ++ic) {
-          for (std::int64_t ky = 0; ky < kh; ++ky) {
-            for (std::int64_t kx = 0; kx < kw; ++kx) {
-              std::int64_t iy = oy * strides[0] - pads[0] + ky * dilations[0];
-              std::int64_t ix = ox * strides[1] - pads[1] + kx * dilations[1];
-              if (iy < 0 || iy >= height || ix < 0 || ix >= width) continue;  // padding is a real zero
-              std::int32_t xv = x.integers[std::size_t(((g * perGroupIn + ic) * height + iy) * width + ix)];
-              std::int32_t wv = w.integers[std::size_t(((oc * perGroupIn + ic) * kh + ky) * kw + kx)];
-              acc += std::int64_t(xv - xZero) * (wv - wz);
-            }
+    std::fill(acc.begin(), acc.end(), bias ? bias->integers[std::size_t(oc)] : 0);
+    for (std::int64_t ic = 0; ic < perGroupIn; ++ic) {
+      const std::int32_t* plane = shifted.data() + (g * perGroupIn + ic) * height * width;
+      for (std::int64_t ky = 0; ky < kh; ++ky) {
+        for (std::int64_t kx = 0; kx < kw; ++kx) {
+          std::int32_t wv = w.integers[std::size_t(((oc * perGroupIn + ic) * kh + ky) * kw + kx)] - wz;
+          // Only the outputs whose window reaches inside the input: padding
+          // is a real zero and adds nothing.
+          std::int64_t offset = kx * dilations[1] - pads[1];
+          std::int64_t firstX = std::max<std::int64_t>(0, (-offset + strides[1] - 1) / strides[1]);
+          std::int64_t endX = std::min<std::int64_t>(outWidth, (width - 1 - offset) / strides[1] + 1);
+          if (width - 1 - offset < 0) continue;
+          for (std::int64_t oy = 0; oy < outHeight; ++oy) {
+            std::int64_t iy = oy * strides[0] - pads[0] + ky * dilations[0];
+            if (iy < 0 || iy >= height) continue;
+            const std::int32_t* row = plane + iy * width;
+            std::int32_t* sums = acc.data() + oy * outWidth;
+            for (std::int64_t ox = firstX; ox < endX; ++ox) sums[ox] += row[ox * strides[1] + offset] * wv;
           }
         }
-        y.integers[std::size_t((oc * outHeight + oy) * outWidth + ox)] = requantised(float(acc) * scale, yZero, out.type);
       }
+    }
+    float scale = xScale * wScales[s] / yScale;
+    for (std::int64_t i = 0; i < outHeight * outWidth; ++i) {
+      y.integers[std::size_t(oc * outHeight * outWidth + i)] = requantised(float(acc[std::size_t(i)]) * scale, yZero, out.type);
     }
   }
   return y;
