@@ -96,7 +96,7 @@ Status mapQLinearAdd(PlanBuilder& plan, const GraphNode& node) {
     auto type = PlanBuilder::dataType(constant->type);
     if (!type || constant->type == ElementType::float32) return unsupportedNode(node, "a constant input must be 8-bit");
     bDesc = PlanBuilder::plainDesc(bDims, constant->type);
-    bArgument.constant = plan.constantMemory(bDesc, constant->bytes.data());
+    bArgument.constant = plan.constantMemory(bDesc, constant->data());
   } else if (bDims == out.dims) {
     bDesc = plan.tensorAt(b).desc;
     bArgument.tensor = b;

@@ -68,19 +68,19 @@ Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::create(const std::fi
                                                                    const Options& options) {
   auto graph = readOnnxFile(onnxFile);
   if (!graph) return graph.error();
-  return prepare(*graph, options);
+  return prepare(std::move(*graph), options);
 }
 
 Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::create(std::span<const std::uint8_t> onnxBytes,
                                                                    const Options& options) {
   auto graph = readOnnxModel(onnxBytes);
   if (!graph) return graph.error();
-  return prepare(*graph, options);
+  return prepare(std::move(*graph), options);
 }
 
-Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(const NetworkGraph& graph, const Options& options) {
+Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph graph, const Options& options) {
   auto implementation = std::make_unique<Implementation>();
-  auto folded = foldShapes(graph, options.extraOutputs);
+  auto folded = foldShapes(std::move(graph), options.extraOutputs);
   if (!folded) return folded.error();
   implementation->graph = std::move(*folded);
   const auto& values = implementation->graph.values;

@@ -73,6 +73,6 @@ class InferenceNetwork {
 
  private:
   explicit InferenceNetwork(std::unique_ptr<Implementation> implementation);
-  static Result<std::shared_ptr<InferenceNetwork>> prepare(const NetworkGraph& graph, const Options& options);
+  static Result<std::shared_ptr<InferenceNetwork>> prepare(NetworkGraph graph, const Options& options);
   std::unique_ptr<Implementation> implementation_;
 };

@@ -49,7 +49,7 @@ std::vector<std::int64_t> ConstantTensor::integers() const {
   if (size == 0 || type == ElementType::float32) return values;
   values.reserve(bytes.size() / size);
   for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
-    const std::uint8_t* p = bytes.data() + at;
+    const std::uint8_t* p = data() + at;
     switch (type) {
       case ElementType::uint8: values.push_back(*p); break;
       case ElementType::int8: values.push_back(static_cast<std::int8_t>(*p)); break;

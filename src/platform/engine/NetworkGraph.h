@@ -16,11 +16,14 @@ std::string_view elementTypeName(ElementType type);
 std::size_t elementSize(ElementType type);
 
 // A tensor whose values are known when the network is loaded (weights,
-// scales, zero points, folded shapes). Values are packed little-endian.
+// scales, zero points, folded shapes). Values are packed little-endian in
+// `bytes` (a string, so the reader can take over protobuf's buffer).
 struct ConstantTensor {
   ElementType type = ElementType::undefined;
   std::vector<std::int64_t> dims;
-  std::vector<std::uint8_t> bytes;
+  std::string bytes;
+
+  const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
 
   std::int64_t count() const;
   // The values widened or converted, whatever the integer type; empty for

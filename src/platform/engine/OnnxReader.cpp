@@ -28,7 +28,7 @@ Error invalid(std::string message) { return Error{Error::Kind::invalidData, std:
 
 // The typed repeated fields hold small types widened: int8/uint8/int32 in
 // int32_data, int64 in int64_data, float in float_data.
-Result<ConstantTensor> constantTensor(const onnx::TensorProto& proto) {
+Result<ConstantTensor> constantTensor(onnx::TensorProto& proto) {
   ConstantTensor tensor;
   tensor.type = elementType(proto.data_type());
   const std::string name = "tensor \"" + proto.name() + "\"";
@@ -52,7 +52,7 @@ Result<ConstantTensor> constantTensor(const onnx::TensorProto& proto) {
       return invalid(name + " holds " + std::to_string(proto.raw_data().size()) + " bytes where its shape needs " +
                      std::to_string(needed) + " (corrupt or truncated)");
     }
-    tensor.bytes.assign(proto.raw_data().begin(), proto.raw_data().end());
+    tensor.bytes = std::move(*proto.mutable_raw_data());
     return tensor;
   }
   tensor.bytes.resize(needed);
@@ -75,7 +75,7 @@ Result<ConstantTensor> constantTensor(const onnx::TensorProto& proto) {
       break;
     default:  // int8, uint8: one byte per widened value
       if (proto.int32_data_size() != count) return mismatch(proto.int32_data_size());
-      for (std::int64_t i = 0; i < count; ++i) tensor.bytes[std::size_t(i)] = std::uint8_t(proto.int32_data(int(i)));
+      for (std::int64_t i = 0; i < count; ++i) tensor.bytes[std::size_t(i)] = char(std::uint8_t(proto.int32_data(int(i))));
       break;
   }
   return tensor;
@@ -94,7 +94,7 @@ GraphValueInfo valueInfo(const onnx::ValueInfoProto& proto) {
   return info;
 }
 
-Result<NodeAttribute> attribute(const onnx::AttributeProto& proto) {
+Result<NodeAttribute> attribute(onnx::AttributeProto& proto) {
   NodeAttribute value;
   switch (proto.type()) {
     case onnx::AttributeProto::INT: value.kind = NodeAttribute::Kind::integer, value.i = proto.i(); break;
@@ -109,7 +109,7 @@ Result<NodeAttribute> attribute(const onnx::AttributeProto& proto) {
       break;
     case onnx::AttributeProto::STRING: value.kind = NodeAttribute::Kind::text, value.s = proto.s(); break;
     case onnx::AttributeProto::TENSOR: {
-      auto tensor = constantTensor(proto.t());
+      auto tensor = constantTensor(*proto.mutable_t());
       if (!tensor) return tensor.error();
       value.kind = NodeAttribute::Kind::tensor;
       value.t = std::move(*tensor);
@@ -122,20 +122,16 @@ Result<NodeAttribute> attribute(const onnx::AttributeProto& proto) {
 
 }  // namespace
 
-Result<NetworkGraph> readOnnxModel(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return invalid("the model file is empty");
-  if (bytes.size() > kMaximumModelBytes) return Error{Error::Kind::tooLarge, "the model file is larger than 1 GiB"};
-  onnx::ModelProto model;
-  if (!model.ParseFromArray(bytes.data(), int(bytes.size()))) {
-    return invalid("the model file is not a readable ONNX model (corrupt or truncated)");
-  }
+namespace {
+
+Result<NetworkGraph> convert(onnx::ModelProto& model) {
   if (!model.has_graph() || model.graph().node_size() == 0) return invalid("the model file holds no graph");
   NetworkGraph graph;
   for (const auto& opset : model.opset_import()) {
     if (opset.domain().empty() || opset.domain() == "ai.onnx") graph.opsetVersion = opset.version();
   }
-  const auto& proto = model.graph();
-  for (const auto& initializer : proto.initializer()) {
+  auto& proto = *model.mutable_graph();
+  for (auto& initializer : *proto.mutable_initializer()) {
     auto tensor = constantTensor(initializer);
     if (!tensor) return tensor.error();
     graph.constants[initializer.name()] = std::move(*tensor);
@@ -145,14 +141,14 @@ Result<NetworkGraph> readOnnxModel(std::span<const std::uint8_t> bytes) {
   }
   for (const auto& output : proto.output()) graph.outputs.push_back(valueInfo(output));
   if (graph.outputs.empty()) return invalid("the graph declares no output");
-  for (const auto& nodeProto : proto.node()) {
+  for (auto& nodeProto : *proto.mutable_node()) {
     GraphNode node;
     node.opType = nodeProto.op_type();
     node.domain = nodeProto.domain() == "ai.onnx" ? std::string() : nodeProto.domain();
     node.name = nodeProto.name();
     node.inputs.assign(nodeProto.input().begin(), nodeProto.input().end());
     node.outputs.assign(nodeProto.output().begin(), nodeProto.output().end());
-    for (const auto& attributeProto : nodeProto.attribute()) {
+    for (auto& attributeProto : *nodeProto.mutable_attribute()) {
       auto value = attribute(attributeProto);
       if (!value) return Error{value.error().kind, node.label() + ": " + value.error().message};
       node.attributes[attributeProto.name()] = std::move(*value);
@@ -160,6 +156,18 @@ Result<NetworkGraph> readOnnxModel(std::span<const std::uint8_t> bytes) {
     graph.nodes.push_back(std::move(node));
   }
   return graph;
+}
+
+}  // namespace
+
+Result<NetworkGraph> readOnnxModel(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return invalid("the model file is empty");
+  if (bytes.size() > kMaximumModelBytes) return Error{Error::Kind::tooLarge, "the model file is larger than 1 GiB"};
+  onnx::ModelProto model;
+  if (!model.ParseFromArray(bytes.data(), int(bytes.size()))) {
+    return invalid("the model file is not a readable ONNX model (corrupt or truncated)");
+  }
+  return convert(model);
 }
 
 Result<NetworkGraph> readOnnxFile(const std::filesystem::path& file) {
@@ -170,11 +178,15 @@ Result<NetworkGraph> readOnnxFile(const std::filesystem::path& file) {
   }
   if (size > kMaximumModelBytes) return Error{Error::Kind::tooLarge, file.filename().string() + " is larger than 1 GiB"};
   std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes(size);
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-    return Error{Error::Kind::cannotOpen, file.filename().string() + " cannot be read"};
+  if (!in) return Error{Error::Kind::cannotOpen, file.filename().string() + " cannot be read"};
+  auto named = [&](const Error& e) { return Error{e.kind, file.filename().string() + ": " + e.message}; };
+  if (size == 0) return named(invalid("the model file is empty"));
+  // Parsed straight from the file: the weights are copied once, into the graph.
+  onnx::ModelProto model;
+  if (!model.ParseFromIstream(&in)) {
+    return named(invalid("the model file is not a readable ONNX model (corrupt or truncated)"));
   }
-  auto graph = readOnnxModel(bytes);
-  if (!graph) return Error{graph.error().kind, file.filename().string() + ": " + graph.error().message};
+  auto graph = convert(model);
+  if (!graph) return named(graph.error());
   return graph;
 }

@@ -15,8 +15,10 @@ namespace {
 // point is 128 are the same numbers shifted, so they are taken as signed
 // with zero point 0; any other zero point of the weights has no kernel.
 struct SignedWeights {
-  std::vector<std::int8_t> values;
+  const std::int8_t* values;  // the constant's own bytes, or `shifted`
+  std::size_t count;
   std::vector<float> scales;
+  std::vector<std::int8_t> shifted;
 };
 
 Result<SignedWeights> signedWeights(const PlanBuilder& plan, const GraphNode& node, std::size_t index,
@@ -36,8 +38,12 @@ Result<SignedWeights> signedWeights(const PlanBuilder& plan, const GraphNode& no
   for (auto point : *zeroPoints) {
     if (point != shift) return unsupportedNode(node, "weights with a zero point other than 0 have no kernel");
   }
-  SignedWeights result{std::vector<std::int8_t>(weights->bytes.size()), std::move(*scales)};
-  for (std::size_t i = 0; i < weights->bytes.size(); ++i) result.values[i] = std::int8_t(weights->bytes[i] - shift);
+  SignedWeights result{reinterpret_cast<const std::int8_t*>(weights->data()), weights->bytes.size(), std::move(*scales), {}};
+  if (shift != 0) {
+    result.shifted.resize(result.count);
+    for (std::size_t i = 0; i < result.count; ++i) result.shifted[i] = std::int8_t(weights->data()[i] - shift);
+    result.values = result.shifted.data();
+  }
   return result;
 }
 
@@ -122,10 +128,10 @@ Status mapQLinearConv(PlanBuilder& plan, const GraphNode& node) {
     } else {
       // Without padding, sum((x - z) * w) = sum(x * w) - z * sum(w): the
       // zero point costs nothing when it moves into the bias.
-      std::size_t perChannel = weights->values.size() / std::size_t(outChannels);
+      std::size_t perChannel = weights->count / std::size_t(outChannels);
       for (std::size_t c = 0; c < std::size_t(outChannels); ++c) {
-        std::int64_t sum = std::accumulate(weights->values.begin() + std::ptrdiff_t(c * perChannel),
-                                           weights->values.begin() + std::ptrdiff_t((c + 1) * perChannel), std::int64_t{0});
+        std::int64_t sum = std::accumulate(weights->values + c * perChannel, weights->values + (c + 1) * perChannel,
+                                           std::int64_t{0});
         (*bias)[c] -= std::int32_t(input->zeroPoint * sum);
       }
     }
@@ -134,9 +140,9 @@ Status mapQLinearConv(PlanBuilder& plan, const GraphNode& node) {
 
   memory::dims userDims = group == 1 ? memory::dims{wDims[0], wDims[1], wDims[2], wDims[3]}
                                      : memory::dims{group, wDims[0] / group, wDims[1], wDims[2], wDims[3]};
-  auto userWeights = plan.constantMemory(
+  auto userWeights = plan.view(
       memory::desc(userDims, memory::data_type::s8, group == 1 ? memory::format_tag::oihw : memory::format_tag::goihw),
-      weights->values.data());
+      weights->values);
   auto biasDesc = memory::desc({outChannels}, memory::data_type::s32, memory::format_tag::x);
   auto dstDesc = PlanBuilder::activationDesc(out.dims, out.type);
   auto anyWeights = memory::desc(userDims, memory::data_type::s8, memory::format_tag::any);
@@ -183,8 +189,8 @@ Status mapQLinearMatMul(PlanBuilder& plan, const GraphNode& node) {
       bias[std::size_t(column)] -= input->zeroPoint * weights->values[std::size_t(row * n + column)];
     }
   }
-  auto userWeights = plan.constantMemory(memory::desc({k, n}, memory::data_type::s8, memory::format_tag::ab),
-                                         weights->values.data());
+  auto userWeights = plan.view(memory::desc({k, n}, memory::data_type::s8, memory::format_tag::ab),
+                                         weights->values);
   auto biasDesc = memory::desc({1, n}, memory::data_type::s32, memory::format_tag::ab);
   auto dstDesc = PlanBuilder::plainDesc(out.dims, out.type);
   dnnl::matmul::desc descriptor(plan.tensorAt(a).desc, memory::desc({k, n}, memory::data_type::s8, memory::format_tag::any),

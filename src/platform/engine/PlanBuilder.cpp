@@ -155,8 +155,11 @@ memory PlanBuilder::constantMemory(const memory::desc& desc, const void* bytes) 
   return value;
 }
 
+memory PlanBuilder::view(const memory::desc& desc, const void* bytes) const {
+  return memory(desc, engine_, const_cast<void*>(bytes));
+}
+
 memory PlanBuilder::reordered(const memory& from, const memory::desc& to) {
-  if (from.get_desc() == to) return from;
   // Weights are small and reordered once; waking more threads for them
   // costs more than it saves, the more so on a busy machine.
   ThreadCountScope one(1);

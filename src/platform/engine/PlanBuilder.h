@@ -52,7 +52,10 @@ class PlanBuilder {
   Result<int> plain(int tensor);
   // A constant copied into oneDNN memory of `desc` (same element type and count).
   dnnl::memory constantMemory(const dnnl::memory::desc& desc, const void* bytes);
-  // A constant brought into the layout a primitive wants.
+  // A constant's bytes seen as oneDNN memory, without a copy; only to be
+  // handed to reordered(), which makes the plan's own copy.
+  dnnl::memory view(const dnnl::memory::desc& desc, const void* bytes) const;
+  // A constant brought into the layout a primitive wants, owned by the plan.
   dnnl::memory reordered(const dnnl::memory& from, const dnnl::memory::desc& to);
   // Attributes every primitive starts from (user-owned scratchpad).
   static dnnl::primitive_attr attributes();

@@ -16,10 +16,10 @@ std::string joined(const std::set<std::string>& names) {
 
 }  // namespace
 
-Result<FoldedGraph> foldShapes(const NetworkGraph& graph, const std::vector<std::string>& extraOutputs) {
+Result<FoldedGraph> foldShapes(NetworkGraph graph, const std::vector<std::string>& extraOutputs) {
   FoldedGraph folded;
   folded.opsetVersion = graph.opsetVersion;
-  folded.constants = graph.constants;
+  folded.constants = std::move(graph.constants);
   for (const auto& [name, tensor] : folded.constants) folded.values[name] = {tensor.type, tensor.dims};
   for (const auto& input : graph.inputs) {
     ValueInfo info{input.type, input.dims};

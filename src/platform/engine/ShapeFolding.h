@@ -35,7 +35,8 @@ struct FoldedGraph {
 // for (or a symbolic dimension other than the batch); `invalidData` names a
 // node that reads a tensor nothing makes, a shape that does not fit, or an
 // extra output the graph does not have.
-Result<FoldedGraph> foldShapes(const NetworkGraph& graph, const std::vector<std::string>& extraOutputs);
+// The graph's constants move into the result.
+Result<FoldedGraph> foldShapes(NetworkGraph graph, const std::vector<std::string>& extraOutputs);
 
 // Broadcasts two shapes the way elementwise operators do; none when they do
 // not fit.

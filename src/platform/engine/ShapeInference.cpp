@@ -35,8 +35,7 @@ ElementType zeroPointType(const GraphNode& node, std::size_t index, const Infere
 
 ConstantTensor int64Tensor(const std::vector<std::int64_t>& values, std::vector<std::int64_t> dims) {
   ConstantTensor tensor{ElementType::int64, std::move(dims), {}};
-  tensor.bytes.resize(values.size() * 8);
-  std::memcpy(tensor.bytes.data(), values.data(), tensor.bytes.size());
+  tensor.bytes.assign(reinterpret_cast<const char*>(values.data()), values.size() * 8);
   return tensor;
 }
 

@@ -222,7 +222,7 @@ Result<std::map<std::string, ReferenceTensor>> runReference(std::span<const std:
                                                             const std::vector<std::string>& extraOutputs) {
   auto graph = readOnnxModel(model);
   if (!graph) return graph.error();
-  auto folded = foldShapes(*graph, extraOutputs);
+  auto folded = foldShapes(std::move(*graph), extraOutputs);
   if (!folded) return folded.error();
   Values values;
   for (const auto& [name, constant] : folded->constants) values[name] = fromConstant(constant);
