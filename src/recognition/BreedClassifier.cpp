@@ -6,6 +6,7 @@
 #include "Bundle.h"
 #include "CanonicalText.h"
 #include "DispatchQueue.h"
+#include "MLImagePreprocessor.h"
 #include "MLModelConfiguration.h"
 #include "MLPredictionOptions.h"
 #include "PupkinsModel.h"
@@ -67,6 +68,8 @@ void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, b
   // competes with the interface for the processor; a picked photo is what
   // the user waits for and gets every core.
   MLComputeThreads::Scope threads(notifyDelegate ? 1 : MLComputeThreads::allCores());
+  // Both models prepare the picture the same way; it is prepared once.
+  MLInputTensorReuse reuse;
   // Local copies keep the models alive for this call even if the classifier
   // itself is released meanwhile; after the general request starts, nothing
   // here touches the classifier except through its weak reference.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "Bundle.h"
+#include "MLImagePreprocessor.h"
 #include "ConsoleCapture.h"
 #include "MLModel.h"
 #include "OnnxModelBuilder.h"
@@ -115,6 +116,25 @@ TEST(ModelEngine, TheLastFeatureMapComesWithThePredictionWhenAskedFor) {
   auto missing = MLModel::load(shipped("PupkinsModel"), configuration);
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().message.find("no_such_tensor"), std::string::npos);
+}
+
+TEST(ModelEngine, APictureIsPreparedOnceForModelsThatPrepareItAlike) {
+  auto picture = stripes(), other = stripes();
+  MLImageInputDescription input;
+  input.width = input.height = 224;
+  input.pixelScale = 1 / 255.0;
+  input.centerCropFraction = 0.875;
+  MLImageInputDescription larger = input;
+  larger.width = larger.height = 256;
+  auto outside = makeInputTensor(*picture, input);
+  EXPECT_NE(makeInputTensor(*picture, input).data, outside.data) << "no reuse outside a scope";
+  MLInputTensorReuse reuse;
+  auto first = makeInputTensor(*picture, input);
+  EXPECT_EQ(makeInputTensor(*picture, input).data, first.data);
+  EXPECT_EQ(cv::norm(first, outside, cv::NORM_INF), 0.0);
+  EXPECT_EQ(makeInputTensor(*picture, larger).size[2], 256) << "another preparation is made anew";
+  auto another = makeInputTensor(*other, input);
+  EXPECT_NE(another.data, first.data) << "another picture is made anew";
 }
 
 // A copy of the shipped model folder with its own network and labels.

@@ -86,9 +86,10 @@ Result<std::shared_ptr<MLModel>> MLModel::load(const fs::path& url, const MLMode
     }
 
     // One run on a blank picture proves the input shape and the output size.
+    // It uses every core, the setting the engine prepared while loading.
     const auto& input = metadata.description.imageInput;
     std::vector<float> blank(std::size_t(3) * std::size_t(input.width) * std::size_t(input.height), 0.0f);
-    auto scores = engine->run(blank, 1);
+    auto scores = engine->run(blank, MLComputeThreads::allCores());
     if (!scores) {
       throw LoadError{"model.onnx does not run on a " + std::to_string(input.width) + " x " +
                           std::to_string(input.height) + " picture: " + scores.error().message,

@@ -47,7 +47,9 @@ class OpenCvEngine final : public MLModel::Engine {
     std::lock_guard lock(processWide);
     try {
       cv::setNumThreads(threads);
-      cv::Mat tensor(4, shape_, CV_32F, const_cast<float*>(input.data()));
+      // A copy: OpenCV may compute a first layer in place, and the input
+      // may be shared with the next model (MLInputTensorReuse).
+      cv::Mat tensor = cv::Mat(4, shape_, CV_32F, const_cast<float*>(input.data())).clone();
       net_.setInput(tensor, inputName_);
       cv::Mat scores = net_.forward();
       const float* first = scores.ptr<float>();
