@@ -107,8 +107,10 @@ void decodeAndPrepare(benchmark::State& state) {
 void registerAll() {
   for (MLEngine engine : {MLEngine::onednn, MLEngine::opencv}) {
     std::string suffix = std::string("/") + engineName(engine);
+    // One load per process: a second would find oneDNN's primitives already
+    // made. The comparison script starts a process for each measurement.
     benchmark::RegisterBenchmark(("LoadBothModels" + suffix).c_str(), loadBoth, engine)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(1);
     for (const char* name : {"Resnet50", "PupkinsModel"}) {
       for (int threads : {1, 2}) {
         benchmark::RegisterBenchmark(("Forward/" + std::string(name) + suffix + "/threads:" + std::to_string(threads)).c_str(),

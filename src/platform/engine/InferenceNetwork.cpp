@@ -89,9 +89,10 @@ Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph
   }
   implementation->input = {implementation->graph.inputs[0], values.at(implementation->graph.inputs[0]).dims};
   for (const auto& name : implementation->graph.outputs) implementation->outputs.push_back({name, values.at(name).dims});
-  // The primitives for every core are made now, so a network that cannot
-  // run fails here rather than on its first picture.
-  auto plan = implementation->plan(threadCount(0));
+  // The one-thread primitives are made now, so a network that cannot run
+  // fails here rather than on its first picture. One thread is what live
+  // frames use, and making them wakes no thread team.
+  auto plan = implementation->plan(1);
   if (!plan) return plan.error();
   return std::shared_ptr<InferenceNetwork>(new InferenceNetwork(std::move(implementation)));
 }

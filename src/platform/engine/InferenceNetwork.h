@@ -15,7 +15,8 @@ struct NetworkGraph;
 //
 // Made by create(), which reads the graph, folds its shape arithmetic and
 // maps every operator onto a oneDNN primitive; the weights are brought into
-// the kernels' layouts once, there. Immutable afterwards and safe to share:
+// the kernels' layouts once, there (for one thread; other thread counts on
+// first use). Immutable afterwards and safe to share:
 // run() may be called from several threads at once. Each intra-op thread
 // count gets its own set of primitives (oneDNN sizes its kernels for the
 // thread count they are made under), built on first use; runs with the same

@@ -85,17 +85,20 @@ Result<std::shared_ptr<MLModel>> MLModel::load(const fs::path& url, const MLMode
       note += ", " + choice.why;
     }
 
-    // One run on a blank picture proves the input shape and the output size.
-    // It uses every core, the setting the engine prepared while loading.
-    const auto& input = metadata.description.imageInput;
-    std::vector<float> blank(std::size_t(3) * std::size_t(input.width) * std::size_t(input.height), 0.0f);
-    auto scores = engine->run(blank, MLComputeThreads::allCores());
-    if (!scores) {
-      throw LoadError{"model.onnx does not run on a " + std::to_string(input.width) + " x " +
-                          std::to_string(input.height) + " picture: " + scores.error().message,
-                      Error::Kind::invalidData};
+    // The oneDNN engine knows its output size from the graph (and checked the
+    // input shape); for OpenCV DNN one run on a blank picture proves both.
+    std::size_t count = engine->scoreCount().value_or(0);
+    if (!engine->scoreCount()) {
+      const auto& input = metadata.description.imageInput;
+      std::vector<float> blank(std::size_t(3) * std::size_t(input.width) * std::size_t(input.height), 0.0f);
+      auto scores = engine->run(blank, 1);
+      if (!scores) {
+        throw LoadError{"model.onnx does not run on a " + std::to_string(input.width) + " x " +
+                            std::to_string(input.height) + " picture: " + scores.error().message,
+                        Error::Kind::invalidData};
+      }
+      count = scores->front().values.size();
     }
-    std::size_t count = scores->front().values.size();
     if (count != std::size_t(metadata.classes)) {
       throw LoadError{"model.onnx gives " + std::to_string(count) + " scores but metadata.json says " +
                       std::to_string(metadata.classes) + " classes"};

@@ -28,6 +28,11 @@ class OneDnnEngine final : public MLModel::Engine {
     return tensors;
   }
   MLEngine kind() const override { return MLEngine::onednn; }
+  std::optional<std::size_t> scoreCount() const override {
+    std::size_t count = 1;
+    for (auto d : network_->outputs()[scores_].dims) count *= std::size_t(d);
+    return count;
+  }
 
   std::size_t graphOutputs() const { return network_->outputs().size() - innerTensors; }
   std::size_t innerTensors = 0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct MLModel::Engine {
   // tensors asked for at load.
   virtual Result<std::vector<MLTensor>> run(std::span<const float> input, int threads) const = 0;
   virtual MLEngine kind() const = 0;
+  // The number of scores, when the engine knows it without a run.
+  virtual std::optional<std::size_t> scoreCount() const { return std::nullopt; }
 };
 
 // oneDNN's int8 kernels; `unsupported` for a graph they cannot run.
