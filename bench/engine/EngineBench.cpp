@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <random>
 
 #include "BreedClassifier.h"
@@ -104,6 +106,19 @@ void decodeAndPrepare(benchmark::State& state) {
   }
 }
 
+// A phone camera's 12-megapixel JPEG, decoded whole (as a picked photo, for
+// display) and straight to the size identify needs.
+void decodePhoneJpeg(benchmark::State& state, int smallestSide) {
+  static const std::vector<std::uint8_t> jpeg = [] {
+    cv::Mat photo = cv::imread(kDogPhoto.string()), large;
+    cv::resize(photo, large, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
+    std::vector<std::uint8_t> bytes;
+    cv::imencode(".jpg", large, bytes, {cv::IMWRITE_JPEG_QUALITY, 92});
+    return bytes;
+  }();
+  for (auto _ : state) benchmark::DoNotOptimize(StillImage::fromData(jpeg, smallestSide));
+}
+
 void registerAll() {
   for (MLEngine engine : {MLEngine::onednn, MLEngine::opencv}) {
     std::string suffix = std::string("/") + engineName(engine);
@@ -123,6 +138,10 @@ void registerAll() {
     benchmark::RegisterBenchmark(("ClassifyOtherPhoto" + suffix).c_str(), classifyPhoto, engine, kOtherPhoto, false)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
   }
+  benchmark::RegisterBenchmark("Decode12MegapixelJpeg/whole", decodePhoneJpeg, 0)
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+  benchmark::RegisterBenchmark("Decode12MegapixelJpeg/forIdentify", decodePhoneJpeg, 512)
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
   benchmark::RegisterBenchmark("DecodeAndPrepareDogPhoto", decodeAndPrepare)
       ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
