@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BreedClassifier.h"
+#include "MLPredictionOptions.h"
 #include "ManualQueue.h"
 #include "StubModel.h"
 
@@ -238,6 +239,19 @@ TEST_F(BreedClassifierTest, AClassifierReleasedBeforeTheNotificationRunsNotifies
   classifier.reset();
   main->runUntilIdle();
   EXPECT_TRUE(delegate->verdicts.empty());
+}
+
+// A live frame must not compete with the window for the processor; a picked
+// photo is what the user waits for.
+TEST_F(BreedClassifierTest, LiveFramesRunTheModelsOnOneCorePhotosOnEvery) {
+  auto classifier = makeClassifier(StubModel::answering({"beagle"}), StubModel::answering({"beagle"}));
+  std::vector<int> threads;
+  resnet->whileEvaluating = breeds->whileEvaluating = [&] { threads.push_back(MLComputeThreads::current()); };
+  MLComputeThreads::Scope caller(3);
+  classify(*classifier, true);
+  classify(*classifier, false);
+  EXPECT_EQ(threads, (std::vector<int>{1, 1, MLComputeThreads::allCores(), MLComputeThreads::allCores()}));
+  EXPECT_EQ(MLComputeThreads::current(), 3) << "the caller's own setting is back afterwards";
 }
 
 }  // namespace
