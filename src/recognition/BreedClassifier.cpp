@@ -66,8 +66,8 @@ void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, b
                                const Completion& completion) {
   // Live frames evaluate both models on one core, so the capture queue never
   // competes with the interface for the processor; a picked photo is what
-  // the user waits for and gets every core.
-  MLComputeThreads::Scope threads(notifyDelegate ? 1 : MLComputeThreads::allCores());
+  // the user waits for and gets every core that is idle.
+  MLComputeThreads::Scope threads(notifyDelegate ? 1 : MLComputeThreads::idleCores());
   // Both models prepare the picture the same way; it is prepared once.
   MLInputTensorReuse reuse;
   // Local copies keep the models alive for this call even if the classifier

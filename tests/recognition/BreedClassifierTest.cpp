@@ -243,14 +243,20 @@ TEST_F(BreedClassifierTest, AClassifierReleasedBeforeTheNotificationRunsNotifies
 
 // A live frame must not compete with the window for the processor; a picked
 // photo is what the user waits for.
-TEST_F(BreedClassifierTest, LiveFramesRunTheModelsOnOneCorePhotosOnEvery) {
+TEST_F(BreedClassifierTest, LiveFramesRunTheModelsOnOneCorePhotosOnEveryIdleCore) {
   auto classifier = makeClassifier(StubModel::answering({"beagle"}), StubModel::answering({"beagle"}));
   std::vector<int> threads;
   resnet->whileEvaluating = breeds->whileEvaluating = [&] { threads.push_back(MLComputeThreads::current()); };
   MLComputeThreads::Scope caller(3);
   classify(*classifier, true);
   classify(*classifier, false);
-  EXPECT_EQ(threads, (std::vector<int>{1, 1, MLComputeThreads::allCores(), MLComputeThreads::allCores()}));
+  ASSERT_EQ(threads.size(), 4u);
+  EXPECT_EQ(threads[0], 1);
+  EXPECT_EQ(threads[1], 1);
+  // Every idle core: at least one, at most all of them, the same for both models.
+  EXPECT_GE(threads[2], 1);
+  EXPECT_LE(threads[2], MLComputeThreads::allCores());
+  EXPECT_EQ(threads[3], threads[2]);
   EXPECT_EQ(MLComputeThreads::current(), 3) << "the caller's own setting is back afterwards";
 }
 

@@ -6,7 +6,7 @@
 
 // How many cores one evaluation of a model may use. Live camera frames run
 // on one, so the capture queue never competes with the interface for the
-// processor; a picked photo or a batch gets every core.
+// processor; a picked photo or a batch gets every idle core.
 struct MLPredictionOptions {
   // 0: the calling thread's count (MLComputeThreads::current()).
   int threads = 0;
@@ -17,6 +17,12 @@ struct MLPredictionOptions {
 namespace MLComputeThreads {
 
 int allCores();
+// The cores no other thread of the machine wants right now (at least one),
+// read from the kernel's count of runnable tasks. A thread team larger than
+// this waits at every step for members the scheduler has put aside: on a
+// busy machine two threads made one forward pass a hundred times slower
+// than one thread did.
+int idleCores();
 int current();
 
 // Sets the calling thread's count for its lifetime; scopes nest.
