@@ -14,11 +14,25 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Unicode normalisation, so keys that differ only in composed/decomposed
 # accents compare equal.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+# The int8 inference engine: oneDNN for the kernels, ONNX's generated protobuf
+# classes for reading graphs. oneDNN's own CMake package insists on OpenCL
+# headers the CPU engine never needs, so the library is found directly.
+find_library(DNNL_LIBRARY dnnl REQUIRED)
+find_path(DNNL_INCLUDE_DIR oneapi/dnnl/dnnl.hpp REQUIRED)
+find_package(OpenMP REQUIRED)
+find_package(Protobuf REQUIRED)
+find_package(ONNX REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 Multimedia Network DBus)
 
 add_library(woofsy_opencv INTERFACE)
 target_link_libraries(woofsy_opencv INTERFACE ${OpenCV_LIBS})
 target_include_directories(woofsy_opencv SYSTEM INTERFACE ${OpenCV_INCLUDE_DIRS})
+
+add_library(woofsy_dnnl INTERFACE)
+target_link_libraries(woofsy_dnnl INTERFACE ${DNNL_LIBRARY} OpenMP::OpenMP_CXX)
+target_include_directories(woofsy_dnnl SYSTEM INTERFACE ${DNNL_INCLUDE_DIR})
+add_library(woofsy_onnx INTERFACE)
+target_link_libraries(woofsy_onnx INTERFACE onnx_proto)
 
 if(WOOFSY_BUILD_TESTS)
   find_package(GTest REQUIRED)

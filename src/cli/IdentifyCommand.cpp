@@ -87,11 +87,18 @@ std::string jsonLine(const PhotoOutcome& outcome) {
   return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The classifiers read 224 x 224 pixels from the centre 87.5 % of a picture
+// (256 on its shorter side). Nothing here is displayed, so a large JPEG is
+// decoded straight to a smaller size, but to no less than twice that: the
+// final shrink then still averages over the pixels, and the answers stay
+// those of the whole picture (a phone's 12-megapixel photo decodes at 1/4).
+constexpr int kSmallestUsefulSide = 512;
+
 // A photo as the app treats a picked one: decoded, drawn upright into a
 // buffer, classified without telling a delegate.
 PhotoOutcome identify(BreedClassifier& classifier, const std::string& file) {
   PhotoOutcome outcome{file, std::nullopt, std::nullopt};
-  auto image = StillImage::contentsOfFile(file);
+  auto image = StillImage::contentsOfFile(file, kSmallestUsefulSide);
   if (!image) {
     outcome.error = image.error().message;
     return outcome;

@@ -6,7 +6,9 @@
 #include "Bundle.h"
 #include "CanonicalText.h"
 #include "DispatchQueue.h"
+#include "MLImagePreprocessor.h"
 #include "MLModelConfiguration.h"
+#include "MLPredictionOptions.h"
 #include "PupkinsModel.h"
 #include "Resnet50.h"
 #include "VNClassificationObservation.h"
@@ -62,6 +64,12 @@ bool BreedClassifier::isDogLabel(std::string_view label) const {
 
 void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, bool notifyDelegate,
                                const Completion& completion) {
+  // Live frames evaluate both models on one core, so the capture queue never
+  // competes with the interface for the processor; a picked photo is what
+  // the user waits for and gets every core that is idle.
+  MLComputeThreads::Scope threads(notifyDelegate ? 1 : MLComputeThreads::idleCores());
+  // Both models prepare the picture the same way; it is prepared once.
+  MLInputTensorReuse reuse;
   // Local copies keep the models alive for this call even if the classifier
   // itself is released meanwhile; after the general request starts, nothing
   // here touches the classifier except through its weak reference.

@@ -56,7 +56,9 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   // the breed classifier answered, with none otherwise. It is not called
   // when the classifier is released during the call. When `notifyDelegate`
   // is set, the dog verdict also goes to the delegate through the main queue,
-  // queued before any result of this picture can follow.
+  // queued before any result of this picture can follow. Each model runs on
+  // one core for a notifying (live) classification and on every idle core
+  // otherwise (MLComputeThreads::idleCores()).
   void classify(std::shared_ptr<const PixelBuffer> pixelBuffer, bool notifyDelegate, const Completion& completion);
 
   // A photo drawn upright into a new 32-bit ARGB buffer of its size in points

@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 // Runs woofsy-cli with `arguments` (already shell-quoted by the test) and
-// returns its exit status, standard output and standard error.
+// returns its exit status, standard output and standard error. `environment`
+// (e.g. "NAME=value") is set for that run only.
 struct CliResult {
   int status = -1;
   std::string out;
@@ -41,4 +42,6 @@ inline CliResult runShell(const std::string& command, const std::string& input =
   return result;
 }
 
-inline CliResult runCli(const std::string& arguments) { return runShell(std::string(WOOFSY_CLI) + " " + arguments); }
+inline CliResult runCli(const std::string& arguments, const std::string& environment = "") {
+  return runShell(environment + (environment.empty() ? "" : " ") + std::string(WOOFSY_CLI) + " " + arguments);
+}

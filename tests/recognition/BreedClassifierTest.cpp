@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BreedClassifier.h"
+#include "MLPredictionOptions.h"
 #include "ManualQueue.h"
 #include "StubModel.h"
 
@@ -238,6 +239,25 @@ TEST_F(BreedClassifierTest, AClassifierReleasedBeforeTheNotificationRunsNotifies
   classifier.reset();
   main->runUntilIdle();
   EXPECT_TRUE(delegate->verdicts.empty());
+}
+
+// A live frame must not compete with the window for the processor; a picked
+// photo is what the user waits for.
+TEST_F(BreedClassifierTest, LiveFramesRunTheModelsOnOneCorePhotosOnEveryIdleCore) {
+  auto classifier = makeClassifier(StubModel::answering({"beagle"}), StubModel::answering({"beagle"}));
+  std::vector<int> threads;
+  resnet->whileEvaluating = breeds->whileEvaluating = [&] { threads.push_back(MLComputeThreads::current()); };
+  MLComputeThreads::Scope caller(3);
+  classify(*classifier, true);
+  classify(*classifier, false);
+  ASSERT_EQ(threads.size(), 4u);
+  EXPECT_EQ(threads[0], 1);
+  EXPECT_EQ(threads[1], 1);
+  // Every idle core: at least one, at most all of them, the same for both models.
+  EXPECT_GE(threads[2], 1);
+  EXPECT_LE(threads[2], MLComputeThreads::allCores());
+  EXPECT_EQ(threads[3], threads[2]);
+  EXPECT_EQ(MLComputeThreads::current(), 3) << "the caller's own setting is back afterwards";
 }
 
 }  // namespace

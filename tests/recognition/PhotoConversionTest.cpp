@@ -126,6 +126,43 @@ TEST(PhotoConversion, DecodesEveryStillFormat) {
   }
 }
 
+// A large JPEG decoded for a classifier comes straight out at 1/2, 1/4 or
+// 1/8 of its size, never below the side asked for; other formats, and a
+// photo with no room to shrink, come out whole. Turned photos stay upright.
+TEST(PhotoConversion, ALargeJpegIsDecodedStraightToTheSizeAClassifierNeeds) {
+  const cv::Mat upright = pattern(1600, 1200);
+  struct Case {
+    const char* extension;
+    int orientation;  // 0: no EXIF block
+    int smallestSide;
+    int width, height;  // of the buffer drawn upright
+  };
+  for (const auto& c : std::vector<Case>{{".jpg", 0, 512, 800, 600},
+                                         {".jpg", 0, 150, 200, 150},
+                                         {".jpg", 0, 100, 200, 150},
+                                         {".jpg", 0, 1200, 1600, 1200},
+                                         {".jpg", 0, 0, 1600, 1200},
+                                         {".png", 0, 150, 1600, 1200},
+                                         {".jpg", 6, 300, 400, 300}}) {
+    SCOPED_TRACE(std::string(c.extension) + " orientation " + std::to_string(c.orientation) + " smallest side " +
+                 std::to_string(c.smallestSide));
+    cv::Mat stored = upright;
+    if (c.orientation == 6) cv::rotate(upright, stored, cv::ROTATE_90_COUNTERCLOCKWISE);
+    Bytes bytes = c.orientation ? photo_files::jpegWithOrientation(stored, c.orientation)
+                                : photo_files::encode(stored, c.extension);
+    auto image = StillImage::fromData(bytes, c.smallestSide);
+    ASSERT_TRUE(image) << image.error().message;
+    auto buffer = BreedClassifier::pixelBuffer(*image);
+    ASSERT_TRUE(buffer);
+    cv::Mat expected;
+    cv::resize(upright, expected, cv::Size(c.width, c.height), 0, 0, cv::INTER_AREA);
+    expectLooksLike(*buffer, expected, 40, "decoded");
+  }
+  Bytes cut = photo_files::encode(upright, ".jpg");
+  cut.resize(cut.size() / 3);
+  EXPECT_FALSE(StillImage::fromData(cut, 300)) << "a truncated JPEG is still refused";
+}
+
 TEST(PhotoConversion, DecodesHeicPhotos) {
   if (!heif_have_encoder_for_format(heif_compression_HEVC)) GTEST_SKIP() << "libheif has no HEVC encoder here";
   const cv::Mat upright = pattern(64, 48);

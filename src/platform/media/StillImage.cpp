@@ -2,6 +2,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstring>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -97,13 +98,17 @@ cv::Mat upright(const cv::Mat& stored, CGImagePropertyOrientation orientation) {
 StillImage::StillImage(std::shared_ptr<const PixelBuffer> pixels, CGImagePropertyOrientation orientation, double scale)
     : pixels_(std::move(pixels)), orientation_(orientation), scale_(scale > 0 ? scale : 1.0) {}
 
-Result<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path) {
+Result<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path) { return contentsOfFile(path, 0); }
+
+Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data) { return fromData(data, 0); }
+
+Result<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path, int smallestSide) {
   auto data = ImageFile::read(path);
   if (!data) return data.error();
-  return fromData(*data);
+  return fromData(*data, smallestSide);
 }
 
-Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data) {
+Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data, int smallestSide) {
   std::string why;
   auto header = ImageFileHeader::read(data, &why);
   if (!header) return invalid(why);
@@ -116,15 +121,25 @@ Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data) {
   // allocates and works for the declared size whatever follows.
   if (auto why = header->implausibleFor(data.size())) return invalid(*why);
 
+  // JPEG's DCT scaling decodes straight to 1/2, 1/4 or 1/8 of the size.
+  std::uint64_t reduction = 1;
+  if (header->format == ImageFileFormat::jpeg && smallestSide > 0) {
+    std::uint64_t shorter = std::min(header->width, header->height);
+    while (reduction < 8 && shorter / (reduction * 2) >= std::uint64_t(smallestSide)) reduction *= 2;
+  }
+  const int flags[] = {cv::IMREAD_COLOR, cv::IMREAD_REDUCED_COLOR_2, cv::IMREAD_REDUCED_COLOR_4,
+                       cv::IMREAD_REDUCED_COLOR_8};
+  const int flag = flags[reduction == 8 ? 3 : reduction == 4 ? 2 : reduction == 2 ? 1 : 0];
   cv::Mat encoded(1, static_cast<int>(data.size()), CV_8UC1, const_cast<std::uint8_t*>(data.data()));
   cv::Mat bgr;
   try {
-    bgr = cv::imdecode(encoded, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    bgr = cv::imdecode(encoded, flag | cv::IMREAD_IGNORE_ORIENTATION);
   } catch (const cv::Exception&) {
     bgr.release();
   }
   if (bgr.empty()) return invalid("corrupt or truncated picture");
-  if (static_cast<std::uint64_t>(bgr.cols) != header->width || static_cast<std::uint64_t>(bgr.rows) != header->height) {
+  if (static_cast<std::uint64_t>(bgr.cols) != (header->width + reduction - 1) / reduction ||
+      static_cast<std::uint64_t>(bgr.rows) != (header->height + reduction - 1) / reduction) {
     return invalid("corrupt picture (size differs from its header)");
   }
   auto buffer = bufferFromBgr(bgr);

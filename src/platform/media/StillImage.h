@@ -39,6 +39,14 @@ class StillImage {
   static Result<StillImage> contentsOfFile(const std::filesystem::path& path);
   static Result<StillImage> fromData(std::span<const std::uint8_t> data);
 
+  // The same, for a caller that needs no more than `smallestSide` pixels on
+  // the picture's shorter side (a classifier's input, not a display): a JPEG
+  // is decoded straight to 1/2, 1/4 or 1/8 of its size (the largest step
+  // that keeps the shorter side at least `smallestSide`), which skips most
+  // of the decoding work. Other formats decode whole.
+  static Result<StillImage> contentsOfFile(const std::filesystem::path& path, int smallestSide);
+  static Result<StillImage> fromData(std::span<const std::uint8_t> data, int smallestSide);
+
   // What to tell a person who picked a file that gave `error`: "This file
   // could not be opened", "This is not a photo Woofsy can read" or "This
   // photo is too large".

@@ -4,7 +4,49 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
+struct MLInputTensorReuse::Entry {
+  const PixelBuffer* image = nullptr;
+  MLImageInputDescription input;
+  cv::Mat tensor;
+};
+
+namespace {
+
+thread_local MLInputTensorReuse::Entry* reusable = nullptr;
+
+bool samePreparation(const MLImageInputDescription& a, const MLImageInputDescription& b) {
+  return a.width == b.width && a.height == b.height && a.channelOrder == b.channelOrder &&
+         a.pixelScale == b.pixelScale && a.mean == b.mean && a.std == b.std &&
+         a.centerCropFraction == b.centerCropFraction;
+}
+
+cv::Mat prepare(const PixelBuffer& image, const MLImageInputDescription& input);
+
+}  // namespace
+
+MLInputTensorReuse::MLInputTensorReuse() {
+  if (reusable) return;
+  entry_ = std::make_unique<Entry>();
+  reusable = entry_.get();
+}
+
+MLInputTensorReuse::~MLInputTensorReuse() {
+  if (entry_) reusable = nullptr;
+}
+
 cv::Mat makeInputTensor(const PixelBuffer& image, const MLImageInputDescription& input) {
+  if (!reusable) return prepare(image, input);
+  if (reusable->image != &image || !samePreparation(reusable->input, input)) {
+    reusable->tensor = prepare(image, input);
+    reusable->image = &image;
+    reusable->input = input;
+  }
+  return reusable->tensor;
+}
+
+namespace {
+
+cv::Mat prepare(const PixelBuffer& image, const MLImageInputDescription& input) {
   cv::Mat pixels(image.height(), image.width(), CV_8UC4, const_cast<std::uint8_t*>(image.baseAddress()),
                  image.bytesPerRow());
 
@@ -38,3 +80,5 @@ cv::Mat makeInputTensor(const PixelBuffer& image, const MLImageInputDescription&
   }
   return tensor;
 }
+
+}  // namespace

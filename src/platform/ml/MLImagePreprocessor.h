@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <opencv2/core.hpp>
 
 #include "MLModelDescription.h"
@@ -11,3 +12,22 @@
 // or a 12-megapixel photo costs one crop-and-resize. `image` must be BGRA32
 // or ARGB32 with rows of at least width * 4 bytes.
 cv::Mat makeInputTensor(const PixelBuffer& image, const MLImageInputDescription& input);
+
+// While one of these lives on a thread, makeInputTensor() on that thread
+// hands back the tensor it already made for the same picture and the same
+// preparation instead of making it again: the classifier runs two models
+// that prepare a picture identically. The picture must stay alive and
+// unchanged for the scope (pixel buffers are read-only once filled). Scopes
+// do not nest; an inner one is ignored.
+class MLInputTensorReuse {
+ public:
+  MLInputTensorReuse();
+  ~MLInputTensorReuse();
+  MLInputTensorReuse(const MLInputTensorReuse&) = delete;
+  MLInputTensorReuse& operator=(const MLInputTensorReuse&) = delete;
+
+  struct Entry;
+
+ private:
+  std::unique_ptr<Entry> entry_;
+};

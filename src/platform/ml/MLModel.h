@@ -3,24 +3,34 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "MLFeatureProvider.h"
 #include "MLModelConfiguration.h"
 #include "MLModelDescription.h"
+#include "MLPredictionOptions.h"
 #include "PixelBuffer.h"
+#include "Result.h"
 
 // A compiled image classifier loaded from its folder (`<Name>.mlmodelc/`
-// holding model.onnx, labels.txt and metadata.json), run on the CPU with
-// OpenCV DNN. Immutable after loading and safe to use from several threads:
-// evaluations of one model are serialised, since the network keeps its
-// buffers between runs.
+// holding model.onnx, labels.txt and metadata.json), run on the CPU: by the
+// oneDNN int8 engine, or by OpenCV DNN for a graph that engine cannot run
+// (see MLEngine). Immutable after loading and safe to use from several
+// threads; evaluations with the same thread count are serialised, since the
+// network keeps its buffers between runs.
 class MLModel {
  public:
-  // None, with `error` naming the folder and the problem, when a file is
-  // missing or unreadable, the metadata is unusable, or the number of labels
-  // differs from the number of scores the network gives.
+  // Loads the folder. Errors name the folder and the problem: `cannotOpen`
+  // for a missing file, `invalidData` for unusable metadata or labels, a
+  // corrupt or truncated model, or labels that do not match the scores,
+  // `unsupported` when the engine asked for cannot run the graph. A model
+  // that falls back to OpenCV DNN says so in one console line.
+  static Result<std::shared_ptr<MLModel>> load(const std::filesystem::path& url,
+                                               const MLModelConfiguration& configuration);
+
+  // load(), with the error's message in `error`.
   static std::shared_ptr<MLModel> modelWithContentsOfURL(const std::filesystem::path& url,
                                                          const MLModelConfiguration& configuration,
                                                          std::string* error);
@@ -30,6 +40,17 @@ class MLModel {
 
   const MLModelDescription& modelDescription() const { return description_; }
   MLComputeUnits computeUnits() const { return computeUnits_; }
+  // The engine running the network (never `automatic`) and one line saying
+  // why: the oneDNN version and instruction set, or what sent the model to
+  // OpenCV DNN.
+  MLEngine engine() const;
+  const std::string& engineNote() const { return engineNote_; }
+
+  // One evaluation of a picture (BGRA32 or ARGB32, any size) or of an input
+  // tensor already prepared (1 x 3 x height x width floats, as
+  // makeInputTensor() makes it).
+  Result<MLPrediction> predict(const PixelBuffer& image, const MLPredictionOptions& options = {}) const;
+  Result<MLPrediction> predictTensor(std::span<const float> tensor, const MLPredictionOptions& options = {}) const;
 
   // Runs the model on the feature named by the description's image input
   // (a pixel buffer of any size). The output holds the probabilities under
@@ -37,15 +58,19 @@ class MLModel {
   std::shared_ptr<MLFeatureProvider> predictionFromFeatures(const MLFeatureProvider& input, std::string* error) const;
 
   // The probability of every class, in classLabels order, for one picture
-  // (BGRA32 or ARGB32). None, with `error`, for a picture it cannot read.
+  // (BGRA32 or ARGB32), with the calling thread's thread count. None, with
+  // `error`, for a picture it cannot read.
   std::optional<std::vector<float>> probabilities(const PixelBuffer& image, std::string* error) const;
 
   struct Engine;
 
  private:
-  MLModel(MLModelDescription description, MLComputeUnits units, std::unique_ptr<Engine> engine);
+  MLModel(MLModelDescription description, MLComputeUnits units, std::unique_ptr<Engine> engine, bool logits,
+          std::string engineNote);
 
   MLModelDescription description_;
   MLComputeUnits computeUnits_;
   std::unique_ptr<Engine> engine_;
+  bool outputsLogits_;
+  std::string engineNote_;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Which processors a model may run on. Only the CPU exists here; the other
 // values are kept so code written against the full set reads the same.
 enum class MLComputeUnits : int {
@@ -9,6 +12,11 @@ enum class MLComputeUnits : int {
   cpuAndNeuralEngine = 3,
 };
 
+// What runs a model's network. `automatic` takes WOOFSY_ENGINE
+// ("onednn" or "opencv") when it is set, else the oneDNN int8 engine, and
+// OpenCV DNN for a graph the oneDNN engine has no kernels for.
+enum class MLEngine { automatic, onednn, opencv };
+
 // Settings for loading a model. One configuration object may be shared by
 // several loads; it is read, never kept, by the loader.
 class MLModelConfiguration {
@@ -16,6 +24,19 @@ class MLModelConfiguration {
   MLComputeUnits computeUnits() const { return computeUnits_; }
   void setComputeUnits(MLComputeUnits units) { computeUnits_ = units; }
 
+  // An engine named here is used or the load fails; it is not overridden
+  // by WOOFSY_ENGINE.
+  MLEngine preferredEngine() const { return engine_; }
+  void setPreferredEngine(MLEngine engine) { engine_ = engine; }
+
+  // Inner tensors to return with every prediction, by their names in the
+  // graph (e.g. the last convolution's feature map). Only the oneDNN engine
+  // returns them; a model running on OpenCV DNN returns none.
+  const std::vector<std::string>& innerTensorNames() const { return innerTensors_; }
+  void setInnerTensorNames(std::vector<std::string> names) { innerTensors_ = std::move(names); }
+
  private:
   MLComputeUnits computeUnits_ = MLComputeUnits::all;
+  MLEngine engine_ = MLEngine::automatic;
+  std::vector<std::string> innerTensors_;
 };

@@ -1,0 +1,155 @@
+// woofsy-cli model: what a compiled-model folder holds, which engine runs
+// it and why, and how fast one forward pass is on this machine.
+
+#include <time.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <random>
+
+#include "Command.h"
+#include "Console.h"
+#include "InferenceNetwork.h"
+#include "MLModel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int run(const std::vector<std::string>& args);
+
+const Command kCommand{
+    "model",
+    "model info DIR | model bench DIR [--threads N]",
+    "describe a model folder (inputs, outputs, labels, engine) or time its forward pass",
+    run,
+};
+const CommandRegistration registration(kCommand);
+
+constexpr int kWarmUpRuns = 10;
+constexpr int kTimedRuns = 60;
+
+std::string joinedDims(const std::vector<std::int64_t>& dims) {
+  std::string text;
+  for (auto d : dims) text += (text.empty() ? "" : " x ") + std::to_string(d);
+  return text;
+}
+
+Result<std::shared_ptr<MLModel>> load(const fs::path& folder) {
+  MLModelConfiguration configuration;
+  configuration.setComputeUnits(MLComputeUnits::cpuOnly);
+  return MLModel::load(folder, configuration);
+}
+
+int info(const fs::path& folder) {
+  auto model = load(folder);
+  if (!model) {
+    std::cerr << "woofsy-cli model: " << model.error().message << "\n";
+    return kExitFailure;
+  }
+  const auto& description = (*model)->modelDescription();
+  const auto& image = description.imageInput;
+  std::cout << folder.filename().string() << "\n";
+  if (!description.metadataDescription.empty()) std::cout << "  description: " << description.metadataDescription << "\n";
+  std::printf("  picture: \"%s\" %d x %d %s, scale %g, mean %g %g %g, std %g %g %g, centre crop %g\n",
+              image.tensorName.c_str(), image.width, image.height,
+              image.channelOrder == MLChannelOrder::rgb ? "RGB" : "BGR", image.pixelScale, image.mean[0],
+              image.mean[1], image.mean[2], image.std[0], image.std[1], image.std[2], image.centerCropFraction);
+  std::cout.flush();
+  const auto& labels = description.classLabels;
+  std::cout << "  labels: " << labels.size();
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, labels.size()); ++i) std::cout << (i ? ", " : " (") << labels[i];
+  std::cout << (labels.size() > 3 ? ", ...)" : ")") << "\n";
+
+  // The graph as the fast engine reads it; what it lacks is exactly why a
+  // model would run on OpenCV DNN instead.
+  auto network = InferenceNetwork::create(folder / "model.onnx");
+  if (network) {
+    const auto& input = (*network)->input();
+    std::cout << "  graph input: " << input.name << " " << joinedDims(input.dims) << "\n";
+    for (const auto& output : (*network)->outputs()) {
+      std::cout << "  graph output: " << output.name << " " << joinedDims(output.dims) << "\n";
+    }
+    std::cout << "  the fast engine lacks: nothing\n";
+  } else {
+    std::cout << "  the fast engine lacks: " << network.error().message << "\n";
+  }
+  std::cout << "  engine: " << ((*model)->engine() == MLEngine::onednn ? "onednn" : "opencv") << " ("
+            << (*model)->engineNote() << ")\n";
+  return kExitSuccess;
+}
+
+double processCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+int bench(const fs::path& folder, int threads) {
+  auto model = load(folder);
+  if (!model) {
+    std::cerr << "woofsy-cli model: " << model.error().message << "\n";
+    return kExitFailure;
+  }
+  const auto& image = (*model)->modelDescription().imageInput;
+  // A synthetic picture: fixed noise over the range normalised pixels take.
+  std::vector<float> input(std::size_t(3) * std::size_t(image.width) * std::size_t(image.height));
+  std::mt19937 generator(2024);
+  std::uniform_real_distribution<float> spread(-2.0f, 2.5f);
+  for (auto& value : input) value = spread(generator);
+
+  std::vector<double> wall, cpu;
+  for (int run = 0; run < kWarmUpRuns + kTimedRuns; ++run) {
+    double cpuStart = processCpuMilliseconds();
+    auto wallStart = std::chrono::steady_clock::now();
+    auto prediction = (*model)->predictTensor(input, {.threads = threads});
+    auto wallEnd = std::chrono::steady_clock::now();
+    double cpuEnd = processCpuMilliseconds();
+    if (!prediction) {
+      std::cerr << "woofsy-cli model: " << prediction.error().message << "\n";
+      return kExitFailure;
+    }
+    if (run < kWarmUpRuns) continue;
+    wall.push_back(std::chrono::duration<double, std::milli>(wallEnd - wallStart).count());
+    cpu.push_back(cpuEnd - cpuStart);
+  }
+  std::printf("%s engine=%s threads=%d forward median_wall_ms=%.3f median_cpu_ms=%.3f\n",
+              folder.filename().string().c_str(), (*model)->engine() == MLEngine::onednn ? "onednn" : "opencv",
+              threads, median(wall), median(cpu));
+  return kExitSuccess;
+}
+
+int run(const std::vector<std::string>& args) {
+  if (args.empty() || (args[0] != "info" && args[0] != "bench")) return usageError(kCommand, "info or bench?");
+  std::optional<fs::path> folder;
+  int threads = 1;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[0] == "bench" && args[i] == "--threads" && i + 1 < args.size()) {
+      const std::string& value = args[++i];
+      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+      if (error != std::errc() || end != value.data() + value.size() || threads < 1 || threads > 64) {
+        return usageError(kCommand, "--threads takes a whole number from 1 to 64");
+      }
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      return usageError(kCommand, "unknown option " + args[i]);
+    } else if (folder) {
+      return usageError(kCommand, "one model folder at a time");
+    } else {
+      folder = args[i];
+    }
+  }
+  if (!folder) return usageError(kCommand, "no model folder given");
+  // stdout carries the description or the one figures line.
+  Console::useStandardError(true);
+  return args[0] == "info" ? info(*folder) : bench(*folder, threads);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "NetworkGraph.h"
+
+#include <cstring>
+
+std::string_view elementTypeName(ElementType type) {
+  switch (type) {
+    case ElementType::float32: return "float32";
+    case ElementType::uint8: return "uint8";
+    case ElementType::int8: return "int8";
+    case ElementType::int32: return "int32";
+    case ElementType::int64: return "int64";
+    case ElementType::undefined: return "undefined";
+    case ElementType::other: break;
+  }
+  return "an unsupported type";
+}
+
+std::size_t elementSize(ElementType type) {
+  switch (type) {
+    case ElementType::float32:
+    case ElementType::int32: return 4;
+    case ElementType::uint8:
+    case ElementType::int8: return 1;
+    case ElementType::int64: return 8;
+    default: return 0;
+  }
+}
+
+std::int64_t ConstantTensor::count() const {
+  std::int64_t n = 1;
+  for (auto d : dims) n *= d;
+  return n;
+}
+
+namespace {
+
+template <class T>
+T load(const std::uint8_t* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> ConstantTensor::integers() const {
+  std::vector<std::int64_t> values;
+  std::size_t size = elementSize(type);
+  if (size == 0 || type == ElementType::float32) return values;
+  values.reserve(bytes.size() / size);
+  for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
+    const std::uint8_t* p = data() + at;
+    switch (type) {
+      case ElementType::uint8: values.push_back(*p); break;
+      case ElementType::int8: values.push_back(static_cast<std::int8_t>(*p)); break;
+      case ElementType::int32: values.push_back(load<std::int32_t>(p)); break;
+      default: values.push_back(load<std::int64_t>(p)); break;
+    }
+  }
+  return values;
+}
+
+std::vector<float> ConstantTensor::reals() const {
+  std::vector<float> values;
+  if (type == ElementType::float32) {
+    values.resize(bytes.size() / 4);
+    std::memcpy(values.data(), bytes.data(), values.size() * 4);
+  } else {
+    for (auto v : integers()) values.push_back(static_cast<float>(v));
+  }
+  return values;
+}
+
+std::int64_t GraphNode::intAttribute(const std::string& key, std::int64_t fallback) const {
+  auto found = attributes.find(key);
+  return found != attributes.end() && found->second.kind == NodeAttribute::Kind::integer ? found->second.i : fallback;
+}
+
+std::vector<std::int64_t> GraphNode::intsAttribute(const std::string& key, std::vector<std::int64_t> fallback) const {
+  auto found = attributes.find(key);
+  return found != attributes.end() && found->second.kind == NodeAttribute::Kind::integers ? found->second.ints
+                                                                                          : fallback;
+}
+
+std::string GraphNode::textAttribute(const std::string& key, std::string fallback) const {
+  auto found = attributes.find(key);
+  return found != attributes.end() && found->second.kind == NodeAttribute::Kind::text ? found->second.s : fallback;
+}
+
+const std::string& GraphNode::input(std::size_t index) const {
+  static const std::string kNone;
+  return index < inputs.size() ? inputs[index] : kNone;
+}
+
+std::string GraphNode::label() const {
+  std::string kind = domain.empty() ? opType : domain + "." + opType;
+  if (!name.empty()) return kind + " \"" + name + "\"";
+  if (!outputs.empty()) return kind + " (making \"" + outputs.front() + "\")";
+  return kind;
+}

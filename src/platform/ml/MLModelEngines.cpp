@@ -1,0 +1,115 @@
+#include "MLModelEngines.h"
+
+#include <mutex>
+#include <opencv2/core/utility.hpp>
+#include <opencv2/dnn.hpp>
+
+#include "InferenceNetwork.h"
+
+namespace {
+
+class OneDnnEngine final : public MLModel::Engine {
+ public:
+  OneDnnEngine(std::shared_ptr<InferenceNetwork> network, std::size_t scores)
+      : network_(std::move(network)), scores_(scores) {}
+
+  Result<std::vector<MLTensor>> run(std::span<const float> input, int threads) const override {
+    auto outputs = network_->run(input, threads);
+    if (!outputs) return outputs.error();
+    std::vector<MLTensor> tensors;
+    auto take = [&](InferenceNetwork::Tensor& tensor) {
+      tensors.push_back({std::move(tensor.name), std::move(tensor.dims), std::move(tensor.values)});
+    };
+    take((*outputs)[scores_]);
+    for (std::size_t i = 0; i < outputs->size(); ++i) {
+      // The graph's other outputs are not asked for; only the inner tensors follow.
+      if (i != scores_ && i >= graphOutputs()) take((*outputs)[i]);
+    }
+    return tensors;
+  }
+  MLEngine kind() const override { return MLEngine::onednn; }
+  std::optional<std::size_t> scoreCount() const override {
+    std::size_t count = 1;
+    for (auto d : network_->outputs()[scores_].dims) count *= std::size_t(d);
+    return count;
+  }
+
+  std::size_t graphOutputs() const { return network_->outputs().size() - innerTensors; }
+  std::size_t innerTensors = 0;
+
+ private:
+  std::shared_ptr<InferenceNetwork> network_;
+  std::size_t scores_;
+};
+
+class OpenCvEngine final : public MLModel::Engine {
+ public:
+  OpenCvEngine(cv::dnn::Net net, const MLImageInputDescription& input)
+      : net_(std::move(net)), inputName_(input.tensorName), shape_{1, 3, input.height, input.width} {}
+
+  Result<std::vector<MLTensor>> run(std::span<const float> input, int threads) const override {
+    static std::mutex processWide;
+    std::lock_guard lock(processWide);
+    try {
+      cv::setNumThreads(threads);
+      // A copy: OpenCV may compute a first layer in place, and the input
+      // may be shared with the next model (MLInputTensorReuse).
+      cv::Mat tensor = cv::Mat(4, shape_, CV_32F, const_cast<float*>(input.data())).clone();
+      net_.setInput(tensor, inputName_);
+      cv::Mat scores = net_.forward();
+      const float* first = scores.ptr<float>();
+      return std::vector<MLTensor>{{"scores", {1, std::int64_t(scores.total())}, {first, first + scores.total()}}};
+    } catch (const cv::Exception& e) {
+      return Error{Error::Kind::internal, "the model failed: " + std::string(e.err)};
+    }
+  }
+  MLEngine kind() const override { return MLEngine::opencv; }
+
+ private:
+  mutable cv::dnn::Net net_;  // keeps its buffers between runs; guarded by the process-wide lock
+  std::string inputName_;
+  int shape_[4];
+};
+
+}  // namespace
+
+Result<std::unique_ptr<MLModel::Engine>> makeOneDnnEngine(const std::filesystem::path& onnxFile,
+                                                          const MLModelDescription& description,
+                                                          const std::vector<std::string>& innerTensors) {
+  auto network = InferenceNetwork::create(onnxFile, {.extraOutputs = innerTensors});
+  if (!network) return network.error();
+  const auto& input = (*network)->input();
+  const auto& image = description.imageInput;
+  if (input.dims != std::vector<std::int64_t>{1, 3, image.height, image.width}) {
+    std::string dims;
+    for (auto d : input.dims) dims += (dims.empty() ? "" : " x ") + std::to_string(d);
+    return Error{Error::Kind::invalidData, "the network takes " + dims + " but metadata.json describes a " +
+                                               std::to_string(image.width) + " x " + std::to_string(image.height) +
+                                               " picture"};
+  }
+  // The scores are the output the metadata names, else the graph's first.
+  const auto& outputs = (*network)->outputs();
+  std::size_t graphOutputs = outputs.size() - innerTensors.size();
+  std::size_t scores = 0;
+  for (std::size_t i = 0; i < graphOutputs; ++i) {
+    if (outputs[i].name == description.predictedProbabilitiesName) scores = i;
+  }
+  auto engine = std::make_unique<OneDnnEngine>(*network, scores);
+  engine->innerTensors = innerTensors.size();
+  return std::unique_ptr<MLModel::Engine>(std::move(engine));
+}
+
+Result<std::unique_ptr<MLModel::Engine>> makeOpenCvEngine(const std::filesystem::path& onnxFile,
+                                                          const MLModelDescription& description) {
+  cv::dnn::Net net;
+  try {
+    net = cv::dnn::readNetFromONNX(onnxFile.string());
+  } catch (const cv::Exception& e) {
+    return Error{Error::Kind::invalidData, "model.onnx cannot be loaded: " + std::string(e.err)};
+  }
+  if (net.empty()) return Error{Error::Kind::invalidData, "model.onnx holds no network"};
+  // Only the CPU exists here, whatever the configuration allows.
+  net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+  net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+  return std::unique_ptr<MLModel::Engine>(std::make_unique<OpenCvEngine>(std::move(net), description.imageInput));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How many cores one evaluation of a model may use. Live camera frames run
+// on one, so the capture queue never competes with the interface for the
+// processor; a picked photo or a batch gets every idle core.
+struct MLPredictionOptions {
+  // 0: the calling thread's count (MLComputeThreads::current()).
+  int threads = 0;
+};
+
+// The thread count of evaluations whose options leave it open, per calling
+// thread: every core unless a Scope on that thread says otherwise.
+namespace MLComputeThreads {
+
+int allCores();
+// The cores no other thread of the machine wants right now (at least one),
+// read from the kernel's count of runnable tasks. A thread team larger than
+// this waits at every step for members the scheduler has put aside: on a
+// busy machine two threads made one forward pass a hundred times slower
+// than one thread did.
+int idleCores();
+int current();
+
+// Sets the calling thread's count for its lifetime; scopes nest.
+class Scope {
+ public:
+  explicit Scope(int threads);
+  ~Scope();
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  int previous_;
+};
+
+}  // namespace MLComputeThreads
+
+// One named tensor a model computed: its shape and its values in plain
+// row-major order (NCHW for feature maps), dequantised.
+struct MLTensor {
+  std::string name;
+  std::vector<std::int64_t> shape;
+  std::vector<float> values;
+};
+
+// What one evaluation gives: the probability of each class in the model's
+// label order, and the inner tensors the configuration asked for.
+struct MLPrediction {
+  std::vector<float> probabilities;
+  std::vector<MLTensor> innerTensors;
+};

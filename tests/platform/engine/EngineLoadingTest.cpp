@@ -1,0 +1,137 @@
+// What create() says about models it cannot run, inner tensors asked for by
+// name, and runs with different thread counts.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "EngineTestGraphs.h"
+
+namespace {
+
+// x -> QuantizeLinear -> 1x1 QLinearConv ("features") -> DequantizeLinear -> y
+std::vector<std::uint8_t> smallModel() {
+  OnnxModelBuilder model(13);
+  model.input("x", {1, 4, 5, 5})
+      .floats("xs", {}, {0.05f}).uint8s("xz", {}, {120})
+      .int8s("w", {6, 4, 1, 1}, randomIntegers<std::int8_t>(24, 1, -127, 127))
+      .floats("ws", {6}, randomInput(6, 2, 0.002f, 0.02f)).int8s("wz", {6}, std::vector<std::int8_t>(6, 0), false)
+      .floats("ys", {}, {0.08f}).uint8s("yz", {}, {10})
+      .node("QuantizeLinear", {"x", "xs", "xz"}, {"xq"})
+      .node("QLinearConv", {"xq", "xs", "xz", "w", "ws", "wz", "ys", "yz"}, {"features"})
+      .node("DequantizeLinear", {"features", "ys", "yz"}, {"y"})
+      .output("y");
+  return model.bytes();
+}
+
+struct BrokenModel {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  Error::Kind kind;
+  const char* mentions;
+};
+
+TEST(EngineLoading, ModelsItCannotReadOrRunAreRefusedWithTheReason) {
+  auto good = smallModel();
+  std::vector<std::uint8_t> truncated(good.begin(), good.begin() + std::ptrdiff_t(good.size() * 2 / 3));
+  std::vector<std::uint8_t> noise(good.size());
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = std::uint8_t(i * 37 + 11);
+
+  OnnxModelBuilder floatNetwork(13);
+  floatNetwork.input("x", {1, 3, 4, 4})
+      .floats("w", {2, 3, 1, 1}, std::vector<float>(6, 0.5f))
+      .node("Conv", {"x", "w"}, {"c"})
+      .node("Relu", {"c"}, {"y"})
+      .output("y");
+
+  OnnxModelBuilder shiftedWeights(13);
+  shiftedWeights.input("x", {1, 2, 3, 3})
+      .floats("s", {}, {0.1f}).uint8s("z", {}, {0})
+      .int8s("w", {2, 2, 1, 1}, {1, 2, 3, 4}).int8s("wz", {}, {3}, false)
+      .node("QuantizeLinear", {"x", "s", "z"}, {"q"})
+      .node("QLinearConv", {"q", "s", "z", "w", "s", "wz", "s", "z"}, {"c"})
+      .node("DequantizeLinear", {"c", "s", "z"}, {"y"})
+      .output("y");
+
+  OnnxModelBuilder wrongSize(13);
+  wrongSize.input("x", {1, 2, 3, 3}).uint8s("lies", {4, 4}, {1, 2, 3}, true).node("Identity", {"x"}, {"y"}).output("y");
+
+  OnnxModelBuilder danglingInput(13);
+  danglingInput.input("x", {1, 2}).node("Softmax", {"nowhere"}, {"y"}).output("y");
+
+  const std::vector<BrokenModel> cases = {
+      {"empty", {}, Error::Kind::invalidData, "empty"},
+      {"noise", noise, Error::Kind::invalidData, "corrupt or truncated"},
+      {"cut short", truncated, Error::Kind::invalidData, "truncated"},
+      {"a tensor shorter than its shape", wrongSize.bytes(), Error::Kind::invalidData, "\"lies\""},
+      {"a node reading a tensor nothing makes", danglingInput.bytes(), Error::Kind::invalidData, "\"nowhere\""},
+      {"float operators", floatNetwork.bytes(), Error::Kind::unsupported, "Conv, Relu"},
+      {"weights with a zero point", shiftedWeights.bytes(), Error::Kind::unsupported, "zero point"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto network = InferenceNetwork::create(c.bytes);
+    ASSERT_FALSE(network);
+    EXPECT_EQ(network.error().kind, c.kind) << network.error().message;
+    EXPECT_NE(network.error().message.find(c.mentions), std::string::npos) << network.error().message;
+  }
+  auto missing = InferenceNetwork::create(std::filesystem::path("/nonexistent/model.onnx"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, Error::Kind::cannotOpen);
+}
+
+TEST(EngineOutputs, AnInnerTensorIsReturnedByNameDequantised) {
+  auto model = smallModel();
+  auto network = InferenceNetwork::create(model, {.extraOutputs = {"features"}});
+  ASSERT_TRUE(network) << network.error().message;
+  ASSERT_EQ((*network)->outputs().size(), 2u);
+  EXPECT_EQ((*network)->outputs()[1].name, "features");
+  EXPECT_EQ((*network)->outputs()[1].dims, (std::vector<std::int64_t>{1, 6, 5, 5}));
+
+  auto input = randomInput(100, 3);
+  auto outputs = (*network)->run(input);
+  ASSERT_TRUE(outputs) << outputs.error().message;
+  auto reference = runReference(model, input, {"features"});
+  ASSERT_TRUE(reference);
+  const auto& features = reference->at("features");
+  ASSERT_EQ((*outputs)[1].values.size(), features.integers.size());
+  for (std::size_t i = 0; i < features.integers.size(); ++i) {
+    ASSERT_FLOAT_EQ((*outputs)[1].values[i], float(features.integers[i] - 10) * 0.08f) << i;
+  }
+  // The graph's own output is unchanged by the extra one.
+  EXPECT_EQ((*outputs)[0].values, reference->at("y").reals);
+
+  auto unknown = InferenceNetwork::create(model, {.extraOutputs = {"no_such_tensor"}});
+  ASSERT_FALSE(unknown);
+  EXPECT_NE(unknown.error().message.find("\"no_such_tensor\""), std::string::npos);
+}
+
+TEST(EngineThreads, AnyThreadCountAndConcurrentRunsGiveTheSameAnswer) {
+  auto network = InferenceNetwork::create(smallModel());
+  ASSERT_TRUE(network);
+  auto first = randomInput(100, 4), second = randomInput(100, 5);
+  auto expectedFirst = (*network)->run(first, 1)->front().values;
+  auto expectedSecond = (*network)->run(second, 1)->front().values;
+  EXPECT_EQ((*network)->run(first, 2)->front().values, expectedFirst);
+  EXPECT_EQ((*network)->run(first, 0)->front().values, expectedFirst);
+
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        bool odd = (t + i) % 2 != 0;
+        auto result = (*network)->run(odd ? second : first, 1 + t % 2);
+        if (!result || result->front().values != (odd ? expectedSecond : expectedFirst)) ++mismatches;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, 0);
+
+  auto wrongSize = (*network)->run(std::vector<float>(99, 0.0f));
+  ASSERT_FALSE(wrongSize);
+  EXPECT_EQ(wrongSize.error().kind, Error::Kind::invalidData);
+}
+
+}  // namespace
