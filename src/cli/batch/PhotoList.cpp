@@ -73,7 +73,9 @@ void walk(const std::string& folder, std::set<FileId>& visited, std::vector<Phot
 }  // namespace
 
 bool startsLikePhoto(std::string_view b) {
-  auto at = [&](std::size_t offset, std::string_view magic) { return b.substr(offset, magic.size()) == magic; };
+  auto at = [&](std::size_t offset, std::string_view magic) {
+    return offset <= b.size() && b.substr(offset, magic.size()) == magic;
+  };
   if (at(0, "\xFF\xD8\xFF")) return true;                    // JPEG
   if (at(0, "\x89PNG\r\n\x1A\n")) return true;               // PNG
   if (at(0, "RIFF") && at(8, "WEBP")) return true;           // WebP
