@@ -33,6 +33,7 @@ Sample run(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::fflush(stdout);  // or the child would print it again
   auto start = std::chrono::steady_clock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -97,16 +98,29 @@ int main(int argc, char** argv) {
 
   std::printf("cores %ld, load before %s, %d runs each (medians; peak memory: the largest)\n",
               ::sysconf(_SC_NPROCESSORS_ONLN), load().c_str(), repetitions);
-  std::vector<Figures> jobs;
-  for (int j : {1, 2}) {
-    Figures f = measure({cli, "identify", "--jobs", std::to_string(j), "--format", "csv", photos}, repetitions);
-    jobs.push_back(f);
+  // One and two jobs take turns, so a change in the machine's load falls on both alike.
+  std::vector<std::vector<double>> walls(2), cpus(2);
+  std::vector<double> peaks(2, 0);
+  for (int i = 0; i < repetitions; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      Sample sample = run({cli, "identify", "--jobs", std::to_string(j + 1), "--format", "csv", photos});
+      if (sample.status != 0) {
+        std::fprintf(stderr, "cli_bench: identify exited with %d\n", sample.status);
+        return 1;
+      }
+      walls[j].push_back(sample.wall);
+      cpus[j].push_back(sample.cpu);
+      peaks[j] = std::max(peaks[j], sample.peakMiB);
+    }
+  }
+  for (int j = 0; j < 2; ++j) {
+    double wall = median(walls[j]), cpu = median(cpus[j]);
     std::printf("identify %zu photos --jobs %d: %6.2f s wall  %5.1f photos/s  CPU %6.2f s (%5.1f photos per CPU-s)  "
                 "peak %5.0f MiB\n",
-                count, j, f.wall, count / f.wall, f.cpu, count / f.cpu, f.peak);
+                count, j + 1, wall, count / wall, cpu, count / cpu, peaks[j]);
   }
-  std::printf("jobs 2 / jobs 1: %.2fx photos/s (wall), %.2fx CPU time\n", jobs[0].wall / jobs[1].wall,
-              jobs[1].cpu / jobs[0].cpu);
+  std::printf("jobs 2 / jobs 1: %.2fx photos/s (wall), %.2fx CPU time\n", median(walls[0]) / median(walls[1]),
+              median(cpus[1]) / median(cpus[0]));
 
   for (auto arguments : std::vector<std::vector<std::string>>{{cli, "--version"}, {cli, "defaults", "get", "SEND_USAGE_DATA"}}) {
     Figures f = measure(arguments, repetitions * 20);

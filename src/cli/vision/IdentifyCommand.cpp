@@ -195,7 +195,7 @@ int run(Options& options) {
   std::signal(SIGTERM, SIG_DFL);
   DispatchQueue::installMain(previousMain);
 
-  if (*format == ReportFormat::html) emit(htmlReport(kept, "Woofsy: dogs in " + std::to_string(kept.size()) + " photos"));
+  if (*format == ReportFormat::html) emit(htmlReport(kept, "Woofsy report: " + std::to_string(kept.size()) + " photos"));
   if (written) written = sink.finish();
   if (!written) return failure(kName, written.error().message);
   if (interrupted) {
