@@ -108,6 +108,13 @@ TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhyOnStandardError) {
   }
 }
 
+TEST_F(Cli, DoubleDashEndsTheOptionsSoAFileMayStartWithADash) {
+  auto run = runCli({"identify", "--", "-missing.jpg"});
+  EXPECT_EQ(run.status, 1) << run.describe();
+  EXPECT_EQ(run.out.rfind("-missing.jpg: error: ", 0), 0u) << run.describe();
+  EXPECT_EQ(runCli({"breed", "--", "--json"}).status, 1) << "a breed called --json, which does not exist";
+}
+
 TEST_F(Cli, HelpAndVersionAnswerForEveryCommand) {
   auto help = runCli({"--help"});
   EXPECT_EQ(help.status, 0) << help.describe();

@@ -132,13 +132,16 @@ int run(Options& options) {
     if (standardInput.size() > kLargestStandardInput) return failure(kName, "the photo on standard input is too large");
   }
 
-  // One classifier per worker: each has its own models, so no worker waits
-  // for another's network.
+  // A classifier per worker, up to one per core: each has its own models, so
+  // no worker waits for another's network. Workers beyond the cores share
+  // them (a model runs one picture at a time) and only overlap decoding, so
+  // memory grows with the cores, not with --jobs.
   auto loop = std::make_shared<RunLoop>();
   auto previousMain = DispatchQueue::installMain(loop);
   const unsigned workers = std::max(1u, std::min<unsigned>(options.jobs, std::max<std::size_t>(1, photos.size())));
+  const unsigned classifiers = std::min(workers, std::max(1u, std::thread::hardware_concurrency()));
   std::vector<PhotoIdentifier> identifiers;
-  for (unsigned i = 0; i < workers; ++i) {
+  for (unsigned i = 0; i < classifiers; ++i) {
     auto classifier = BreedClassifier::create();
     if (auto problem = PhotoIdentifier::modelProblem(*classifier)) {
       DispatchQueue::installMain(previousMain);
@@ -166,7 +169,9 @@ int run(Options& options) {
   std::size_t done = 0;
   BatchRunner::run(
       photos.size(), workers,
-      [&](std::size_t index, unsigned worker) { return identifiers[worker].identify(photos[index], &standardInput); },
+      [&](std::size_t index, unsigned worker) {
+        return identifiers[worker % identifiers.size()].identify(photos[index], &standardInput);
+      },
       [&](std::size_t, PhotoRecord&& record) {
         progress.finish();
         if (record.error) status = kExitFailure;
@@ -217,7 +222,7 @@ const CommandRegistration registration({
                      "also the photos listed in FILE, one a line or NUL-separated (find -print0); - is standard input")
           ->type_name("FILE");
       app.add_option("-j,--jobs", options->jobs, "photos identified at once (default: the number of cores)")
-          ->check(CLI::Range(1u, 256u))
+          ->check(CLI::Range(1u, 64u))
           ->type_name("N");
       app.add_option("--format", options->format, "text, jsonl, csv or html (one self-contained page with thumbnails)")
           ->check(CLI::IsMember({"text", "jsonl", "csv", "html"}))
