@@ -294,6 +294,11 @@ TEST(Report, AnEarlierReportKeepsFinishedRowsAndDropsFailuresAndACutRow) {
   EXPECT_EQ(fromJsonl->files, (std::set<std::string>{"/p/a.jpg", "/p/line\nbreak.jpg"}));
   EXPECT_EQ(fromJsonl->rows, (std::vector<std::string>{jsonLine(good) + "\n", jsonLine(none) + "\n"}));
 
+  // A later shard's report has no header.
+  auto headless = readEarlierReport(csvRow(good) + "\n", ReportFormat::csv);
+  ASSERT_TRUE(headless);
+  EXPECT_EQ(headless->files, std::set<std::string>{"/p/a.jpg"});
+
   // Another kind of file is never taken for a report (and so never overwritten).
   EXPECT_FALSE(readEarlierReport("name,age\nRex,3\n", ReportFormat::csv));
   EXPECT_FALSE(readEarlierReport("Dear diary,\ntoday...\n", ReportFormat::jsonl));

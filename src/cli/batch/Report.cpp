@@ -115,10 +115,13 @@ Result<EarlierReport> readEarlierReport(std::string_view text, ReportFormat form
     std::vector<std::string> raw;
     auto records = csvRecords(text, &raw);
     const auto header = csvRecords(csvHeader() + "\n").front();
-    if (!records.empty() && records.front() != header) {
+    // Only the first shard's report starts with the header; the others' rows
+    // must still look like ours.
+    const bool headed = !records.empty() && records.front() == header;
+    if (!records.empty() && !headed && records.front().size() != header.size()) {
       return Error{Error::Kind::invalidData, "it is not a CSV report of woofsy-cli identify"};
     }
-    for (std::size_t i = 1; i < records.size(); ++i) {
+    for (std::size_t i = headed ? 1 : 0; i < records.size(); ++i) {
       const auto& fields = records[i];
       if (fields.size() != header.size() || fields.front().empty() || !fields.back().empty()) continue;
       if (earlier.files.insert(fields.front()).second) earlier.rows.push_back(raw[i]);
