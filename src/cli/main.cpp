@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
   const bool wantsHelp = argc == 1 || first == "-h" || first == "--help" || first == "help";
   if (!wantsHelp && !first.starts_with("-") && !isLocalCommand(first)) {
     fs::path program = visionProgram();
+    // The vision program sits one folder deeper; it must use the resources
+    // this program would (share/woofsy beside bin/), not guess its own.
+    std::error_code error;
+    fs::path resources = program.parent_path().parent_path().parent_path() / "share" / "woofsy";
+    if (!std::getenv("WOOFSY_RESOURCES_DIR") && fs::is_directory(resources, error)) {
+      ::setenv("WOOFSY_RESOURCES_DIR", resources.c_str(), 1);
+    }
     ::execv(program.c_str(), argv);
     std::cerr << "woofsy-cli: cannot start " << program.string() << ": " << std::strerror(errno) << "\n";
     return kExitFailure;
