@@ -5,6 +5,10 @@ find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs videoio dnn)
 find_package(nlohmann_json 3 REQUIRED)
+# One argument parser for every woofsy-cli command.
+find_package(CLI11 2 REQUIRED)
+# XMP sidecars for photo managers.
+pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)

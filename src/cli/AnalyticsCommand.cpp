@@ -8,18 +8,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args);
-
-const Command kCommand{
-    "analytics",
-    "analytics",
-    "list the usage events logged on this machine, oldest first (they never leave it)",
-    run,
-};
-const CommandRegistration registration(kCommand);
-
-int run(const std::vector<std::string>& args) {
-  if (!args.empty()) return usageError(kCommand, "takes no arguments");
+int run() {
   // A log that cannot be opened is said on stderr; stdout carries events only.
   Console::useStandardError(true);
   for (const auto& event : AnalyticsClient::shared()->events()) {
@@ -31,5 +20,11 @@ int run(const std::vector<std::string>& args) {
   }
   return kExitSuccess;
 }
+
+const CommandRegistration registration({
+    "analytics",
+    "the usage events logged on this machine, oldest first (they never leave it)",
+    [](CLI::App&) -> Command::Run { return run; },
+});
 
 }  // namespace

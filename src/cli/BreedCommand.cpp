@@ -1,54 +1,29 @@
 // woofsy-cli breed: one breed's entry in the breed-information table.
 
 #include <iostream>
+#include <memory>
 
-#include "Bundle.h"
+#include "CliOutput.h"
 #include "Command.h"
 #include "Console.h"
 #include "PupkinRepository.h"
 
 namespace {
 
-int run(const std::vector<std::string>& args);
-
-const Command kCommand{
-    "breed",
-    "breed LABEL [--json]",
-    "show the breed table's entry for a classifier label (e.g. beagle)",
-    run,
-};
-const CommandRegistration registration(kCommand);
-
-int run(const std::vector<std::string>& args) {
+struct Options {
+  std::string breed;
   bool json = false;
-  std::optional<std::string> label;
-  for (const auto& arg : args) {
-    if (arg == "--json") {
-      json = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      return usageError(kCommand, "unknown option " + arg);
-    } else if (label) {
-      return usageError(kCommand, "one label at a time");
-    } else {
-      label = arg;
-    }
-  }
-  if (!label) return usageError(kCommand, "missing label");
+};
+
+int run(const Options& options) {
   // stdout carries only the entry; the repository's console lines go aside.
   Console::useStandardError(true);
-
-  if (!Bundle::main().url("BreedInfos", "plist")) {
-    std::cerr << "woofsy-cli breed: no breed table (BreedInfos.plist) in " << Bundle::main().resourcePath().string()
-              << "\n";
-    return kExitFailure;
-  }
-  auto details = PupkinRepository().details(*label);
-  if (!details) {
-    std::cerr << "no such breed: " << *label << "\n";
-    return kExitFailure;
-  }
-  if (json) {
-    std::cout << details->encoded() << "\n";
+  auto identifier = breedIdentifier("breed", options.breed);
+  if (!identifier) return kExitFailure;
+  auto details = PupkinRepository().details(*identifier);
+  if (!details) return failure("breed", "the breed table's entry for " + *identifier + " cannot be read");
+  if (options.json) {
+    std::cout << jsonText(breedJson(*identifier, *details)) << "\n";
     return kExitSuccess;
   }
   std::cout << details->name << "\n"
@@ -61,5 +36,16 @@ int run(const std::vector<std::string>& args) {
             << "Life Span: " << details->lifeSpan << "\n";
   return kExitSuccess;
 }
+
+const CommandRegistration registration({
+    "breed",
+    "a breed's details from the breed table, by label or name (beagle, \"Bernese Mountain Dog\")",
+    [](CLI::App& app) -> Command::Run {
+      auto options = std::make_shared<Options>();
+      app.add_option("BREED", options->breed, "a label or display name, any case")->required();
+      app.add_flag("--json", options->json, "one JSON object");
+      return [options] { return run(*options); };
+    },
+});
 
 }  // namespace

@@ -2,68 +2,188 @@
 
 #include <charconv>
 #include <iostream>
+#include <memory>
 
 #include "Command.h"
 #include "Console.h"
+#include "LLMManager.h"
 #include "UserDefaults.h"
+#include "UserFolders.h"
 #include "UserSettings.h"
 
 namespace {
 
-// "true"/"false" are Booleans, whole numbers integers, other numbers doubles,
-// everything else text: the kinds the app itself writes.
-DefaultsValue parseValue(const std::string& text) {
-  if (text == "true") return true;
-  if (text == "false") return false;
-  std::int64_t integer{};
-  auto [intEnd, intError] = std::from_chars(text.data(), text.data() + text.size(), integer);
-  if (intError == std::errc() && intEnd == text.data() + text.size() && !text.empty()) return integer;
+enum class Kind { boolean, integer, text, data };
+
+// The keys the app itself reads, with the kind it reads them as and what it
+// takes when nothing is stored, so `list` can show them all and `get` answers
+// as the app would.
+struct KnownKey {
+  std::string key;
+  Kind kind;
+  std::optional<DefaultsValue> fallback;  // none: the app treats it as unset
+  const char* meaning;
+};
+
+std::vector<KnownKey> knownKeys(const UserSettings& settings) {
+  return {
+      {settings.sendUsageDataKey, Kind::boolean, std::nullopt, "usage events are logged on this machine"},
+      {settings.didShowOnboardingKey, Kind::boolean, false, "the onboarding has been shown"},
+      {settings.achievedSuccessKey, Kind::boolean, false, "a dog was identified"},
+      {settings.didRequestKey, Kind::boolean, false, "the feedback question was asked"},
+      {std::string(kRelevantActionCountKey), Kind::integer, std::int64_t{0}, "visits counted for the feedback question"},
+      {std::string(UserFolders::kLastFolderKey), Kind::text, std::nullopt, "the folder the file chooser last showed"},
+      {std::string(LLMManager::kStorageKey), Kind::data, std::nullopt, "breed profiles kept from the language model"},
+  };
+}
+
+const KnownKey* findKnown(const std::vector<KnownKey>& known, const std::string& key) {
+  for (const auto& entry : known) {
+    if (entry.key == key) return &entry;
+  }
+  return nullptr;
+}
+
+std::optional<std::int64_t> integerIn(const std::string& text) {
+  std::int64_t value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// For a key the app does not know: true/false (any case) are Booleans, whole
+// numbers integers, other numbers doubles, everything else text.
+DefaultsValue guessedValue(const std::string& text) {
+  if (auto flag = parseBoolean(text); flag && (text.size() == 4 || text.size() == 5)) return *flag;
+  if (auto integer = integerIn(text)) return *integer;
   double number{};
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error == std::errc() && end == text.data() + text.size() && !text.empty()) return number;
+  if (!text.empty() && error == std::errc() && end == text.data() + text.size()) return number;
   return text;
 }
 
-int run(const std::vector<std::string>& args);
-
-const Command kCommand{
-    "defaults",
-    "defaults list | get KEY | set KEY VALUE | delete KEY",
-    "read and change the settings store the app uses (VALUE: true, false, a number or text)",
-    run,
-};
-const CommandRegistration registration(kCommand);
-
-int run(const std::vector<std::string>& args) {
-  if (args.empty()) return usageError(kCommand, "missing action");
-  const std::string& action = args[0];
-  // The store's own console lines (cannot be written, moved aside) are
-  // diagnostics: stdout carries only the values asked for.
-  Console::useStandardError(true);
-  // Through the app's settings, so "get" answers with the app's defaults
-  // (usage data is on until switched off) for keys never written.
-  auto store = UserSettings::shared().userDefaults;
-  if (action == "list" && args.size() == 1) {
-    for (const auto& [key, value] : store->persistedValues()) std::cout << key << " = " << describe(value) << "\n";
-    return kExitSuccess;
+// A value for a known key in the kind the app reads; none when the text
+// cannot be one.
+std::optional<DefaultsValue> valueOfKind(Kind kind, const std::string& text) {
+  switch (kind) {
+    case Kind::boolean:
+      if (auto flag = parseBoolean(text)) return DefaultsValue(*flag);
+      return std::nullopt;
+    case Kind::integer:
+      if (auto integer = integerIn(text)) return DefaultsValue(*integer);
+      return std::nullopt;
+    case Kind::text: return DefaultsValue(text);
+    case Kind::data: return DefaultsValue(Data(text.begin(), text.end()));
   }
-  if (action == "get" && args.size() == 2) {
-    auto value = store->object(args[1]);
-    if (!value) {
-      std::cerr << "woofsy-cli defaults: no value for " << args[1] << "\n";
-      return kExitFailure;
-    }
-    std::cout << describe(*value) << "\n";
-    return kExitSuccess;
-  }
-  if (action == "set" && args.size() == 3) {
-    // The store has said why on stderr when nothing was written.
-    return store->write(parseValue(args[2]), args[1]) ? kExitSuccess : kExitFailure;
-  }
-  if (action == "delete" && args.size() == 2) {
-    return store->remove(args[1]) ? kExitSuccess : kExitFailure;
-  }
-  return usageError(kCommand, "unknown action or wrong number of arguments");
+  return std::nullopt;
 }
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::boolean: return "true or false";
+    case Kind::integer: return "a whole number";
+    case Kind::text: return "text";
+    case Kind::data: return "text";
+  }
+  return "";
+}
+
+// Long values (the profile cache) are cut in the list; `get` shows them whole.
+std::string shortened(std::string text) {
+  constexpr std::size_t kWidth = 60;
+  if (text.size() <= kWidth) return text;
+  std::size_t size = text.size();
+  std::size_t cut = kWidth;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+  return text.substr(0, cut) + "... (" + std::to_string(size) + " bytes)";
+}
+
+struct Options {
+  std::string key;
+  std::string value;
+};
+
+int list() {
+  auto& settings = UserSettings::shared();
+  auto store = settings.userDefaults;
+  auto stored = store->persistedValues();
+  auto known = knownKeys(settings);
+  for (const auto& entry : known) {
+    std::cout << entry.key << " = ";
+    if (auto found = stored.find(entry.key); found != stored.end()) {
+      std::cout << shortened(describe(found->second)) << " (stored)\n";
+    } else if (auto value = store->object(entry.key)) {  // a registered default
+      std::cout << describe(*value) << " (default)\n";
+    } else if (entry.fallback) {
+      std::cout << describe(*entry.fallback) << " (default)\n";
+    } else {
+      std::cout << "(not set)\n";
+    }
+  }
+  for (const auto& [key, value] : stored) {
+    if (!findKnown(known, key)) std::cout << key << " = " << shortened(describe(value)) << " (stored)\n";
+  }
+  return kExitSuccess;
+}
+
+int get(const Options& options) {
+  auto& settings = UserSettings::shared();
+  auto value = settings.userDefaults->object(options.key);
+  if (!value) {
+    auto known = knownKeys(settings);
+    if (auto entry = findKnown(known, options.key); entry && entry->fallback) value = entry->fallback;
+  }
+  if (!value) return failure("defaults", "no value for " + options.key);
+  std::cout << describe(*value) << "\n";
+  return kExitSuccess;
+}
+
+int set(const Options& options) {
+  auto& settings = UserSettings::shared();
+  auto known = knownKeys(settings);
+  DefaultsValue value = guessedValue(options.value);
+  if (auto entry = findKnown(known, options.key)) {
+    auto typed = valueOfKind(entry->kind, options.value);
+    if (!typed) {
+      return usageError("defaults", options.key + " takes " + kindName(entry->kind) + ", not \"" + options.value + "\"");
+    }
+    value = *typed;
+  }
+  // The store has said why on stderr when nothing was written.
+  return settings.userDefaults->write(value, options.key) ? kExitSuccess : kExitFailure;
+}
+
+int remove(const Options& options) {
+  return UserSettings::shared().userDefaults->remove(options.key) ? kExitSuccess : kExitFailure;
+}
+
+const CommandRegistration registration({
+    "defaults",
+    "read and change the settings store the app uses",
+    [](CLI::App& app) -> Command::Run {
+      app.require_subcommand(1);
+      auto options = std::make_shared<Options>();
+      app.add_subcommand("list", "every key the app knows, with its value and whether it is stored or the default");
+      auto* getCommand = app.add_subcommand("get", "a key's value as the app reads it");
+      getCommand->add_option("KEY", options->key)->required();
+      auto* setCommand = app.add_subcommand(
+          "set", "store a value: true/false (any case) for flags, numbers for counts, text otherwise");
+      setCommand->add_option("KEY", options->key)->required();
+      setCommand->add_option("VALUE", options->value)->required();
+      auto* deleteCommand = app.add_subcommand("delete", "forget a stored value (the default answers again)");
+      deleteCommand->add_option("KEY", options->key)->required();
+      return [&app, options] {
+        // The store's own console lines (cannot be written, moved aside) are
+        // diagnostics: stdout carries only the values asked for.
+        Console::useStandardError(true);
+        // The parsed action is the one subcommand that was given.
+        const std::string action = app.get_subcommands().front()->get_name();
+        if (action == "list") return list();
+        if (action == "get") return get(*options);
+        if (action == "set") return set(*options);
+        return remove(*options);
+      };
+    },
+});
 
 }  // namespace

@@ -4,28 +4,28 @@
 #include <iostream>
 #include <memory>
 
+#include "CliOutput.h"
 #include "Command.h"
 #include "Console.h"
 #include "DispatchQueue.h"
 #include "LLMManager.h"
+#include "PupkinRepository.h"
 #include "RunLoop.h"
 
 namespace {
 
-int run(const std::vector<std::string>& args);
-
-const Command kCommand{
-    "profile",
-    "profile NAME [--json] [--regenerate]",
-    "a breed's profile by display name (e.g. Beagle), cached or asked of the language model "
-    "(WOOFSY_LLM_URL, WOOFSY_LLM_MODEL, WOOFSY_LLM_API_KEY)",
-    run,
+struct Options {
+  std::string breed;
+  bool json = false;
+  bool regenerate = false;
 };
-const CommandRegistration registration(kCommand);
 
 void print(const std::string& name, const DogFacts& facts, bool json) {
   if (json) {
-    std::cout << facts.encoded() << "\n";
+    Json object{{"name", name}};
+    Json fields = Json::parse(facts.encoded(), nullptr, false);
+    if (fields.is_object()) object.update(fields);
+    std::cout << jsonText(object) << "\n";
     return;
   }
   std::cout << name << "\n"
@@ -37,26 +37,16 @@ void print(const std::string& name, const DogFacts& facts, bool json) {
             << "Funny detail: " << facts.funnyDetail << "\n";
 }
 
-int run(const std::vector<std::string>& args) {
-  bool json = false;
-  bool regenerate = false;
-  std::optional<std::string> name;
-  for (const auto& arg : args) {
-    if (arg == "--json") {
-      json = true;
-    } else if (arg == "--regenerate") {
-      regenerate = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      return usageError(kCommand, "unknown option " + arg);
-    } else if (name) {
-      return usageError(kCommand, "one name at a time (quote names with spaces)");
-    } else {
-      name = arg;
-    }
-  }
-  if (!name || name->empty()) return usageError(kCommand, "missing name");
-
+int run(const Options& options) {
+  const bool json = options.json;
+  const bool regenerate = options.regenerate;
   Console::useStandardError(true);
+  // Profiles are asked for, and kept, under the breed's display name, as the
+  // result screen does.
+  auto identifier = breedIdentifier("profile", options.breed);
+  if (!identifier) return kExitFailure;
+  const std::string displayName = PupkinRepository().displayName(*identifier);
+  const std::string* name = &displayName;
   auto mainQueue = std::make_shared<RunLoop>();
   auto previousMain = DispatchQueue::installMain(mainQueue);
   auto manager = LLMManager::shared();
@@ -100,5 +90,18 @@ int run(const std::vector<std::string>& args) {
   print(*name, *answer, json);
   return kExitSuccess;
 }
+
+const CommandRegistration registration({
+    "profile",
+    "a breed's written profile, kept or asked of the language model (WOOFSY_LLM_URL, WOOFSY_LLM_MODEL)",
+    [](CLI::App& app) -> Command::Run {
+      auto options = std::make_shared<Options>();
+      app.add_option("BREED", options->breed, "a label or display name, any case (beagle, \"Bernese Mountain Dog\")")
+          ->required();
+      app.add_flag("--json", options->json, "one JSON object");
+      app.add_flag("--regenerate", options->regenerate, "ask the language model again, replacing the kept profile");
+      return [options] { return run(*options); };
+    },
+});
 
 }  // namespace

@@ -117,6 +117,22 @@ std::shared_ptr<const std::optional<Table>> tableAt(const fs::path& file) {
   return slot.table;
 }
 
+// A name as people type it: ASCII letters in lower case, and spaces,
+// underscores and hyphens as one space, so a label and its display name meet.
+std::string looseKey(std::string_view text) {
+  std::string key;
+  for (char c : text) {
+    bool separator = c == ' ' || c == '_' || c == '-' || c == '\t';
+    if (separator) {
+      if (!key.empty() && key.back() != ' ') key += ' ';
+    } else {
+      key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  if (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
 }  // namespace
 
 PupkinRepository::PupkinRepository() : bundle_(Bundle::main()) {}
@@ -136,4 +152,37 @@ std::optional<PupkinDetails> PupkinRepository::details(std::string_view forIdent
   }
   if (!found->second) return std::nullopt;
   return PupkinDetails(*found->second);
+}
+
+std::string PupkinRepository::displayName(std::string_view identifier) const {
+  auto entry = details(identifier);
+  return entry && !entry->name.empty() ? entry->name : std::string(identifier);
+}
+
+std::vector<std::string> PupkinRepository::identifiers() const {
+  std::vector<std::string> all;
+  auto file = bundle_.url("BreedInfos", "plist");
+  if (!file) return all;
+  auto table = tableAt(*file);
+  if (!table->has_value()) return all;
+  for (const auto& [identifier, entry] : **table) all.push_back(identifier);
+  return all;
+}
+
+std::optional<std::string> PupkinRepository::identifierNamed(std::string_view labelOrName) const {
+  auto file = bundle_.url("BreedInfos", "plist");
+  if (!file) return std::nullopt;
+  auto table = tableAt(*file);
+  if (!table->has_value()) return std::nullopt;
+  const std::string wanted = looseKey(canonicalText(labelOrName));
+  if (wanted.empty()) return std::nullopt;
+  for (const auto& [identifier, entry] : **table) {
+    if (looseKey(identifier) == wanted) return identifier;
+  }
+  for (const auto& [identifier, entry] : **table) {
+    if (!entry) continue;
+    auto name = entry->find("Name");
+    if (name != entry->end() && looseKey(canonicalText(name->second)) == wanted) return identifier;
+  }
+  return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "Bundle.h"
 #include "PupkinDetails.h"
@@ -22,6 +24,20 @@ class PupkinRepository {
   explicit PupkinRepository(Bundle bundle);
 
   std::optional<PupkinDetails> details(std::string_view forIdentifier) const;
+
+  // What people call the breed: the entry's name, else the identifier itself
+  // (an identifier the table lacks prints "FAIL", as details() does).
+  std::string displayName(std::string_view identifier) const;
+
+  // Every identifier of the table, in the table's (sorted) order; empty when
+  // there is no readable table.
+  std::vector<std::string> identifiers() const;
+
+  // The identifier someone meant by `labelOrName`: an identifier or an
+  // entry's name, in any case, with spaces, '_' and '-' alike ("beagle",
+  // "Bernese Mountain Dog", "bernese-mountain-dog"). An identifier wins over
+  // a name. None when nothing matches; prints nothing.
+  std::optional<std::string> identifierNamed(std::string_view labelOrName) const;
 
  private:
   Bundle bundle_;

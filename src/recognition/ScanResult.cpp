@@ -21,3 +21,8 @@ std::vector<Pupkin> ScanResult::topBreeds() const {
   if (sorted.size() > kTopBreedCount) sorted.resize(kTopBreedCount);
   return sorted;
 }
+
+bool ScanResult::isSingleBreed() const {
+  auto top = topBreed();
+  return top && top->confidence > kSingleBreedThreshold;
+}

@@ -26,7 +26,15 @@ class ScanResult {
   // at most five.
   std::vector<Pupkin> topBreeds() const;
 
+  // Whether the top candidate is likely enough to name the dog one breed;
+  // at or below the threshold the dog reads as a mix of topBreeds().
+  bool isSingleBreed() const;
+
   static constexpr std::size_t kTopBreedCount = 5;
+  // The one line between a named breed and a mixed breed, for every screen
+  // and command that shows a result.
+  static constexpr double kSingleBreedThreshold = 0.65;
+  static constexpr const char* kMixedBreedName = "Mixed Breed";
 
  private:
   std::vector<Pupkin> breeds_;

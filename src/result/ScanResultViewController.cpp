@@ -93,8 +93,7 @@ void ScanResultViewController::setupViews() {
 }
 
 bool ScanResultViewController::isConfident() const {
-  auto top = scanResult.topBreed();
-  return top && top->confidence > singleBreedThreshold;
+  return scanResult.isSingleBreed();
 }
 
 bool ScanResultViewController::isModelUsable() const {

@@ -38,9 +38,9 @@ class ScanResultViewController : public ViewController,
  public:
   static constexpr const char* kClassName = "ScanResultViewController";
   // A breed counts as the answer only above this confidence; at it, a mix.
-  static constexpr double singleBreedThreshold = 0.65;
+  static constexpr double singleBreedThreshold = ScanResult::kSingleBreedThreshold;
   static constexpr const char* kTitle = "Scan Result";
-  static constexpr const char* kMixedBreedName = "Mixed Breed";
+  static constexpr const char* kMixedBreedName = ScanResult::kMixedBreedName;
   static constexpr const char* kSharedFileName = "scan.jpg";
   static constexpr double kJPEGQuality = 1.0;
   static constexpr const char* kSpeechLanguage = "en-US";

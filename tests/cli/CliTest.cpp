@@ -1,6 +1,9 @@
+// The quick commands of woofsy-cli, run as a user would.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -15,41 +18,131 @@ class Cli : public ::testing::Test {
   TemporaryHome home;  // woofsy-cli inherits $WOOFSY_HOME
 };
 
-TEST_F(Cli, DefaultsCommandsShareTheAppsStoreWithEachKindOfValue) {
+TEST_F(Cli, DefaultsSetStoresEachKindOfValueInTheAppsStore) {
   struct Case {
+    const char* key;
     const char* value;
     DefaultsValue expected;
   };
-  for (const auto& [value, expected] : std::vector<Case>{{"true", true},
-                                                         {"false", false},
-                                                         {"42", std::int64_t{42}},
-                                                         {"0.5", 0.5},
-                                                         {"'two words'", std::string("two words")}}) {
-    ASSERT_EQ(runCli(std::string("defaults set KEY ") + value).status, 0) << value;
+  const std::vector<Case> cases = {
+      {"KEY", "true", true},
+      {"KEY", "FALSE", false},
+      {"KEY", "True", true},
+      {"KEY", "42", std::int64_t{42}},
+      {"KEY", "0.5", 0.5},
+      {"KEY", "two words", std::string("two words")},
+      {"KEY", "yes", std::string("yes")},  // only true/false are Booleans for a key the app does not know
+      {"ONBOARDING_KEY", "TRUE", true},
+      {"SEND_USAGE_DATA", "off", false},
+      {"RELEVANT_ACTION_COUNT_VAR3", "3", std::int64_t{3}},
+      {"LAST_FOLDER", "42", std::string("42")},  // the app reads a folder, so text
+  };
+  for (const auto& c : cases) {
+    auto run = runCli({"defaults", "set", c.key, c.value});
+    ASSERT_EQ(run.status, 0) << run.describe();
     UserDefaults store(StateDirectories::config() / "defaults.sqlite");
-    EXPECT_EQ(store.object("KEY"), expected) << value;
+    EXPECT_EQ(store.object(c.key), c.expected) << c.key << " " << c.value;
   }
-  EXPECT_EQ(runCli("defaults get KEY").out, "two words\n");
-  EXPECT_EQ(runCli("defaults list").out, "KEY = two words\n");
-  EXPECT_EQ(runCli("defaults delete KEY").status, 0);
-  EXPECT_EQ(runCli("defaults get KEY").status, 1);
+  EXPECT_EQ(runCli({"defaults", "get", "KEY"}).out, "yes\n");
+  EXPECT_EQ(runCli({"defaults", "delete", "KEY"}).status, 0);
+  EXPECT_EQ(runCli({"defaults", "get", "KEY"}).status, 1);
 }
 
-TEST_F(Cli, UsageDataReadsAsTheAppSeesIt) {
-  EXPECT_EQ(runCli("defaults get SEND_USAGE_DATA").out, "true\n") << "on until switched off";
-  EXPECT_EQ(runCli("defaults list").out, "") << "an unwritten default is not stored";
-  ASSERT_EQ(runCli("defaults set SEND_USAGE_DATA false").status, 0);
-  EXPECT_EQ(runCli("defaults get SEND_USAGE_DATA").out, "false\n");
-  ASSERT_EQ(runCli("defaults delete SEND_USAGE_DATA").status, 0);
-  EXPECT_EQ(runCli("defaults get SEND_USAGE_DATA").out, "true\n");
+TEST_F(Cli, DefaultsRefusesAValueOfTheWrongKindForAKeyTheAppKnows) {
+  for (auto [key, value] : std::vector<std::pair<const char*, const char*>>{
+           {"ONBOARDING_KEY", "maybe"}, {"SEND_USAGE_DATA", "2"}, {"RELEVANT_ACTION_COUNT_VAR3", "many"}}) {
+    auto run = runCli({"defaults", "set", key, value});
+    EXPECT_EQ(run.status, 2) << run.describe();
+    EXPECT_NE(run.err.find(key), std::string::npos) << run.err;
+    EXPECT_EQ(runCli({"defaults", "list"}).out.find(std::string(key) + " = " + value), std::string::npos);
+  }
 }
 
-TEST_F(Cli, BadUsageExitsWithTwo) {
-  for (const char* arguments : {"", "nonsense", "defaults", "defaults get", "defaults set ONLY_KEY", "analytics x"}) {
-    EXPECT_EQ(runCli(arguments).status, 2) << "woofsy-cli " << arguments;
+TEST_F(Cli, DefaultsAnswerAsTheAppReadsOnAFreshStore) {
+  // Nothing stored yet: every key the app reads shows, with what the app takes.
+  auto list = runCli({"defaults", "list"});
+  ASSERT_EQ(list.status, 0) << list.describe();
+  for (const char* line : {"SEND_USAGE_DATA = true (default)", "ONBOARDING_KEY = false (default)",
+                           "ACHIEVED_SUCCESS = false (default)", "DID_REQUEST = false (default)",
+                           "RELEVANT_ACTION_COUNT_VAR3 = 0 (default)", "LAST_FOLDER = (not set)",
+                           "LLM_CACHE = (not set)"}) {
+    EXPECT_NE(list.out.find(std::string(line) + "\n"), std::string::npos) << line << " in\n" << list.out;
   }
-  EXPECT_EQ(runCli("--help").status, 0);
-  EXPECT_NE(runCli("--version").out.find("woofsy-cli "), std::string::npos);
+  EXPECT_EQ(runCli({"defaults", "get", "ONBOARDING_KEY"}).out, "false\n");
+  EXPECT_EQ(runCli({"defaults", "get", "SEND_USAGE_DATA"}).out, "true\n") << "on until switched off";
+  EXPECT_EQ(runCli({"defaults", "get", "LAST_FOLDER"}).status, 1) << "no folder was ever used";
+
+  ASSERT_EQ(runCli({"defaults", "set", "SEND_USAGE_DATA", "false"}).status, 0);
+  ASSERT_EQ(runCli({"defaults", "set", "MY_OWN", "x"}).status, 0);
+  list = runCli({"defaults", "list"});
+  EXPECT_NE(list.out.find("SEND_USAGE_DATA = false (stored)\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("MY_OWN = x (stored)\n"), std::string::npos) << "keys the app does not know show too";
+  ASSERT_EQ(runCli({"defaults", "delete", "SEND_USAGE_DATA"}).status, 0);
+  EXPECT_EQ(runCli({"defaults", "get", "SEND_USAGE_DATA"}).out, "true\n");
+}
+
+TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhyOnStandardError) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"nonsense"},
+      {"--nonsense"},
+      {"defaults"},
+      {"defaults", "get"},
+      {"defaults", "set", "ONLY_KEY"},
+      {"defaults", "frobnicate"},
+      {"analytics", "x"},
+      {"breed"},
+      {"breed", "--verbose", "beagle"},
+      {"breed", "beagle", "pug"},
+      {"identify", "--verbose", "x.jpg"},
+      {"identify", "--jobs", "0", "x.jpg"},
+      {"identify", "--format", "pdf", "x.jpg"},
+      {"identify", "--shard", "3/2", "x.jpg"},
+      {"identify", "--resume", "x.jpg"},
+      {"identify", "--format", "html", "--output", "r.html", "--resume", "x.jpg"},
+      {"identify"},
+      {"scan"},
+      {"scan", "--loud", "x.mp4"},
+  };
+  for (const auto& arguments : cases) {
+    auto run = runCli(arguments);
+    EXPECT_EQ(run.status, 2) << run.describe();
+    EXPECT_FALSE(run.err.empty()) << run.describe();
+  }
+}
+
+TEST_F(Cli, DoubleDashEndsTheOptionsSoAFileMayStartWithADash) {
+  auto run = runCli({"identify", "--", "-missing.jpg"});
+  EXPECT_EQ(run.status, 1) << run.describe();
+  EXPECT_EQ(run.out.rfind("-missing.jpg: error: ", 0), 0u) << run.describe();
+  EXPECT_EQ(runCli({"breed", "--", "--json"}).status, 1) << "a breed called --json, which does not exist";
+}
+
+TEST_F(Cli, HelpAndVersionAnswerForEveryCommand) {
+  auto help = runCli({"--help"});
+  EXPECT_EQ(help.status, 0) << help.describe();
+  for (const char* command : {"analytics", "breed", "breeds", "defaults", "identify", "profile", "scan"}) {
+    EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command << " in\n" << help.out;
+    auto own = runCli({command, "--help"});
+    EXPECT_EQ(own.status, 0) << own.describe();
+    EXPECT_NE(own.out.find(std::string("woofsy-cli ") + command), std::string::npos) << own.out;
+  }
+  EXPECT_NE(runCli({"scan", "--help"}).out.find("--every-frame"), std::string::npos);
+  EXPECT_EQ(runCli({"--version"}).out, "woofsy-cli " WOOFSY_VERSION "\n");
+}
+
+TEST_F(Cli, QuickCommandsLoadNeitherOpenCVNorTheModels) {
+  // The dynamic loader lists every library it opens; these commands must not
+  // pay for OpenCV's hundreds.
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--version"}, {"defaults", "get", "SEND_USAGE_DATA"}, {"breed", "beagle"}}) {
+    CliOptions options;
+    options.environment = {{"LD_DEBUG", "libs"}};
+    auto run = runCli(arguments, options);
+    EXPECT_EQ(run.status, 0) << run.describe();
+    EXPECT_EQ(run.err.find("libopencv"), std::string::npos) << arguments.front();
+    EXPECT_NE(run.err.find("libc.so"), std::string::npos) << "the loader's own report is there";
+  }
 }
 
 TEST_F(Cli, AnalyticsListsTheLoggedEventsOldestFirst) {
@@ -58,7 +151,7 @@ TEST_F(Cli, AnalyticsListsTheLoggedEventsOldestFirst) {
     client.logEvent("started_tutorial");
     client.logEvent("developer_tapped");
   }
-  auto result = runCli("analytics");
+  auto result = runCli({"analytics"});
   EXPECT_EQ(result.status, 0);
   auto first = result.out.find("started_tutorial");
   auto second = result.out.find("developer_tapped");
@@ -67,19 +160,64 @@ TEST_F(Cli, AnalyticsListsTheLoggedEventsOldestFirst) {
   EXPECT_LT(first, second);
 }
 
+TEST_F(Cli, BreedsAreFoundByLabelOrNameInAnyCase) {
+  for (const char* typed : {"beagle", "Beagle", "BEAGLE"}) {
+    auto run = runCli({"breed", typed});
+    ASSERT_EQ(run.status, 0) << run.describe();
+    EXPECT_EQ(run.lines().front(), "Beagle");
+  }
+  auto json = runCli({"breed", "bernese mountain dog", "--json"});
+  ASSERT_EQ(json.status, 0) << json.describe();
+  auto object = nlohmann::json::parse(json.out);
+  EXPECT_EQ(object["identifier"], "bernese_mountain_dog");
+  EXPECT_EQ(object["name"], "Bernese Mountain Dog");
+  for (const char* key : {"description", "personality", "height", "weight", "originCountry", "litterSize", "lifeSpan"}) {
+    EXPECT_TRUE(object[key].is_string()) << key << " in " << json.out;
+  }
+
+  auto missing = runCli({"breed", "Bernese"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no such breed: Bernese"), std::string::npos) << missing.err;
+  EXPECT_EQ(runCli({"profile", "no such dog"}).status, 1) << "a profile is only for a breed Woofsy knows";
+}
+
+TEST_F(Cli, BreedsListsEveryBreedOnce) {
+  auto text = runCli({"breeds"});
+  ASSERT_EQ(text.status, 0) << text.describe();
+  auto json = runCli({"breeds", "--json"});
+  ASSERT_EQ(json.status, 0) << json.describe();
+  auto lines = json.lines();
+  EXPECT_GE(lines.size(), 100u);
+  EXPECT_EQ(text.lines().size(), lines.size());
+  std::set<std::string> identifiers;
+  for (const auto& line : lines) {
+    auto object = nlohmann::json::parse(line);
+    identifiers.insert(object["identifier"].get<std::string>());
+    // Every listed breed can be looked up by the name shown.
+    if (object["identifier"] == "beagle") {
+      EXPECT_EQ(object["name"], "Beagle");
+    }
+  }
+  EXPECT_EQ(identifiers.size(), lines.size());
+  EXPECT_EQ(runCli({"breed", "Airedale Terrier"}).status, 0);
+}
+
 TEST_F(Cli, AnalyticsReadsRowsWithNullColumnsAndParametersNestedTooDeep) {
   // A log written by something other than the app: no NOT NULL constraints.
   const auto file = StateDirectories::data() / "analytics.sqlite";
   std::filesystem::create_directories(file.parent_path());
   const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
-  const std::string sql =
-      "CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT, name TEXT, parameters TEXT);"
-      "INSERT INTO events (time, name, parameters) VALUES (NULL, 'no_time', NULL), ('2026-01-01T00:00:00Z', NULL, "
-      "NULL), ('2026-01-01T00:00:01Z', 'deep', '{\"k\":" + deep + "}'), ('2026-01-01T00:00:02Z', 'last', NULL);";
-  ASSERT_EQ(runShell("sqlite3 '" + file.string() + "'", sql).status, 0);
+  const auto script = home.path() / "log.sql";
+  std::ofstream(script) << "CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT, name TEXT, "
+                           "parameters TEXT);"
+                           "INSERT INTO events (time, name, parameters) VALUES (NULL, 'no_time', NULL), "
+                           "('2026-01-01T00:00:00Z', NULL, NULL), ('2026-01-01T00:00:01Z', 'deep', '{\"k\":"
+                        << deep << "}'), ('2026-01-01T00:00:02Z', 'last', NULL);";
+  auto made = runProgram({"sqlite3", file.string()}, {.standardInput = script});
+  ASSERT_EQ(made.status, 0) << made.describe();
 
-  auto result = runCli("analytics");
-  EXPECT_EQ(result.status, 0) << result.err;
+  auto result = runCli({"analytics"});
+  EXPECT_EQ(result.status, 0) << result.describe();
   EXPECT_NE(result.out.find("no_time"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("last"), std::string::npos) << result.out;
 }
@@ -92,8 +230,8 @@ TEST_F(Cli, ProfileFromTheCacheShowsNoControlCharacters) {
     UserDefaults store(StateDirectories::config() / "defaults.sqlite");
     store.set(Data(cache.begin(), cache.end()), "LLM_CACHE");
   }
-  auto result = runShell("env -u WOOFSY_LLM_URL " + std::string(WOOFSY_CLI) + " profile Beagle");
-  EXPECT_EQ(result.status, 0) << result.err;
+  auto result = runCli({"profile", "Beagle"}, {.environment = {{"WOOFSY_LLM_URL", ""}}});
+  EXPECT_EQ(result.status, 0) << result.describe();
   EXPECT_NE(result.out.find("Description: Merry]0;owned hound.[2J\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find_first_of("\x1b\x07"), std::string::npos);
 }

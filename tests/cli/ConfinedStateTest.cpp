@@ -15,7 +15,7 @@ namespace {
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 bool namespacesAvailable() {
-  static const bool available = runShell("unshare -rm true").status == 0;
+  static const bool available = runProgram({"unshare", "-rm", "true"}).status == 0;
   return available;
 }
 
@@ -31,11 +31,11 @@ class ConfinedState : public ::testing::Test {
 
   // Runs `script` in a new mount namespace with a 1 MiB tmpfs on $H that
   // already holds a store with SETTING = kept; `cli` runs woofsy-cli there.
-  CliResult inConfinedHome(const std::string& script) {
+  CliRun inConfinedHome(const std::string& script) {
     std::string prologue = "set -u; H=" + quoted(mountPoint.string()) + "; cli() { WOOFSY_HOME=\"$H\" " +
-                           quoted(WOOFSY_CLI) + " \"$@\"; }; mount -t tmpfs -o size=1m tmpfs \"$H\" && " +
+                           quoted(cliProgram()) + " \"$@\"; }; mount -t tmpfs -o size=1m tmpfs \"$H\" && " +
                            "cli defaults set SETTING kept >/dev/null 2>&1 && ";
-    return runShell("unshare -rm sh -c " + quoted(prologue + script));
+    return runProgram({"unshare", "-rm", "sh", "-c", prologue + script});
   }
 
   TemporaryHome home;

@@ -12,30 +12,34 @@ namespace {
 std::string shippedModel() { return Bundle::main().requiredURL("Resnet50", "mlmodelc").string(); }
 
 TEST(ModelCommand, InfoNamesTheInputsOutputsLabelsAndTheEngine) {
-  auto result = runCli("model info '" + shippedModel() + "'");
-  ASSERT_EQ(result.status, 0);
+  auto result = runCli({"model", "info", shippedModel()});
+  ASSERT_EQ(result.status, 0) << result.describe();
   for (const char* line : {"graph input: input 1 x 3 x 224 x 224", "graph output: probabilities 1 x 1000",
                            "labels: 1000 (tench,", "the fast engine lacks: nothing", "engine: onednn (oneDNN 2."}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
   }
-  auto forced = runCli("model info '" + shippedModel() + "'", "WOOFSY_ENGINE=opencv");
+  auto forced = runCli({"model", "info", shippedModel()}, {.environment = {{"WOOFSY_ENGINE", "opencv"}}});
   EXPECT_NE(forced.out.find("engine: opencv (OpenCV DNN, WOOFSY_ENGINE=opencv)"), std::string::npos) << forced.out;
 }
 
 TEST(ModelCommand, BenchPrintsOneLineWithTheMedians) {
-  auto result = runCli("model bench '" + shippedModel() + "' --threads 1");
-  ASSERT_EQ(result.status, 0);
+  auto result = runCli({"model", "bench", shippedModel(), "--threads", "1"});
+  ASSERT_EQ(result.status, 0) << result.describe();
   EXPECT_TRUE(std::regex_match(result.out, std::regex("Resnet50.mlmodelc engine=onednn threads=1 forward "
                                                       "median_wall_ms=[0-9]+\\.[0-9]+ median_cpu_ms=[0-9]+\\.[0-9]+\n")))
       << result.out;
 }
 
 TEST(ModelCommand, BadUsageAndMissingFoldersAreToldApart) {
-  for (const char* arguments : {"model", "model frobnicate x", "model info", "model bench x --threads 0",
-                                "model bench x --threads two", "model info a b", "model info x --json"}) {
-    EXPECT_EQ(runCli(arguments).status, 2) << arguments;
+  const std::vector<std::vector<std::string>> cases = {
+      {"model"}, {"model", "frobnicate", "x"}, {"model", "info"}, {"model", "bench", "x", "--threads", "0"},
+      {"model", "bench", "x", "--threads", "two"}, {"model", "info", "a", "b"}, {"model", "info", "x", "--json"}};
+  for (const auto& arguments : cases) {
+    auto run = runCli(arguments);
+    EXPECT_EQ(run.status, 2) << run.describe();
   }
-  EXPECT_EQ(runCli("model info /nonexistent/Nothing.mlmodelc").status, 1);
+  auto missing = runCli({"model", "info", "/nonexistent/Nothing.mlmodelc"});
+  EXPECT_EQ(missing.status, 1) << missing.describe();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "RealApp.h"
 
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -232,13 +234,10 @@ std::string RealApp::standardError() const { return readWholeFile(home_ / "stder
 std::string RealApp::standardOutput() const { return readWholeFile(home_ / "stdout.log"); }
 
 std::string runCli(const RealApp& app, const std::vector<std::string>& arguments) {
-  ChildProcess::Options options;
-  options.arguments = {WOOFSY_CLI};
-  options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+  CliOptions options;
   options.environment = {{"WOOFSY_HOME", app.stateHome().string()}, {"HOME", app.userHome().string()}};
-  fs::path out = app.home() / "cli.out";
-  fs::remove(out);
-  options.standardOutput = out;
-  auto ending = ChildProcess::run(options, 60);
-  return ending.succeeded() ? readWholeFile(out) : std::string();
+  options.timeoutSeconds = 60;
+  CliRun run = ::runCli(arguments, options);
+  EXPECT_EQ(run.status, 0) << run.describe();
+  return run.status == 0 ? run.out : std::string();
 }

@@ -240,3 +240,45 @@ TEST_F(PupkinRepositoryTest, TablesWithNulCharactersOrDeepNestingAreUnusableNotA
   ASSERT_TRUE(details) << "a sound binary table is read";
   EXPECT_EQ(details->name, "Beagl\xC3\xA9");
 }
+
+TEST_F(PupkinRepositoryTest, FindsABreedByLabelOrDisplayNameInAnyCase) {
+  folder.write(plist(entry("beagle", kFullEntry) +
+                     entry("bernese_mountain_dog", "<key>Name</key><string>Bernese Mountain Dog</string>") +
+                     entry("german_short-haired_pointer", "<key>Name</key><string>German Shorthaired Pointer</string>") +
+                     // A label that is also another breed's name: the label wins.
+                     entry("pointer", "<key>Name</key><string>English Pointer</string>") +
+                     entry("vizsla", "<key>Name</key><string>Pointer</string>") +
+                     "\n  <key>not_a_dict</key><string>Pug</string>"));
+  auto repository = folder.repository();
+  struct Case {
+    std::string typed;
+    std::optional<std::string> identifier;
+  };
+  const std::vector<Case> cases = {
+      {"beagle", "beagle"},
+      {"Beagle", "beagle"},
+      {"BEAGLE", "beagle"},
+      {"Bernese Mountain Dog", "bernese_mountain_dog"},
+      {"bernese mountain dog", "bernese_mountain_dog"},
+      {"bernese-mountain-dog", "bernese_mountain_dog"},
+      {"  Bernese   Mountain Dog ", "bernese_mountain_dog"},
+      {"german shorthaired pointer", "german_short-haired_pointer"},
+      {"German_Short_Haired_Pointer", "german_short-haired_pointer"},
+      {"Pointer", "pointer"},
+      {"English Pointer", "pointer"},
+      {"not_a_dict", "not_a_dict"},
+      {"Bernese", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(repository.identifierNamed(c.typed), c.identifier) << "'" << c.typed << "'";
+  }
+  EXPECT_EQ(console.lines().size(), 0u) << "looking up by name prints nothing";
+
+  EXPECT_EQ(repository.identifiers(),
+            (std::vector<std::string>{"beagle", "bernese_mountain_dog", "german_short-haired_pointer", "not_a_dict",
+                                      "pointer", "vizsla"}));
+  EXPECT_EQ(repository.displayName("bernese_mountain_dog"), "Bernese Mountain Dog");
+  EXPECT_EQ(repository.displayName("not_a_dict"), "not_a_dict") << "no usable entry: the label itself";
+}

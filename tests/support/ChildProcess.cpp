@@ -54,7 +54,8 @@ std::optional<ChildProcess> ChildProcess::start(const Options& options) {
   if (options.arguments.empty()) return std::nullopt;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::string in = options.standardInput ? options.standardInput->string() : "/dev/null";
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
   std::string out = options.standardOutput ? options.standardOutput->string() : "/dev/null";
   std::string err = options.standardError ? options.standardError->string() : "/dev/null";
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

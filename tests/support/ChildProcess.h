@@ -18,6 +18,7 @@ class ChildProcess {
     std::vector<std::string> arguments;  // arguments[0] is the program, looked up in PATH
     // Added to, or replacing, the test's own environment; an empty value unsets.
     std::map<std::string, std::string> environment;
+    std::optional<std::filesystem::path> standardInput;   // else /dev/null
     std::optional<std::filesystem::path> standardOutput;  // else /dev/null
     std::optional<std::filesystem::path> standardError;   // else /dev/null
     // Extra descriptor the child gets as number 3 (e.g. a pipe's write end).

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 #include <sstream>
 
+#include "CliRunner.h"
 #include "TemporaryHome.h"
 
 namespace {
@@ -21,15 +21,16 @@ struct ScanRun {
   std::vector<nlohmann::json> events;  // the scan screen's changes
   nlohmann::json summary;
   std::string text;
+  std::string errors;  // how it ended and its stderr, for failure messages
 };
 
-ScanRun scan(const std::string& arguments) {
+ScanRun scan(std::vector<std::string> arguments) {
   ScanRun run;
-  std::string command = std::string(WOOFSY_CLI) + " scan " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) run.text += buffer;
-  run.status = pipe ? WEXITSTATUS(pclose(pipe)) : -1;
+  arguments.insert(arguments.begin(), "scan");
+  CliRun cli = runCli(arguments);
+  run.status = cli.status;
+  run.text = cli.out;
+  run.errors = cli.describe();
   std::istringstream lines(run.text);
   for (std::string line; std::getline(lines, line);) {
     auto object = nlohmann::json::parse(line, nullptr, false);
@@ -53,7 +54,7 @@ TEST(ScanCommand, RealClipsGiveALinePerFrameAndAMatchingSummary) {
   for (Clip clip : {Clip{"dog_real_setter_640x360.mp4", 220}, Clip{"cat_negative_640x338.mp4", 0},
                     Clip{"toy_dog_gray_320x240.mp4", 0}}) {
     SCOPED_TRACE(clip.name);
-    ScanRun run = scan(std::string("--json --fast ") + WOOFSY_SHARED_DIR "/video/" + clip.name);
+    ScanRun run = scan({"--json", "--every-frame", std::string(WOOFSY_SHARED_DIR "/video/") + clip.name});
     ASSERT_EQ(run.status, 0);
     ASSERT_TRUE(run.summary.is_object());
     const auto& summary = run.summary;
@@ -82,14 +83,17 @@ TEST(ScanCommand, RealClipsGiveALinePerFrameAndAMatchingSummary) {
     EXPECT_GT(summary["registrationMsMedian"].get<double>(), 0);
   }
   // 24 frames a second, at most ten handed on: every third frame.
-  ScanRun dog = scan("--json --fast " WOOFSY_SHARED_DIR "/video/dog_real_setter_640x360.mp4");
-  EXPECT_EQ(dog.summary["handoffs"], 73);
+  // --fast stays as another name of --every-frame.
+  ScanRun dog = scan({"--json", "--fast", WOOFSY_SHARED_DIR "/video/dog_real_setter_640x360.mp4"});
+  EXPECT_EQ(dog.summary["handoffs"], 73) << dog.errors;
 }
 
 TEST(ScanCommand, BadInputIsReportedNotScanned) {
-  EXPECT_EQ(scan("").status, 2);
-  EXPECT_EQ(scan("--loud x.mp4").status, 2);
-  EXPECT_EQ(scan("--json /nonexistent/clip.mp4").status, 1);
+  EXPECT_EQ(scan({}).status, 2);
+  EXPECT_EQ(scan({"--loud", "x.mp4"}).status, 2);
+  EXPECT_EQ(scan({"a.mp4", "b.mp4"}).status, 2);
+  EXPECT_EQ(scan({"-"}).status, 2) << "a video comes from a file";
+  EXPECT_EQ(scan({"--json", "/nonexistent/clip.mp4"}).status, 1);
 }
 
 // Clips of a camera moving over a shared photo, 30 frames a second.
@@ -116,7 +120,7 @@ class MotionClip : public ::testing::Test {
 TEST_F(MotionClip, PanGivesNoStableVerdict) {
   std::vector<cv::Point> positions;
   for (int i = 0; i < 34; ++i) positions.emplace_back(-660 + 40 * i, 0);
-  ScanRun run = scan("--json --fast " + write("pan.avi", positions));
+  ScanRun run = scan({"--json", "--every-frame", write("pan.avi", positions)});
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.frames.size(), positions.size());
   for (const auto& frame : run.frames) EXPECT_FALSE(frame["stable"].get<bool>()) << frame.dump();
@@ -126,7 +130,7 @@ TEST_F(MotionClip, PanGivesNoStableVerdict) {
 TEST_F(MotionClip, TrembleGivesStableVerdictsFromTheSixteenthFrameOn) {
   std::vector<cv::Point> positions;
   for (int i = 0; i < 40; ++i) positions.emplace_back((i * 37) % 23 - 11, (i * 53) % 17 - 8);
-  ScanRun run = scan("--json --fast " + write("tremble.avi", positions));
+  ScanRun run = scan({"--json", "--every-frame", write("tremble.avi", positions)});
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.frames.size(), positions.size());
   for (std::size_t i = 0; i < run.frames.size(); ++i) {
@@ -135,7 +139,7 @@ TEST_F(MotionClip, TrembleGivesStableVerdictsFromTheSixteenthFrameOn) {
 }
 
 TEST(ScanCommand, TheDogClipReportsTheDogAndItsBreedAndTheCatClipFewDogs) {
-  ScanRun dog = scan(std::string("--json --fast ") + WOOFSY_SHARED_DIR "/video/dog_real_setter_640x360.mp4");
+  ScanRun dog = scan({"--json", "--every-frame", WOOFSY_SHARED_DIR "/video/dog_real_setter_640x360.mp4"});
   ASSERT_EQ(dog.status, 0);
   auto has = [](const ScanRun& run, const std::string& kind) {
     return std::any_of(run.events.begin(), run.events.end(), [&](const auto& e) { return e["event"] == kind; });
@@ -151,14 +155,14 @@ TEST(ScanCommand, TheDogClipReportsTheDogAndItsBreedAndTheCatClipFewDogs) {
   EXPECT_GT(dog.summary["dogVerdicts"].get<int>(), dog.summary["classified"].get<int>() * 9 / 10);
   EXPECT_GT(dog.summary["classifyMsMedian"].get<double>(), 0);
 
-  ScanRun cat = scan(std::string("--json --fast ") + WOOFSY_SHARED_DIR "/video/cat_negative_640x338.mp4");
+  ScanRun cat = scan({"--json", "--every-frame", WOOFSY_SHARED_DIR "/video/cat_negative_640x338.mp4"});
   ASSERT_EQ(cat.status, 0);
   EXPECT_LT(cat.summary["dogVerdicts"].get<int>(), cat.summary["classified"].get<int>() / 4);
 }
 
 TEST_F(MotionClip, RealTimeScanAccountsForEveryFrame) {
   std::vector<cv::Point> positions(20, cv::Point(0, 0));
-  ScanRun run = scan("--json " + write("still.avi", positions));
+  ScanRun run = scan({"--json", write("still.avi", positions)});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.frames.size(), positions.size());
   EXPECT_EQ(run.summary["frames"], positions.size());
@@ -167,7 +171,7 @@ TEST_F(MotionClip, RealTimeScanAccountsForEveryFrame) {
 
 TEST_F(MotionClip, HumanOutputShowsATimelineAndTheSummary) {
   std::vector<cv::Point> positions(20, cv::Point(0, 0));
-  ScanRun run = scan("--fast " + write("still.avi", positions));
+  ScanRun run = scan({"--every-frame", write("still.avi", positions)});
   ASSERT_EQ(run.status, 0);
   // The timeline, without the scan screen's changes printed on lines between its pieces.
   std::string timeline;

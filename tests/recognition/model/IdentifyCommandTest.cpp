@@ -1,17 +1,23 @@
-// woofsy-cli identify, run as a user would, on the shared photos.
+// woofsy-cli identify, run as a user would, on copies of the shared photos.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "ChildProcess.h"
+#include "CliRunner.h"
+#include "TemporaryHome.h"
 
 namespace fs = std::filesystem;
 
@@ -21,39 +27,64 @@ const fs::path kPhotos = fs::path(WOOFSY_SHARED_DIR) / "photos";
 const fs::path kBeagle = kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG";
 const fs::path kCat = kPhotos / "other" / "coral_cat.bmp";
 
-struct CliRun {
-  int status = -1;
+CliRun identify(std::vector<std::string> arguments, const CliOptions& options = {}) {
+  arguments.insert(arguments.begin(), "identify");
+  return runCli(arguments, options);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The first `count` photos of the shared library, by path, a few breeds and
+// a few other pictures.
+std::vector<fs::path> somePhotos(std::size_t count) {
+  std::vector<fs::path> all;
+  for (const auto& entry : fs::recursive_directory_iterator(kPhotos)) {
+    if (entry.is_regular_file()) all.push_back(entry.path());
+  }
+  std::sort(all.begin(), all.end());
+  std::vector<fs::path> picked;
+  for (std::size_t i = 0; i < all.size() && picked.size() < count; i += all.size() / count) picked.push_back(all[i]);
+  picked.push_back(kCat);
+  return picked;
+}
+
+class IdentifyCommand : public ::testing::Test {
+ protected:
+  TemporaryHome home;
+  fs::path library = home.path() / "library";
+
+  // Copies `photos` into the library, keeping the folder of each.
+  void copy(const std::vector<fs::path>& photos) {
+    for (const auto& photo : photos) {
+      fs::path target = library / photo.parent_path().filename() / photo.filename();
+      fs::create_directories(target.parent_path());
+      fs::copy_file(photo, target, fs::copy_options::overwrite_existing);
+    }
+  }
 };
 
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+}  // namespace
 
-CliRun identify(const std::vector<std::string>& arguments) {
-  std::string command = quoted(WOOFSY_CLI) + " identify";
-  for (const auto& argument : arguments) command += " " + quoted(argument);
-  command += " 2>/dev/null";
-  CliRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> chunk{};
-  std::string output;
-  while (std::fgets(chunk.data(), chunk.size(), pipe)) output += chunk.data();
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  return run;
-}
-
-TEST(IdentifyCommand, ReportsTheBeagleFirstForTheBeaglePhoto) {
-  CliRun run = identify({"--json", kBeagle.string()});
-  ASSERT_EQ(run.status, 0);
-  ASSERT_EQ(run.lines.size(), 1u);
-  auto json = nlohmann::json::parse(run.lines[0]);
+TEST_F(IdentifyCommand, ReportsTheBeagleFirstForTheBeaglePhoto) {
+  auto run = identify({"--json", kBeagle.string()});
+  ASSERT_EQ(run.status, 0) << run.describe();
+  ASSERT_EQ(run.lines().size(), 1u);
+  auto json = nlohmann::json::parse(run.lines()[0]);
   EXPECT_EQ(json["file"], kBeagle.string());
   EXPECT_EQ(json["dog"], true);
   EXPECT_TRUE(json["error"].is_null());
@@ -67,49 +98,208 @@ TEST(IdentifyCommand, ReportsTheBeagleFirstForTheBeaglePhoto) {
     EXPECT_LE(breed["confidence"].get<double>(), previous);
     previous = breed["confidence"].get<double>();
   }
+  EXPECT_EQ(run.err, "") << "nothing on stderr when it is not a terminal";
 }
 
-TEST(IdentifyCommand, ReportsNoDogForACat) {
-  CliRun run = identify({"--json", kCat.string()});
-  ASSERT_EQ(run.status, 0);
-  ASSERT_EQ(run.lines.size(), 1u);
-  auto json = nlohmann::json::parse(run.lines[0]);
+TEST_F(IdentifyCommand, ReportsNoDogForACat) {
+  auto run = identify({"--json", kCat.string()});
+  ASSERT_EQ(run.status, 0) << run.describe();
+  auto json = nlohmann::json::parse(run.lines().at(0));
   EXPECT_EQ(json["dog"], false);
   EXPECT_TRUE(json["name"].is_null());
   EXPECT_TRUE(json["breeds"].empty());
-  EXPECT_TRUE(json["error"].is_null());
-
-  CliRun human = identify({kCat.string()});
-  ASSERT_EQ(human.lines.size(), 1u);
-  EXPECT_EQ(human.lines[0], kCat.string() + ": no dog found");
+  EXPECT_EQ(identify({kCat.string()}).lines(), std::vector<std::string>{kCat.string() + ": no dog found"});
 }
 
-TEST(IdentifyCommand, AnUnreadableFileAmongGoodPhotosGetsAnErrorLineAndExitStatusOne) {
-  fs::path fake = fs::temp_directory_path() / ("woofsy-notes-" + std::to_string(::getpid()) + ".jpg");
-  std::ofstream(fake) << "shopping list: dog food, leash\n";
-  CliRun run = identify({kBeagle.string(), fake.string(), kCat.string()});
-  fs::remove(fake);
-  EXPECT_EQ(run.status, 1);
-  ASSERT_EQ(run.lines.size(), 3u);
-  EXPECT_EQ(run.lines[0].rfind(kBeagle.string() + ": Beagle ", 0), 0u) << run.lines[0];
-  EXPECT_EQ(run.lines[1].rfind(fake.string() + ": error: ", 0), 0u) << run.lines[1];
-  EXPECT_EQ(run.lines[2], kCat.string() + ": no dog found");
+TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
+  fs::create_directories(library);
+  fs::path notes = library / "notes.jpg";
+  std::ofstream(notes) << "shopping list: dog food, leash\n";
+  fs::path pipe = library / "pipe.jpg";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::path folder = home.path() / "folder";
+  fs::create_directories(folder / ".cache");
+  fs::copy_file(kBeagle, folder / "rex");  // found by content, not by name
+  fs::copy_file(kBeagle, folder / ".cache" / "hidden.jpg");
+  std::ofstream(folder / "readme.txt") << "not a photo";
+
+  auto run = identify({kBeagle.string(), notes.string(), pipe.string(), folder.string(),
+                       (library / "missing.jpg").string(), kCat.string()});
+  EXPECT_EQ(run.status, 1) << run.describe();
+  auto lines = run.lines();
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  EXPECT_EQ(lines[0].rfind(kBeagle.string() + ": Beagle ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind(notes.string() + ": error: ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind(pipe.string() + ": error: ", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind((folder / "rex").string() + ": Beagle ", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4].rfind((library / "missing.jpg").string() + ": error: ", 0), 0u) << lines[4];
+  EXPECT_EQ(lines[5], kCat.string() + ": no dog found");
 }
 
-TEST(IdentifyCommand, FoldersAndDevicesGetAnErrorLineNotAnAbort) {
-  const std::string folder = fs::temp_directory_path().string();
-  CliRun run = identify({folder, "/dev/zero", kCat.string()});
-  EXPECT_EQ(run.status, 1);
-  ASSERT_EQ(run.lines.size(), 3u);
-  EXPECT_EQ(run.lines[0], folder + ": error: a folder, not a photo");
-  EXPECT_EQ(run.lines[1].rfind("/dev/zero: error: not a regular file", 0), 0u) << run.lines[1];
-  EXPECT_EQ(run.lines[2], kCat.string() + ": no dog found");
+TEST_F(IdentifyCommand, ReadsListsAndPhotosFromFilesAndStandardInput) {
+  fs::create_directories(library);
+  fs::path odd = library / "a name\nwith a line end.jpg";
+  fs::copy_file(kBeagle, odd);
+  fs::path list = home.path() / "list";
+  std::ofstream(list, std::ios::binary) << kCat.string() << '\0' << odd.string() << '\0';
+
+  auto fromList = identify({"--json", "--files-from", list.string()});
+  ASSERT_EQ(fromList.status, 0) << fromList.describe();
+  ASSERT_EQ(fromList.lines().size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(fromList.lines()[1])["file"], odd.string());
+
+  CliOptions listOnStandardInput;
+  listOnStandardInput.standardInput = list;
+  EXPECT_EQ(identify({"--json", "--files-from", "-"}, listOnStandardInput).out, fromList.out);
+
+  CliOptions photoOnStandardInput;
+  photoOnStandardInput.standardInput = kBeagle;
+  auto piped = identify({"-"}, photoOnStandardInput);
+  ASSERT_EQ(piped.status, 0) << piped.describe();
+  EXPECT_EQ(piped.lines().at(0).rfind("-: Beagle ", 0), 0u) << piped.out;
 }
 
-TEST(IdentifyCommand, BadUsageExitsWithTwo) {
-  EXPECT_EQ(identify({}).status, 2);
-  EXPECT_EQ(identify({"--json"}).status, 2);
-  EXPECT_EQ(identify({"--verbose", kBeagle.string()}).status, 2);
+TEST_F(IdentifyCommand, AnyNumberOfJobsGivesTheSameReportInTheSameOrder) {
+  copy(somePhotos(10));
+  auto one = identify({"--jobs", "1", "--json", library.string()});
+  ASSERT_EQ(one.status, 0) << one.describe();
+  EXPECT_EQ(one.lines().size(), 11u);
+  auto three = identify({"--jobs", "3", "--json", library.string()});
+  ASSERT_EQ(three.status, 0) << three.describe();
+  EXPECT_EQ(three.out, one.out);
+  EXPECT_EQ(three.err, "") << "no progress line when stderr is not a terminal";
 }
 
-}  // namespace
+TEST_F(IdentifyCommand, WritesCsvAndASelfContainedHtmlReport) {
+  copy(somePhotos(6));
+  fs::path csv = home.path() / "r.csv";
+  auto run = identify({"--format", "csv", "--output", csv.string(), library.string()});
+  ASSERT_EQ(run.status, 0) << run.describe();
+  EXPECT_EQ(run.out, "") << "the report went to the file";
+  auto rows = linesOf(readWholeFile(csv));
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[0], "file,dog,name,identifier,confidence,breeds,error");
+  EXPECT_NE(readWholeFile(csv).find(",true,"), std::string::npos);
+
+  fs::path html = home.path() / "r.html";
+  run = identify({"--format", "html", "-o", html.string(), library.string()});
+  ASSERT_EQ(run.status, 0) << run.describe();
+  std::string page = readWholeFile(html);
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  std::size_t thumbnails = 0;
+  for (auto at = page.find("src=\"data:image/jpeg;base64,"); at != std::string::npos;
+       at = page.find("src=\"data:image/jpeg;base64,", at + 1)) {
+    ++thumbnails;
+  }
+  EXPECT_EQ(thumbnails, 7u);
+  EXPECT_LT(page.size(), 7u * 20'000) << "thumbnails are small";
+  EXPECT_EQ(page.find("src=\"http"), std::string::npos);
+}
+
+TEST_F(IdentifyCommand, ShardsRunApartMergeIntoOneRunsReport) {
+  copy(somePhotos(14));
+  for (const char* format : {"jsonl", "csv"}) {
+    auto whole = identify({"--format", format, library.string()});
+    ASSERT_EQ(whole.status, 0) << whole.describe();
+    // Three shards as three processes at once, as three machines would run them.
+    std::vector<ChildProcess> shards;
+    std::string merged;
+    for (int k = 1; k <= 3; ++k) {
+      fs::path out = home.path() / ("shard" + std::to_string(k) + "." + format);
+      fs::remove(out);
+      auto started = startCli({"identify", "--jobs", "1", "--format", format, "--shard", std::to_string(k) + "/3",
+                               "--output", out.string(), library.string()},
+                              home.path() / "shard.out", home.path() / "shard.err");
+      ASSERT_TRUE(started);
+      shards.push_back(std::move(*started));
+    }
+    for (int k = 1; k <= 3; ++k) {
+      auto ending = shards[k - 1].wait(300);
+      ASSERT_TRUE(ending && ending->succeeded()) << readWholeFile(home.path() / "shard.err");
+      std::string part = readWholeFile(home.path() / ("shard" + std::to_string(k) + "." + format));
+      EXPECT_FALSE(part.empty()) << "shard " << k << " of 15 photos has some";
+      merged += part;  // cat shard1 shard2 shard3
+    }
+    auto mergedLines = linesOf(merged);
+    if (std::string(format) == "csv") {
+      ASSERT_FALSE(mergedLines.empty());
+      EXPECT_EQ(mergedLines.front(), whole.lines().front()) << "one header, from the first shard";
+    }
+    EXPECT_EQ(sorted(mergedLines), sorted(whole.lines())) << format;
+  }
+}
+
+TEST_F(IdentifyCommand, DryRunListsSidecarsAndWritesNothing) {
+  copy({kBeagle, kCat});
+  auto run = identify({"--xmp", "--dry-run", library.string()});
+  ASSERT_EQ(run.status, 0) << run.describe();
+  EXPECT_NE(run.err.find("would write " + (library / "beagle" / kBeagle.filename()).string() + ".xmp"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("dc:subject: Dog, Beagle"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("coral_cat"), std::string::npos) << "no dog, no sidecar";
+  for (const auto& entry : fs::recursive_directory_iterator(library)) {
+    EXPECT_NE(entry.path().extension(), ".xmp") << entry.path();
+  }
+}
+
+// The whole shared library, as a photo manager's user would run it: a CSV
+// report and sidecars, interrupted with Ctrl-C part way, then resumed.
+TEST_F(IdentifyCommand, ALibraryRunInterruptedAndResumedEndsWithEveryPhotoOnce) {
+  fs::copy(kPhotos, library, fs::copy_options::recursive);
+  std::size_t photoCount = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(library)) photoCount += entry.is_regular_file();
+  fs::path report = home.path() / "r.csv";
+  const std::vector<std::string> arguments = {"identify", "--jobs", "2",          "--format", "csv",
+                                              "--output", report.string(), "--xmp", library.string()};
+
+  auto started = startCli(arguments, home.path() / "first.out", home.path() / "first.err");
+  ASSERT_TRUE(started);
+  // Sidecars appear as photos are done; interrupt once some have.
+  auto countSidecars = [&] {
+    std::size_t count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(library)) count += entry.path().extension() == ".xmp";
+    return count;
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (countSidecars() < 15 && started->running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(started->pid(), SIGINT);
+  auto ending = started->wait(300);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->describe(), "exit status 130") << readWholeFile(home.path() / "first.err");
+  auto firstRows = linesOf(readWholeFile(report));
+  EXPECT_GT(firstRows.size(), 15u) << "the photos done were written";
+  EXPECT_LT(firstRows.size(), photoCount + 1);
+
+  std::vector<std::string> resumeArguments = arguments;
+  resumeArguments.insert(resumeArguments.begin() + 1, "--resume");
+  auto resumed = runCli(resumeArguments);
+  ASSERT_EQ(resumed.status, 0) << resumed.describe();
+  auto rows = linesOf(readWholeFile(report));
+  ASSERT_EQ(rows.size(), photoCount + 1) << "a header and a row per photo";
+  std::set<std::string> files;
+  std::size_t dogs = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    files.insert(rows[i].substr(0, rows[i].find(',')));
+    dogs += rows[i].find(",true,") != std::string::npos;
+  }
+  EXPECT_EQ(files.size(), photoCount) << "no photo twice";
+  EXPECT_EQ(countSidecars(), dogs) << "a sidecar for each dog photo";
+
+  // A sidecar as a photo manager reads it, and the photos as they were.
+  fs::path beagle = library / "dogs" / "beagle" / kBeagle.filename();
+  ChildProcess::Options exiv2;
+  exiv2.arguments = {"exiv2", "-px", beagle.string() + ".xmp"};
+  exiv2.standardOutput = home.path() / "exiv2.out";
+  ASSERT_TRUE(ChildProcess::run(exiv2, 60).succeeded());
+  std::string properties = readWholeFile(home.path() / "exiv2.out");
+  EXPECT_NE(properties.find("Xmp.dc.subject"), std::string::npos) << properties;
+  EXPECT_NE(properties.find("Beagle"), std::string::npos) << properties;
+  for (const auto& entry : fs::recursive_directory_iterator(kPhotos)) {
+    if (!entry.is_regular_file()) continue;
+    fs::path copy = library / fs::relative(entry.path(), kPhotos);
+    ASSERT_EQ(readWholeFile(copy), readWholeFile(entry.path())) << copy << " was touched";
+  }
+}

@@ -15,27 +15,17 @@
 #include <vector>
 
 #include "CaptureDevice.h"
+#include "CliOutput.h"
 #include "Command.h"
+#include "PhotoIdentifier.h"
+#include "Report.h"
 #include "Console.h"
-#include "PupkinRepository.h"
 #include "RunLoop.h"
 #include "ScanViewController.h"
 #include "VideoFileFrameSource.h"
 #include "VideoSession.h"
 
 namespace {
-
-int run(const std::vector<std::string>& arguments);
-
-const Command kCommand{
-    "scan",
-    "scan [--json] [--fast] VIDEO",
-    "play VIDEO as the camera of the scan screen and show frame registration, stability verdicts, "
-    "hand-offs, the dog verdicts, the found indicator and the latest result "
-    "(--fast: frames back-to-back, none dropped; --json: one object per line)",
-    run,
-};
-const CommandRegistration registration(kCommand);
 
 std::string number(double value, int decimals) {
   if (!std::isfinite(value)) return "null";
@@ -56,31 +46,6 @@ double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   std::size_t middle = values.size() / 2;
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-constexpr double kConfidentBreed = 0.65;  // the result screen's line to a mixed breed
-
-std::string displayName(const std::string& identifier) {
-  static const PupkinRepository repository;
-  auto details = repository.details(identifier);
-  return details && !details->name.empty() ? details->name : identifier;
-}
-
-std::string jsonString(const std::string& text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      quoted += escaped;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
 }
 
 // Listens to the scan screen (its monitor, and its indicator view) and to the
@@ -182,12 +147,14 @@ class ScanPrinter final : public VideoSessionMonitor, public ScanViewControllerM
     hadResult_ = true;
     lastIdentifier_ = top->identifier;
     if (!changed) return;
-    std::string name = top->confidence <= kConfidentBreed ? "Mixed Breed" : displayName(top->identifier);
+    // Named and worded as identify words a photo.
+    PhotoRecord record = PhotoIdentifier::recordOf("", result);
     if (json_) {
-      event("result", ",\"name\":" + jsonString(name) + ",\"identifier\":" + jsonString(top->identifier) +
-                          ",\"confidence\":" + number(top->confidence, 4));
+      Json detail{{"name", record.name}, {"identifier", top->identifier}, {"confidence", top->confidence}};
+      std::string fields = jsonText(detail);
+      event("result", "," + fields.substr(1, fields.size() - 2));
     } else {
-      event("result", name + " (" + top->identifier + ", " + number(top->confidence * 100, 1) + "%)");
+      event("result", resultText(record));
     }
   }
 
@@ -267,24 +234,17 @@ class ScanPrinter final : public VideoSessionMonitor, public ScanViewControllerM
   int column_ = 0;
 };
 
-int run(const std::vector<std::string>& arguments) {
+struct Options {
+  std::string video;
   bool json = false;
-  bool fast = false;
-  std::optional<std::string> path;
-  for (const auto& argument : arguments) {
-    if (argument == "--json") {
-      json = true;
-    } else if (argument == "--fast") {
-      fast = true;
-    } else if (argument.starts_with("--")) {
-      return usageError(kCommand, "unknown option " + argument);
-    } else if (path) {
-      return usageError(kCommand, "one video at a time");
-    } else {
-      path = argument;
-    }
-  }
-  if (!path) return usageError(kCommand, "missing VIDEO");
+  bool everyFrame = false;
+};
+
+int run(const Options& options) {
+  const bool json = options.json;
+  const bool fast = options.everyFrame;
+  const std::string* path = &options.video;
+  if (*path == "-") return usageError("scan", "a video is read from a file, not from standard input");
 
   // Say what is wrong with the file; the camera itself stays silent about it.
   std::string error;
@@ -380,5 +340,20 @@ int run(const std::vector<std::string>& arguments) {
   DispatchQueue::installMain(previousMain);
   return status;
 }
+
+const CommandRegistration registration({
+    "scan",
+    "a video file as the camera of the scan screen: registration, stability, hand-offs, dog verdicts, results",
+    [](CLI::App& app) -> Command::Run {
+      auto options = std::make_shared<Options>();
+      app.add_option("VIDEO", options->video, "a video file")->required();
+      app.add_flag("--json", options->json, "one JSON object per line (frames, the screen's changes, a summary)");
+      app.add_flag("--every-frame,--fast", options->everyFrame,
+                   "feed every frame of the video, back to back, none dropped; every frame the screen hands on is "
+                   "classified, so this takes longer than the video on a slow machine (without it: real time, late "
+                   "frames dropped, as from a camera)");
+      return [options] { return run(*options); };
+    },
+});
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <time.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <random>
 
 #include "Command.h"
@@ -18,16 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int run(const std::vector<std::string>& args);
-
-const Command kCommand{
-    "model",
-    "model info DIR | model bench DIR [--threads N]",
-    "describe a model folder (inputs, outputs, labels, engine) or time its forward pass",
-    run,
-};
-const CommandRegistration registration(kCommand);
 
 constexpr int kWarmUpRuns = 10;
 constexpr int kTimedRuns = 60;
@@ -47,8 +37,7 @@ Result<std::shared_ptr<MLModel>> load(const fs::path& folder) {
 int info(const fs::path& folder) {
   auto model = load(folder);
   if (!model) {
-    std::cerr << "woofsy-cli model: " << model.error().message << "\n";
-    return kExitFailure;
+    return failure("model", model.error().message);
   }
   const auto& description = (*model)->modelDescription();
   const auto& image = description.imageInput;
@@ -96,8 +85,7 @@ double median(std::vector<double> values) {
 int bench(const fs::path& folder, int threads) {
   auto model = load(folder);
   if (!model) {
-    std::cerr << "woofsy-cli model: " << model.error().message << "\n";
-    return kExitFailure;
+    return failure("model", model.error().message);
   }
   const auto& image = (*model)->modelDescription().imageInput;
   // A synthetic picture: fixed noise over the range normalised pixels take.
@@ -114,8 +102,7 @@ int bench(const fs::path& folder, int threads) {
     auto wallEnd = std::chrono::steady_clock::now();
     double cpuEnd = processCpuMilliseconds();
     if (!prediction) {
-      std::cerr << "woofsy-cli model: " << prediction.error().message << "\n";
-      return kExitFailure;
+      return failure("model", prediction.error().message);
     }
     if (run < kWarmUpRuns) continue;
     wall.push_back(std::chrono::duration<double, std::milli>(wallEnd - wallStart).count());
@@ -127,29 +114,31 @@ int bench(const fs::path& folder, int threads) {
   return kExitSuccess;
 }
 
-int run(const std::vector<std::string>& args) {
-  if (args.empty() || (args[0] != "info" && args[0] != "bench")) return usageError(kCommand, "info or bench?");
-  std::optional<fs::path> folder;
+struct Options {
+  fs::path folder;
   int threads = 1;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[0] == "bench" && args[i] == "--threads" && i + 1 < args.size()) {
-      const std::string& value = args[++i];
-      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
-      if (error != std::errc() || end != value.data() + value.size() || threads < 1 || threads > 64) {
-        return usageError(kCommand, "--threads takes a whole number from 1 to 64");
-      }
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      return usageError(kCommand, "unknown option " + args[i]);
-    } else if (folder) {
-      return usageError(kCommand, "one model folder at a time");
-    } else {
-      folder = args[i];
-    }
-  }
-  if (!folder) return usageError(kCommand, "no model folder given");
-  // stdout carries the description or the one figures line.
-  Console::useStandardError(true);
-  return args[0] == "info" ? info(*folder) : bench(*folder, threads);
-}
+};
+
+const CommandRegistration registration({
+    "model",
+    "describe a model folder (inputs, outputs, labels, engine) or time its forward pass",
+    [](CLI::App& app) -> Command::Run {
+      app.require_subcommand(1);
+      auto options = std::make_shared<Options>();
+      auto* infoCommand = app.add_subcommand("info", "what the folder holds and which engine runs it, and why");
+      infoCommand->add_option("DIR", options->folder, "a compiled model folder")->required();
+      auto* benchCommand = app.add_subcommand("bench", "the forward pass's median wall and CPU time");
+      benchCommand->add_option("DIR", options->folder, "a compiled model folder")->required();
+      benchCommand->add_option("--threads", options->threads, "threads for one forward pass")
+          ->check(CLI::Range(1, 64))
+          ->default_val(1);
+      return [&app, options] {
+        // stdout carries the description or the one figures line.
+        Console::useStandardError(true);
+        const std::string action = app.get_subcommands().front()->get_name();
+        return action == "info" ? info(options->folder) : bench(options->folder, options->threads);
+      };
+    },
+});
 
 }  // namespace

@@ -1,0 +1,134 @@
+// woofsy-cli as people run it: a photo library identified with one and with
+// two jobs (photos a second, CPU time, peak memory), and the start-up cost
+// of the quick commands. Medians of several runs; the machine may be shared,
+// so CPU times are the steadier figures and the load is printed alongside.
+//
+//   build/bin/cli_bench [REPETITIONS]        (default 3; the quick commands run 20 times as many)
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sample {
+  double wall = 0;
+  double cpu = 0;       // user + system
+  double peakMiB = 0;   // the largest resident set
+  int status = -1;
+};
+
+Sample run(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(stdout);  // or the child would print it again
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  Sample sample;
+  sample.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  sample.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  sample.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return sample;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::string load() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+struct Figures {
+  double wall, cpu, peak;
+};
+
+Figures measure(const std::vector<std::string>& arguments, int repetitions) {
+  std::vector<double> walls, cpus, peaks;
+  for (int i = 0; i < repetitions; ++i) {
+    Sample sample = run(arguments);
+    if (sample.status != 0) {
+      std::fprintf(stderr, "cli_bench: %s exited with %d\n", arguments[1].c_str(), sample.status);
+      std::exit(1);
+    }
+    walls.push_back(sample.wall);
+    cpus.push_back(sample.cpu);
+    peaks.push_back(sample.peakMiB);
+  }
+  return {median(walls), median(cpus), *std::max_element(peaks.begin(), peaks.end())};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const std::string cli = WOOFSY_CLI;
+  const std::string photos = WOOFSY_SHARED_DIR "/photos";
+  std::size_t count = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(photos)) count += entry.is_regular_file();
+  char home[] = "/tmp/woofsy-cli-bench-XXXXXX";
+  ::setenv("WOOFSY_HOME", ::mkdtemp(home), 1);
+
+  std::printf("cores %ld, load before %s, %d runs each (medians; peak memory: the largest)\n",
+              ::sysconf(_SC_NPROCESSORS_ONLN), load().c_str(), repetitions);
+  // One and two jobs take turns, so a change in the machine's load falls on both alike.
+  std::vector<std::vector<double>> walls(2), cpus(2);
+  std::vector<double> peaks(2, 0);
+  for (int i = 0; i < repetitions; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      Sample sample = run({cli, "identify", "--jobs", std::to_string(j + 1), "--format", "csv", photos});
+      if (sample.status != 0) {
+        std::fprintf(stderr, "cli_bench: identify exited with %d\n", sample.status);
+        return 1;
+      }
+      walls[j].push_back(sample.wall);
+      cpus[j].push_back(sample.cpu);
+      peaks[j] = std::max(peaks[j], sample.peakMiB);
+    }
+  }
+  for (int j = 0; j < 2; ++j) {
+    double wall = median(walls[j]), cpu = median(cpus[j]);
+    std::printf("identify %zu photos --jobs %d: %6.2f s wall  %5.1f photos/s  CPU %6.2f s (%5.1f photos per CPU-s)  "
+                "peak %5.0f MiB\n",
+                count, j + 1, wall, count / wall, cpu, count / cpu, peaks[j]);
+  }
+  std::printf("jobs 2 / jobs 1: %.2fx photos/s (wall), %.2fx CPU time\n", median(walls[0]) / median(walls[1]),
+              median(cpus[1]) / median(cpus[0]));
+
+  for (auto arguments : std::vector<std::vector<std::string>>{{cli, "--version"}, {cli, "defaults", "get", "SEND_USAGE_DATA"}}) {
+    Figures f = measure(arguments, repetitions * 20);
+    std::printf("%-40s CPU %6.1f ms  wall %6.1f ms  peak %4.0f MiB\n",
+                ("woofsy-cli " + arguments[1] + (arguments.size() > 2 ? " " + arguments[2] : "")).c_str(),
+                f.cpu * 1000, f.wall * 1000, f.peak);
+  }
+  std::printf("load after %s\n", load().c_str());
+  fs::remove_all(home);
+  return 0;
+}

@@ -1,0 +1,139 @@
+#include "PhotoList.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using FileId = std::pair<dev_t, ino_t>;
+
+std::string why(int error) { return std::strerror(error); }
+
+// The first bytes of a regular file; none (with `error`) when it cannot be read.
+std::optional<std::string> head(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot be read: " + why(errno);
+    return std::nullopt;
+  }
+  std::string bytes(16, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+  return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+void walk(const std::string& folder, std::set<FileId>& visited, std::vector<PhotoEntry>& out) {
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  if (error) {
+    out.push_back({folder, "the folder cannot be read: " + error.message()});
+    return;
+  }
+  std::vector<std::string> names;
+  for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    std::string name = it->path().filename().string();
+    if (!name.starts_with('.')) names.push_back(std::move(name));
+  }
+  if (error) out.push_back({folder, "the folder cannot be read to its end: " + error.message()});
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) {
+    std::string path = joined(folder, name);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) continue;  // a dangling link: nothing to identify
+    if (S_ISDIR(status.st_mode)) {
+      if (visited.insert({status.st_dev, status.st_ino}).second) walk(path, visited, out);
+    } else if (S_ISREG(status.st_mode)) {
+      std::string problem;
+      auto bytes = head(path, &problem);
+      if (!bytes) {
+        out.push_back({path, problem});
+      } else if (startsLikePhoto(*bytes)) {
+        out.push_back({path, std::nullopt});
+      }
+    }
+    // FIFOs, sockets and devices inside a folder are no photos; skipped.
+  }
+}
+
+}  // namespace
+
+bool startsLikePhoto(std::string_view b) {
+  auto at = [&](std::size_t offset, std::string_view magic) {
+    return offset <= b.size() && b.substr(offset, magic.size()) == magic;
+  };
+  if (at(0, "\xFF\xD8\xFF")) return true;                    // JPEG
+  if (at(0, "\x89PNG\r\n\x1A\n")) return true;               // PNG
+  if (at(0, "RIFF") && at(8, "WEBP")) return true;           // WebP
+  if (at(0, "BM") && b.size() >= 14) return true;            // BMP
+  if (at(0, std::string_view("II*\0", 4)) || at(0, std::string_view("MM\0*", 4))) return true;  // TIFF
+  if (at(4, "ftyp")) {                                       // HEIF family
+    for (std::string_view brand : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1", "avif"}) {
+      if (at(8, brand)) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<PhotoEntry> expandPhotoItems(const std::vector<std::string>& items) {
+  std::vector<PhotoEntry> out;
+  std::set<FileId> visited;
+  for (const auto& item : items) {
+    if (item == "-") {
+      out.push_back({item, std::nullopt});
+      continue;
+    }
+    struct stat status {};
+    if (::stat(item.c_str(), &status) != 0) {
+      out.push_back({item, "cannot be opened: " + why(errno)});
+    } else if (S_ISDIR(status.st_mode)) {
+      if (visited.insert({status.st_dev, status.st_ino}).second) walk(item, visited, out);
+    } else if (S_ISREG(status.st_mode)) {
+      out.push_back({item, std::nullopt});
+    } else {
+      out.push_back({item, "not a photo file (a FIFO, socket or device)"});
+    }
+  }
+  return out;
+}
+
+Result<std::vector<std::string>> readPhotoList(const std::string& file, std::istream& standardInput) {
+  std::string text;
+  if (file == "-") {
+    text.assign(std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>());
+  } else {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      return Error{Error::Kind::cannotOpen, file + " is a folder, not a list of files"};
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Error{Error::Kind::cannotOpen, file + " cannot be opened: " + why(errno)};
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const char separator = text.find('\0') != std::string::npos ? '\0' : '\n';
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string::npos) end = text.size();
+    std::string name = text.substr(start, end - start);
+    if (separator == '\n' && name.ends_with('\r')) name.pop_back();
+    if (!name.empty()) names.push_back(std::move(name));
+    start = end + 1;
+  }
+  return names;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What identify found in one photo, in the form every report is written
+// from: names already looked up, no pixels kept (only a small thumbnail
+// when a report shows pictures). A plain value.
+struct PhotoRecord {
+  struct Breed {
+    std::string identifier;  // the classifier's label
+    std::string name;        // its display name
+    double confidence = 0;   // 0 to 1
+  };
+
+  std::string file;
+  std::optional<std::string> error;  // set: the photo could not be identified
+  bool dog = false;
+  // The breed's display name, "Mixed Breed" when no breed is likely enough,
+  // empty without a dog.
+  std::string name;
+  std::vector<Breed> breeds;  // the likeliest, at most five, most likely first
+  std::string thumbnail;      // "data:image/jpeg;base64,...", or empty
+};

@@ -1,0 +1,130 @@
+#include "PhotoIdentifier.h"
+
+#include <algorithm>
+
+#include "ImageEncoding.h"
+#include "MLModelConfiguration.h"
+#include "PupkinRepository.h"
+#include "PupkinsModel.h"
+#include "Resnet50.h"
+#include "StillImage.h"
+
+namespace {
+
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t chunk = bytes[i] << 16;
+    if (i + 1 < bytes.size()) chunk |= bytes[i + 1] << 8;
+    if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
+    out += kDigits[(chunk >> 18) & 63];
+    out += kDigits[(chunk >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(chunk >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[chunk & 63] : '=';
+  }
+  return out;
+}
+
+// The classifiers read 224 x 224 pixels from the centre 87.5 % of a picture
+// (256 on its shorter side). A large JPEG is decoded straight to a smaller
+// size, but to no less than twice that: the final shrink then still averages
+// over the pixels, and the answers stay those of the whole picture (a
+// phone's 12-megapixel photo decodes at 1/4). Report thumbnails are smaller
+// still.
+constexpr int kSmallestUsefulSide = 512;
+
+}  // namespace
+
+std::string thumbnailURI(const PixelBuffer& picture, int side) {
+  if (picture.width() <= 0 || picture.height() <= 0) return "";
+  double scale = std::min(1.0, static_cast<double>(side) / std::max(picture.width(), picture.height()));
+  int width = std::max(1, static_cast<int>(picture.width() * scale));
+  int height = std::max(1, static_cast<int>(picture.height() * scale));
+  auto small = PixelBuffer::create(width, height, picture.format());
+  if (!small) return "";
+  // Each small pixel is the mean of the block of pictures pixels it covers.
+  for (int y = 0; y < height; ++y) {
+    int y0 = y * picture.height() / height, y1 = std::max(y0 + 1, (y + 1) * picture.height() / height);
+    for (int x = 0; x < width; ++x) {
+      int x0 = x * picture.width() / width, x1 = std::max(x0 + 1, (x + 1) * picture.width() / width);
+      std::uint32_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const std::uint8_t* row = picture.row(sy);
+        for (int sx = x0; sx < x1; ++sx) {
+          for (int c = 0; c < 4; ++c) sum[c] += row[sx * 4 + c];
+        }
+      }
+      std::uint32_t count = static_cast<std::uint32_t>((y1 - y0) * (x1 - x0));
+      for (int c = 0; c < 4; ++c) small->row(y)[x * 4 + c] = static_cast<std::uint8_t>(sum[c] / count);
+    }
+  }
+  auto jpeg = jpegData(*small, 0.75);
+  if (!jpeg) return "";
+  return "data:image/jpeg;base64," + base64(*jpeg);
+}
+
+PhotoIdentifier::PhotoIdentifier(std::shared_ptr<BreedClassifier> classifier, bool thumbnails)
+    : classifier_(std::move(classifier)), thumbnails_(thumbnails) {}
+
+PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const std::optional<ScanResult>& result) {
+  PhotoRecord record;
+  record.file = file;
+  if (!result) return record;
+  PupkinRepository repository;
+  record.dog = true;
+  for (const auto& breed : result->topBreeds()) {
+    record.breeds.push_back({breed.identifier, repository.displayName(breed.identifier), breed.confidence});
+  }
+  record.name = result->isSingleBreed() ? record.breeds.front().name : ScanResult::kMixedBreedName;
+  return record;
+}
+
+PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector<std::uint8_t>* standardInput) {
+  PhotoRecord record;
+  record.file = entry.path;
+  if (entry.error) {
+    record.error = entry.error;
+    return record;
+  }
+  auto image = entry.path == "-" && standardInput ? StillImage::fromData(*standardInput, kSmallestUsefulSide)
+                                                  : StillImage::contentsOfFile(entry.path, kSmallestUsefulSide);
+  if (!image) {
+    record.error = image.error().message;
+    return record;
+  }
+  auto buffer = BreedClassifier::pixelBuffer(*image);
+  if (!buffer) {
+    record.error = "the picture cannot be drawn";
+    return record;
+  }
+  bool answered = false;
+  classifier_->classify(buffer, false, [&](std::optional<ScanResult> result) {
+    answered = true;
+    record = recordOf(entry.path, result);
+  });
+  if (!answered) {
+    record.error = "the classifier gave no answer";
+    return record;
+  }
+  if (thumbnails_) record.thumbnail = thumbnailURI(*buffer, 144);
+  return record;
+}
+
+std::optional<std::string> PhotoIdentifier::modelProblem(const BreedClassifier& classifier) {
+  // The classifier leaves a model that fails to load out silently; here the
+  // user should hear why instead of "no dog found" for every photo.
+  MLModelConfiguration configuration;
+  configuration.setComputeUnits(MLComputeUnits::cpuOnly);
+  std::string why;
+  if (!classifier.breedModel()) {
+    PupkinsModel::create(configuration, &why);
+    return "the breed model cannot be loaded: " + why;
+  }
+  if (!classifier.resnetModel()) {
+    Resnet50::create(configuration, &why);
+    return "the general model cannot be loaded: " + why;
+  }
+  return std::nullopt;
+}
