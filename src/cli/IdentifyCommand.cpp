@@ -30,8 +30,7 @@ constexpr double kConfidentBreed = 0.65;
 // when the table has no usable entry.
 std::string displayName(const std::string& identifier) {
   static const PupkinRepository repository;
-  auto details = repository.details(identifier);
-  return details && !details->name.empty() ? details->name : identifier;
+  return repository.displayName(identifier);
 }
 
 struct PhotoOutcome {

@@ -130,3 +130,25 @@ std::optional<PupkinDetails> PupkinRepository::details(std::string_view forIdent
   if (!found->second) return std::nullopt;
   return PupkinDetails(*found->second);
 }
+
+std::vector<std::string> PupkinRepository::identifiers() const {
+  std::vector<std::string> names;
+  auto file = bundle_.url("BreedInfos", "plist");
+  if (!file) return names;
+  auto table = tableAt(*file);
+  if (!table->has_value()) return names;
+  for (const auto& [identifier, entry] : **table) names.push_back(identifier);
+  return names;
+}
+
+bool PupkinRepository::contains(std::string_view identifier) const {
+  auto file = bundle_.url("BreedInfos", "plist");
+  if (!file) return false;
+  auto table = tableAt(*file);
+  return table->has_value() && (*table)->count(canonicalText(identifier)) > 0;
+}
+
+std::string PupkinRepository::displayName(std::string_view identifier) const {
+  auto found = details(identifier);
+  return found && !found->name.empty() ? found->name : std::string(identifier);
+}

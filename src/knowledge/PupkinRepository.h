@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "Bundle.h"
 #include "PupkinDetails.h"
@@ -22,6 +24,15 @@ class PupkinRepository {
   explicit PupkinRepository(Bundle bundle);
 
   std::optional<PupkinDetails> details(std::string_view forIdentifier) const;
+
+  // Every identifier the table has an entry for, in the table's order
+  // (alphabetical); empty when the table is missing or unreadable.
+  std::vector<std::string> identifiers() const;
+  // Whether the table has an entry for `identifier`; prints nothing.
+  bool contains(std::string_view identifier) const;
+  // The name people read for a breed: the table's "Name", or the identifier
+  // itself when the table has no entry or an empty name for it.
+  std::string displayName(std::string_view identifier) const;
 
  private:
   Bundle bundle_;
