@@ -28,7 +28,7 @@ std::string percent(double confidence) {
   return error == std::errc() ? std::string(buffer, end) + "%" : "?";
 }
 
-nlohmann::json entryJson(const HistoryEntry& entry, const PupkinRepository& names) {
+nlohmann::json entryJson(const HistoryEntry& entry, const BreedNames& names) {
   nlohmann::json breeds = nlohmann::json::array();
   for (const auto& breed : entry.breeds) {
     breeds.push_back({{"identifier", breed.identifier},
@@ -52,7 +52,7 @@ nlohmann::json entryJson(const HistoryEntry& entry, const PupkinRepository& name
           {"correction", correction}};
 }
 
-std::string entryLine(const HistoryEntry& entry, const PupkinRepository& names) {
+std::string entryLine(const HistoryEntry& entry, const BreedNames& names) {
   std::string line = std::to_string(entry.id) + "  " + isoTime(entry.time) + "  ";
   if (entry.mixed) {
     line += "Mixed Breed:";
@@ -87,7 +87,7 @@ int list(const std::vector<std::string>& args) {
   }
   auto entries = ScanHistory::store()->entries();
   if (!entries) return failed(entries.error());
-  PupkinRepository names;
+  BreedNames names;
   nlohmann::json list = nlohmann::json::array();
   for (const auto& entry : *entries) {
     if (!ScanHistory::matches(entry, search, names)) continue;
@@ -129,7 +129,7 @@ int exportHistory(const std::vector<std::string>& args) {
     }
   }
   if (!format) return usageError(kCommand, "export needs --format csv|html");
-  auto written = HistoryExport::write(*ScanHistory::store(), *format, std::cout, PupkinRepository());
+  auto written = HistoryExport::write(*ScanHistory::store(), *format, std::cout, BreedNames());
   std::cout.flush();
   if (!written) return failed(written.error());
   return kExitSuccess;

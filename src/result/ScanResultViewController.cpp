@@ -273,7 +273,7 @@ void ScanResultViewController::showHistoryViews() {
   if (!notRightButton || !correctionLabel) return;
   notRightButton->setHidden(!historyEntryID);
   correctionLabel->setHidden(!correction);
-  correctionLabel->setText(correction ? "You said: " + ScanHistory::correctionName(*correction, PupkinRepository())
+  correctionLabel->setText(correction ? "You said: " + ScanHistory::correctionName(*correction, BreedNames())
                                       : "");
 }
 

@@ -39,7 +39,7 @@ class ScanHistoryTest : public ::testing::Test {
  protected:
   TemporaryHome home;
   ConsoleCapture console;
-  PupkinRepository names;
+  BreedNames names;
 };
 
 TEST_F(ScanHistoryTest, KeepsTheFiveLikeliestBreedsTheSourceAndASmallThumbnail) {

@@ -5,7 +5,6 @@
 #include "ClearHistoryAlert.h"
 #include "HistoryDateText.h"
 #include "NavigationController.h"
-#include "PupkinRepository.h"
 #include "ScanHistory.h"
 #include "ScanResultViewController.h"
 #include "Thumbnail.h"
@@ -75,7 +74,7 @@ void HistoryViewController::reload() {
 }
 
 void HistoryViewController::refilter() {
-  PupkinRepository names;
+  BreedNames names;
   matching_.clear();
   for (const auto& entry : all_) {
     if (ScanHistory::matches(entry, searchField->text(), names)) matching_.push_back(entry);
@@ -153,7 +152,7 @@ std::shared_ptr<TableViewCell> HistoryViewController::cellForRowAt(TableView& ta
       std::dynamic_pointer_cast<HistoryEntryCell>(table.dequeueReusableCell(HistoryEntryCell::kClassName, indexPath));
   if (!cell || indexPath.row >= static_cast<int>(matching_.size())) return cell;
   const HistoryEntry& entry = matching_[indexPath.row];
-  PupkinRepository names;
+  BreedNames names;
   HistoryEntryCell::Content content;
   content.entryID = entry.id;
   content.name = ScanHistory::listedName(entry, names);

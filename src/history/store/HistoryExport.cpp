@@ -36,7 +36,7 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-void writeCsv(const HistoryEntry& entry, std::ostream& out, const PupkinRepository& names) {
+void writeCsv(const HistoryEntry& entry, std::ostream& out, const BreedNames& names) {
   std::string row = std::to_string(entry.id) + "," + isoTime(entry.time) + "," + entry.source.kindName() + "," +
                     csvField(entry.source.fileName) + "," + (entry.mixed ? "mixed" : "single") + "," +
                     csvField(ScanHistory::listedName(entry, names));
@@ -56,7 +56,7 @@ void writeCsv(const HistoryEntry& entry, std::ostream& out, const PupkinReposito
   out << row << "\r\n";
 }
 
-void writeHtml(const HistoryEntry& entry, std::ostream& out, const PupkinRepository& names) {
+void writeHtml(const HistoryEntry& entry, std::ostream& out, const BreedNames& names) {
   out << "<tr><td>";
   if (!entry.thumbnail.empty()) {
     out << "<img alt=\"\" src=\"data:image/jpeg;base64," << base64(entry.thumbnail) << "\">";
@@ -106,7 +106,7 @@ std::string htmlEscaped(std::string_view text) {
   return escaped;
 }
 
-Status write(const HistoryStore& store, Format format, std::ostream& out, const PupkinRepository& names) {
+Status write(const HistoryStore& store, Format format, std::ostream& out, const BreedNames& names) {
   if (format == Format::csv) {
     out << "id,time,source,file,verdict,name";
     for (std::size_t i = 1; i <= HistoryEntry::kBreedCount; ++i) {

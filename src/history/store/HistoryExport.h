@@ -4,7 +4,7 @@
 #include <string>
 
 #include "HistoryStore.h"
-#include "PupkinRepository.h"
+#include "BreedNames.h"
 #include "Result.h"
 
 // The history as a file for other programs: CSV (one row per scan, RFC 4180
@@ -17,7 +17,7 @@ enum class Format { csv, html };
 // "csv" or "html"; none for anything else.
 std::optional<Format> formatNamed(std::string_view name);
 
-Status write(const HistoryStore& store, Format format, std::ostream& out, const PupkinRepository& names);
+Status write(const HistoryStore& store, Format format, std::ostream& out, const BreedNames& names);
 
 // One CSV field, quoted when it must be.
 std::string csvField(std::string_view text);

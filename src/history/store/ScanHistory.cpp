@@ -64,20 +64,20 @@ std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& sou
   return *id;
 }
 
-std::string correctionName(const HistoryCorrection& correction, const PupkinRepository& names) {
+std::string correctionName(const HistoryCorrection& correction, const BreedNames& names) {
   if (!correction.identifier) return kMixedOrUnknown;
   // A typed name is shown as typed.
-  return names.contains(*correction.identifier) ? names.displayName(*correction.identifier) : *correction.identifier;
+  return names.displayName(*correction.identifier);
 }
 
-std::string listedName(const HistoryEntry& entry, const PupkinRepository& names) {
+std::string listedName(const HistoryEntry& entry, const BreedNames& names) {
   if (entry.correction) return correctionName(*entry.correction, names);
   if (entry.mixed) return kMixedBreedName;
   auto top = entry.topBreed();
   return top ? names.displayName(top->identifier) : kMixedBreedName;
 }
 
-bool matches(const HistoryEntry& entry, std::string_view search, const PupkinRepository& names) {
+bool matches(const HistoryEntry& entry, std::string_view search, const BreedNames& names) {
   std::string wanted = lowered(search);
   if (wanted.empty()) return true;
   auto has = [&wanted](const std::string& name) { return lowered(name).find(wanted) != std::string::npos; };

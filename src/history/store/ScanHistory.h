@@ -9,7 +9,7 @@
 
 #include "HistoryEntry.h"
 #include "HistoryStore.h"
-#include "PupkinRepository.h"
+#include "BreedNames.h"
 #include "ScanResult.h"
 
 // The user's scan history as the app uses it: every result the user opens
@@ -46,13 +46,13 @@ std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& sou
 
 // The name an entry is listed under: its correction's breed (or "Mixed /
 // don't know"), else "Mixed Breed" or the top breed's name.
-std::string listedName(const HistoryEntry& entry, const PupkinRepository& names);
+std::string listedName(const HistoryEntry& entry, const BreedNames& names);
 // The correction as people read it: the breed's name, the name the user
 // typed, or "Mixed / don't know".
-std::string correctionName(const HistoryCorrection& correction, const PupkinRepository& names);
+std::string correctionName(const HistoryCorrection& correction, const BreedNames& names);
 // Whether `search` (case ignored) occurs in a breed name the entry shows:
 // its correction, and its top breed (or every listed breed of a mix). An
 // empty search matches everything.
-bool matches(const HistoryEntry& entry, std::string_view search, const PupkinRepository& names);
+bool matches(const HistoryEntry& entry, std::string_view search, const BreedNames& names);
 
 }  // namespace ScanHistory

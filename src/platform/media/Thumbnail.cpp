@@ -15,11 +15,20 @@ constexpr std::size_t kLargestData = 16u << 20;
 cv::Mat fitted(const cv::Mat& picture, int maxSide) {
   int longer = std::max(picture.cols, picture.rows);
   if (maxSide <= 0 || longer <= maxSide) return picture;
+  cv::Mat source = picture;
+  // Averaging by a whole factor first takes OpenCV's fast path; the last
+  // step then only has a small picture to blend.
+  int factor = longer / maxSide;
+  if (factor >= 2 && picture.cols / factor > 0 && picture.rows / factor > 0) {
+    cv::resize(picture, source, cv::Size(picture.cols / factor, picture.rows / factor), 0, 0, cv::INTER_AREA);
+    longer = std::max(source.cols, source.rows);
+    if (longer <= maxSide) return source;
+  }
   double scale = static_cast<double>(maxSide) / longer;
-  cv::Size size(std::max(1, static_cast<int>(std::lround(picture.cols * scale))),
-                std::max(1, static_cast<int>(std::lround(picture.rows * scale))));
+  cv::Size size(std::max(1, static_cast<int>(std::lround(source.cols * scale))),
+                std::max(1, static_cast<int>(std::lround(source.rows * scale))));
   cv::Mat smaller;
-  cv::resize(picture, smaller, size, 0, 0, cv::INTER_AREA);
+  cv::resize(source, smaller, size, 0, 0, cv::INTER_AREA);
   return smaller;
 }
 
@@ -30,19 +39,21 @@ std::optional<std::vector<std::uint8_t>> jpegThumbnail(const PixelBuffer& buffer
   buffer.lockBaseAddress();
   cv::Mat pixels(buffer.height(), buffer.width(), CV_8UC4, const_cast<std::uint8_t*>(buffer.baseAddress()),
                  buffer.bytesPerRow());
-  cv::Mat bgr(buffer.height(), buffer.width(), CV_8UC3);
+  // Scaled down first, so a phone photo's channels are reordered at the
+  // thumbnail's size, not at twelve megapixels.
+  cv::Mat small = fitted(pixels, maxSide);
+  if (small.data == pixels.data) small = pixels.clone();
+  buffer.unlockBaseAddress();
+  cv::Mat bgr(small.rows, small.cols, CV_8UC3);
   // BGRA keeps blue, green, red in bytes 0..2; ARGB keeps them in 3, 2, 1.
   const int fromBGRA[] = {0, 0, 1, 1, 2, 2};
   const int fromARGB[] = {3, 0, 2, 1, 1, 2};
-  cv::mixChannels(&pixels, 1, &bgr, 1, buffer.format() == PixelFormat::BGRA32 ? fromBGRA : fromARGB, 3);
-  buffer.unlockBaseAddress();
+  cv::mixChannels(&small, 1, &bgr, 1, buffer.format() == PixelFormat::BGRA32 ? fromBGRA : fromARGB, 3);
 
   int jpegQuality = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
   std::vector<std::uint8_t> data;
   try {
-    if (!cv::imencode(".jpg", fitted(bgr, maxSide), data, {cv::IMWRITE_JPEG_QUALITY, jpegQuality})) {
-      return std::nullopt;
-    }
+    if (!cv::imencode(".jpg", bgr, data, {cv::IMWRITE_JPEG_QUALITY, jpegQuality})) return std::nullopt;
   } catch (const cv::Exception&) {
     return std::nullopt;
   }
