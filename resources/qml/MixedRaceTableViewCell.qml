@@ -1,6 +1,7 @@
 import QtQuick
 
-// A mixed breed: the closest breeds with their likelihoods, on a card.
+// A mixed breed: the closest breeds with their likelihoods, on a card, and
+// a chip per breed that opens its page.
 Item {
     id: row
     required property var cell
@@ -32,6 +33,44 @@ Item {
             color: theme.ink
             wrapMode: Text.Wrap
             lineHeight: 1.3
+        }
+        Item { width: 1; height: 2 }
+        Flow {
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: 5
+                delegate: Rectangle {
+                    id: chip
+                    required property int index
+                    readonly property var view: row.cell.outlet("breedButton" + index)
+                    readonly property string title: view.title !== undefined ? view.title : ""
+                    visible: !view.hidden
+                    height: 32
+                    width: chipText.implicitWidth + 26
+                    radius: 16
+                    color: chipMouse.pressed ? "#2E4B2A8C" : "#1A4B2A8C"
+                    Text {
+                        id: chipText
+                        anchors.centerIn: parent
+                        text: chip.title + "  ›"
+                        textFormat: Text.PlainText
+                        font.family: theme.fontFamily
+                        font.pixelSize: 14
+                        font.bold: true
+                        color: theme.purple
+                    }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: chip.title
+                    Accessible.description: "Opens the breed's page"
+                    Accessible.onPressAction: chip.view.tap()
+                    MouseArea {
+                        id: chipMouse
+                        anchors.fill: parent
+                        onClicked: chip.view.tap()
+                    }
+                }
+            }
         }
     }
 }

@@ -10,6 +10,8 @@ Rectangle {
 
     readonly property var photo: controller.outlet("imageView")
     readonly property var nameLabel: controller.outlet("breedNameLabel")
+    readonly property var notRight: controller.outlet("notRightButton")
+    readonly property var correction: controller.outlet("correctionLabel")
 
     WoofsyTableView {
         anchors.fill: parent
@@ -113,6 +115,60 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: screen.nameLabel.tap()
+                }
+            }
+
+            // A kept scan: what the user said it is, and the way to say so.
+            Item {
+                x: 20
+                width: parent.width - 40
+                visible: !screen.notRight.hidden || !screen.correction.hidden
+                height: visible ? historyRow.implicitHeight + 10 : 0
+                Flow {
+                    id: historyRow
+                    y: 8
+                    width: parent.width
+                    spacing: 10
+                    Rectangle {
+                        visible: !screen.correction.hidden
+                        width: correctionText.implicitWidth + 24
+                        height: 32
+                        radius: 16
+                        color: "#1FE0457B"
+                        WoofsyLabel {
+                            id: correctionText
+                            anchors.centerIn: parent
+                            view: screen.correction
+                            font.family: theme.fontFamily
+                            font.pixelSize: 14
+                            font.bold: true
+                            color: theme.pink
+                        }
+                    }
+                    Text {
+                        id: notRightLink
+                        visible: !screen.notRight.hidden
+                        height: 32
+                        verticalAlignment: Text.AlignVCenter
+                        text: screen.notRight.title !== undefined ? screen.notRight.title : ""
+                        textFormat: Text.PlainText
+                        font.family: theme.fontFamily
+                        font.pixelSize: 15
+                        font.bold: true
+                        font.underline: notRightMouse.containsMouse
+                        color: theme.purple
+                        opacity: notRightMouse.pressed ? 0.6 : 1
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        Accessible.onPressAction: screen.notRight.tap()
+                        MouseArea {
+                            id: notRightMouse
+                            anchors.fill: parent
+                            anchors.margins: -8
+                            hoverEnabled: true
+                            onClicked: screen.notRight.tap()
+                        }
+                    }
                 }
             }
         }

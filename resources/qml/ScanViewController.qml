@@ -2,8 +2,8 @@ import QtQuick
 import Woofsy
 
 // The scan screen: the camera picture full-bleed, the dog indicator in the
-// middle, the settings button on top and the photo, scan and whistle buttons
-// at the bottom.
+// middle, the settings button on top with the history and breed buttons
+// under it, and the photo, scan and whistle buttons at the bottom.
 Item {
     id: screen
     required property var controller
@@ -172,6 +172,22 @@ Item {
         icon: "gear"
         accessibleName: "Settings"
         onTapped: screen.controller.sendAction("settingsTapped")
+    }
+    Column {
+        anchors.top: settingsButton.bottom
+        anchors.topMargin: 14
+        anchors.horizontalCenter: settingsButton.horizontalCenter
+        spacing: 14
+        RoundButton {
+            icon: "history"
+            accessibleName: "History"
+            onTapped: screen.controller.sendAction("historyTapped")
+        }
+        RoundButton {
+            icon: "breeds"
+            accessibleName: "Breeds"
+            onTapped: screen.controller.sendAction("breedsTapped")
+        }
     }
 
     Row {

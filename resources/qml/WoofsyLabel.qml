@@ -9,6 +9,7 @@ Item {
     property alias horizontalAlignment: text.horizontalAlignment
     property alias wrapMode: text.wrapMode
     property alias lineHeight: text.lineHeight
+    property alias elide: text.elide
     visible: view ? !view.hidden : true
     opacity: view && view.alpha !== undefined ? view.alpha : 1
     implicitHeight: text.implicitHeight
@@ -24,6 +25,7 @@ Item {
         horizontalAlignment: text.horizontalAlignment
         wrapMode: text.wrapMode
         lineHeight: text.lineHeight
+        elide: text.elide
     }
     Text {
         id: text

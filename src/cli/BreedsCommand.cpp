@@ -1,13 +1,15 @@
-// woofsy-cli breeds: every breed of the breed table.
+// woofsy-cli breeds: every breed of the breed table with its origin and size
+// group, as the app's breed browser lists them.
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
+#include "BreedCatalog.h"
 #include "Bundle.h"
 #include "CliOutput.h"
 #include "Command.h"
 #include "Console.h"
-#include "PupkinRepository.h"
 
 namespace {
 
@@ -16,17 +18,29 @@ int run(bool json) {
   if (!Bundle::main().url("BreedInfos", "plist")) {
     return failure("breeds", "no breed table (BreedInfos.plist) in " + Bundle::main().resourcePath().string());
   }
-  PupkinRepository repository;
-  auto identifiers = repository.identifiers();
-  if (identifiers.empty()) return failure("breeds", "the breed table cannot be read");
-  std::size_t width = 0;
-  for (const auto& identifier : identifiers) width = std::max(width, identifier.size());
-  for (const auto& identifier : identifiers) {
-    std::string name = repository.displayName(identifier);
+  auto breeds = BreedCatalog::all(PupkinRepository());
+  if (breeds.empty()) return failure("breeds", "the breed table cannot be read");
+  std::size_t labelWidth = 0, nameWidth = 0;
+  for (const auto& breed : breeds) {
+    labelWidth = std::max(labelWidth, breed.identifier.size());
+    nameWidth = std::max(nameWidth, breed.name().size());
+  }
+  for (const auto& breed : breeds) {
     if (json) {
-      std::cout << jsonText(Json{{"identifier", identifier}, {"name", name}}) << "\n";
+      std::cout << jsonText(Json{{"identifier", breed.identifier},
+                                 {"name", breed.name()},
+                                 {"origin", breed.details.origin},
+                                 {"countries", breed.countries},
+                                 {"size", breed.size ? Json(sizeGroupName(*breed.size)) : Json(nullptr)},
+                                 {"height", breed.details.height},
+                                 {"weight", breed.details.weight},
+                                 {"lifeSpan", breed.details.lifeSpan},
+                                 {"litterSize", breed.details.litterSize}})
+                << "\n";
     } else {
-      std::cout << identifier << std::string(width + 2 - identifier.size(), ' ') << name << "\n";
+      // Byte widths: a name with accents only shifts its own line's summary.
+      std::cout << breed.identifier << std::string(labelWidth + 2 - breed.identifier.size(), ' ') << breed.name()
+                << std::string(nameWidth + 2 - breed.name().size(), ' ') << breed.summaryLine() << "\n";
     }
   }
   return kExitSuccess;
@@ -34,7 +48,7 @@ int run(bool json) {
 
 const CommandRegistration registration({
     "breeds",
-    "every breed Woofsy knows: its label and its name",
+    "every breed Woofsy knows: its label, name, origin and size group",
     [](CLI::App& app) -> Command::Run {
       auto json = std::make_shared<bool>(false);
       app.add_flag("--json", *json, "one JSON object per breed");

@@ -1,11 +1,13 @@
 #include "SettingsViewController.h"
 
 #include "AlertController.h"
+#include "ClearHistoryAlert.h"
 #include "Console.h"
 #include "MakerAddresses.h"
 #include "MakerPages.h"
 #include "NavigationController.h"
 #include "QRAnalytics.h"
+#include "ScanHistory.h"
 #include "SettingsTableViewCell.h"
 #include "URLOpener.h"
 #include "UserSettings.h"
@@ -28,15 +30,25 @@ void SettingsViewController::loadView() {
   auto supportRow =
       std::make_shared<SettingsTableViewCell>("mail", "Contact support", "Report a problem or ask a question");
   supportRow->setAccessoryType(TableViewCellAccessoryType::disclosureIndicator);
+  keepHistorySwitch = std::make_shared<Switch>();
+  auto keepHistoryRow = std::make_shared<SettingsTableViewCell>(
+      "history", "Keep history", "Scans and their photos stay on this device until you delete them.");
+  keepHistoryRow->setAccessoryView(keepHistorySwitch);
+  auto clearHistoryRow = std::make_shared<SettingsTableViewCell>("trash", "Clear History", "");
+  clearHistoryRow->setAccessoryType(TableViewCellAccessoryType::disclosureIndicator);
   setStaticSections({
       {"Privacy", std::nullopt, {usageRow, developerRow}},
       {"Support", std::nullopt, {supportRow}},
+      {"History", std::nullopt, {keepHistoryRow, clearHistoryRow}},
   });
 
   seeMoreButton = std::make_shared<Button>();
   seeMoreButton->setTitle("See more");
   connectOutlet("usageSwitch", usageSwitch);
   connectOutlet("seeMoreButton", seeMoreButton);
+  connectOutlet("keepHistorySwitch", keepHistorySwitch);
+  keepHistorySwitch->addValueChangedAction(
+      Connections::weakAction(sharedSelf(), &SettingsViewController::keepHistorySwitchChanged));
   usageSwitch->addValueChangedAction(
       Connections::weakAction(sharedSelf(), &SettingsViewController::appUsageSwitchChanged));
   connectAction("seeMoreTapped", &SettingsViewController::seeMoreTapped, seeMoreButton);
@@ -56,6 +68,7 @@ void SettingsViewController::viewWillAppear(bool animated) {
   if (!usageSwitch) Console::fatal("SettingsViewController has no usageSwitch");
   auto& settings = UserSettings::shared();
   usageSwitch->setOn(settings.userDefaults->boolForKey(settings.sendUsageDataKey), false);
+  keepHistorySwitch->setOn(ScanHistory::isKeeping(), false);
 }
 
 void SettingsViewController::appUsageSwitchChanged() {
@@ -65,12 +78,24 @@ void SettingsViewController::appUsageSwitchChanged() {
 
 void SettingsViewController::seeMoreTapped() { openPrivacyPolicy(); }
 
+void SettingsViewController::keepHistorySwitchChanged() { ScanHistory::setKeeping(keepHistorySwitch->isOn()); }
+
+void SettingsViewController::clearHistory() {
+  present(makeClearHistoryAlert([weak = std::weak_ptr<SettingsViewController>(sharedSelf())](const Status& outcome) {
+            auto self = weak.lock();
+            if (self && !outcome) self->present(makeClearHistoryFailedAlert(outcome.error()), true);
+          }),
+          true);
+}
+
 void SettingsViewController::didSelectRowAt(TableView& table, const IndexPath& indexPath) {
   table.deselectRow(indexPath, true);
   if (indexPath == kSupportRow) {
     contactSupport();
   } else if (indexPath == kDeveloperRow) {
     openDeveloperPage();
+  } else if (indexPath == kClearHistoryRow) {
+    clearHistory();
   }
 }
 

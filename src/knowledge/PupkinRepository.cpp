@@ -186,3 +186,10 @@ std::optional<std::string> PupkinRepository::identifierNamed(std::string_view la
   }
   return std::nullopt;
 }
+
+bool PupkinRepository::contains(std::string_view identifier) const {
+  auto file = bundle_.url("BreedInfos", "plist");
+  if (!file) return false;
+  auto table = tableAt(*file);
+  return table->has_value() && (*table)->count(canonicalText(identifier)) > 0;
+}

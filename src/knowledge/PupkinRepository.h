@@ -32,6 +32,8 @@ class PupkinRepository {
   // Every identifier of the table, in the table's (sorted) order; empty when
   // there is no readable table.
   std::vector<std::string> identifiers() const;
+  // Whether the table has an entry for `identifier`; prints nothing.
+  bool contains(std::string_view identifier) const;
 
   // The identifier someone meant by `labelOrName`: an identifier or an
   // entry's name, in any case, with spaces, '_' and '-' alike ("beagle",

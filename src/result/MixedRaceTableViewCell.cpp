@@ -18,12 +18,42 @@ std::string percentText(double confidence) {
 void MixedRaceTableViewCell::loadView() {
   topBreedsLabel = std::make_shared<Label>();
   connectOutlet("topBreedsLabel", topBreedsLabel);
+  for (std::size_t i = 0; i < breedButtons.size(); ++i) {
+    breedButtons[i] = std::make_shared<Button>();
+    breedButtons[i]->setHidden(true);
+    breedButtons[i]->addAction([weak = std::weak_ptr(std::static_pointer_cast<MixedRaceTableViewCell>(
+                                    shared_from_this())),
+                                i] {
+      if (auto self = weak.lock()) self->breedTapped(i);
+    });
+    connectOutlet("breedButton" + std::to_string(i), breedButtons[i]);
+  }
 }
 
 void MixedRaceTableViewCell::configure(const std::vector<Pupkin>& breeds) {
   PupkinRepository repository;
   std::string text = topBreedsText(breeds, repository);
   if (topBreedsLabel) topBreedsLabel->setText(std::move(text));
+
+  // A page exists only for breeds the table has.
+  std::size_t used = 0;
+  for (const Pupkin& breed : breeds) {
+    if (used == breedButtons.size()) break;
+    if (!repository.contains(breed.identifier)) continue;
+    buttonBreeds_[used] = breed.identifier;
+    if (breedButtons[used]) breedButtons[used]->setTitle(repository.displayName(breed.identifier));
+    ++used;
+  }
+  for (std::size_t i = 0; i < breedButtons.size(); ++i) {
+    if (i >= used) buttonBreeds_[i].clear();
+    if (breedButtons[i]) breedButtons[i]->setHidden(i >= used);
+  }
+}
+
+void MixedRaceTableViewCell::breedTapped(std::size_t index) {
+  if (index >= buttonBreeds_.size() || buttonBreeds_[index].empty()) return;
+  auto keepAlive = shared_from_this();
+  if (auto listener = delegate.lock()) listener->didTapBreed(buttonBreeds_[index]);
 }
 
 std::string MixedRaceTableViewCell::topBreedsText(const std::vector<Pupkin>& breeds,

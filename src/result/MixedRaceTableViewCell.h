@@ -1,17 +1,21 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Controls.h"
+#include "MixedRaceTableViewCellDelegate.h"
 #include "Pupkin.h"
 #include "PupkinRepository.h"
 #include "TableViewCell.h"
 
 // The result screen's row for a mixed breed: the most likely breeds with
-// their percentages, as one line of text. Keeps no state beyond its label.
-// Main queue; owned by the table.
+// their percentages, as one line of text, and a button per breed of the
+// breed table that leads to its page (through the delegate). Keeps no state
+// beyond its views and the breeds its buttons stand for. Main queue; owned
+// by the table.
 class MixedRaceTableViewCell : public TableViewCell {
  public:
   static constexpr const char* kClassName = "MixedRaceTableViewCell";
@@ -20,9 +24,15 @@ class MixedRaceTableViewCell : public TableViewCell {
       : TableViewCell(kClassName, style, std::move(reuseIdentifier)) {}
 
   std::shared_ptr<Label> topBreedsLabel;
+  // One per listed breed that the table has, in order ("breedButton0" ...);
+  // the rest hidden.
+  std::array<std::shared_ptr<Button>, 5> breedButtons;
+  std::weak_ptr<MixedRaceTableViewCellDelegate> delegate;
 
   // Shows `breeds` in the order given, named from the breed table.
   void configure(const std::vector<Pupkin>& breeds);
+  // The breed of button `index` was tapped: tells the delegate, if any.
+  void breedTapped(std::size_t index);
 
   // "Name (52.3%)" per breed, joined by ", ": the table's name when the
   // breed has an entry (even an empty one), else its identifier; always a
@@ -31,4 +41,7 @@ class MixedRaceTableViewCell : public TableViewCell {
 
  protected:
   void loadView() override;
+
+ private:
+  std::array<std::string, 5> buttonBreeds_;
 };

@@ -6,12 +6,14 @@
 #include "AIResultTableViewCell.h"
 #include "AlertController.h"
 #include "BreedDetailCell.h"
+#include "BreedPageViewController.h"
 #include "Console.h"
 #include "ImageEncoding.h"
 #include "LLMManager.h"
 #include "MixedRaceTableViewCell.h"
 #include "NavigationController.h"
 #include "PupkinRepository.h"
+#include "ScanHistory.h"
 #include "SystemLanguageModel.h"
 #include "SystemServices.h"
 
@@ -30,6 +32,13 @@ void ScanResultViewController::loadView() {
   connectOutlet("imageView", imageView);
   connectOutlet("breedNameLabel", breedNameLabel);
   connectOutlet("tableView", tableView);
+  notRightButton = std::make_shared<Button>();
+  notRightButton->setTitle("Not right?");
+  correctionLabel = std::make_shared<Label>();
+  connectOutlet("notRightButton", notRightButton);
+  connectOutlet("correctionLabel", correctionLabel);
+  connectAction("notRightTapped", &ScanResultViewController::notRightTapped, notRightButton);
+  showHistoryViews();
   connectAction("sharePhoto", &ScanResultViewController::sharePhoto);
   connectAction("speakName", &ScanResultViewController::speakName);
   connectAction("showPhoto", &ScanResultViewController::showPhoto);
@@ -118,6 +127,7 @@ std::shared_ptr<TableViewCell> ScanResultViewController::cellForRowAt(TableView&
     if (auto cell = std::dynamic_pointer_cast<MixedRaceTableViewCell>(
             table.dequeueReusableCell(MixedRaceTableViewCell::kClassName, indexPath))) {
       cell->configure(scanResult.topBreeds());
+      cell->delegate = self;
       return cell;
     }
   } else if (indexPath.row == 0) {
@@ -242,4 +252,58 @@ void ScanResultViewController::regenerateFacts() {
   manager->setSession(manager->makeSession());
   tableView->reloadData();
   generateFacts();
+}
+
+// --- History ---
+
+void ScanResultViewController::keepInHistory(const ScanSource& source) {
+  historyEntryID = ScanHistory::keep(scanResult, source, !isConfident());
+  correction.reset();
+  showHistoryViews();
+}
+
+void ScanResultViewController::showHistoryEntry(std::int64_t id, std::optional<HistoryCorrection> kept) {
+  historyEntryID = id;
+  correction = std::move(kept);
+  showHistoryViews();
+}
+
+void ScanResultViewController::showHistoryViews() {
+  if (!notRightButton || !correctionLabel) return;
+  notRightButton->setHidden(!historyEntryID);
+  correctionLabel->setHidden(!correction);
+  correctionLabel->setText(correction ? "You said: " + ScanHistory::correctionName(*correction, BreedNames())
+                                      : "");
+}
+
+void ScanResultViewController::notRightTapped() {
+  auto navigation = navigationController();
+  if (!historyEntryID || !navigation) return;
+  auto browser = std::make_shared<BreedBrowserViewController>(BreedBrowserViewController::Purpose::correct);
+  browser->delegate = std::static_pointer_cast<ScanResultViewController>(shared_from_this());
+  navigation->pushViewController(browser, true);
+}
+
+void ScanResultViewController::breedBrowserDidChoose(BreedBrowserViewController&, const BreedChoice& choice) {
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() != this) navigation->popViewController(true);
+  if (!historyEntryID) return;
+  HistoryCorrection answer{choice.identifier};
+  auto saved = ScanHistory::store()->setCorrection(*historyEntryID, answer);
+  if (saved && *saved) {
+    correction = answer;
+    showHistoryViews();
+    return;
+  }
+  // Said once, where the user is: the answer was not kept.
+  std::string why = saved ? "This scan is no longer in the history." : saved.error().message;
+  auto alert = std::make_shared<AlertController>(kCorrectionErrorTitle, why, AlertControllerStyle::alert);
+  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  present(alert, true);
+}
+
+void ScanResultViewController::didTapBreed(const std::string& identifier) {
+  if (auto navigation = navigationController()) {
+    navigation->pushViewController(std::make_shared<BreedPageViewController>(identifier), true);
+  }
 }

@@ -7,11 +7,14 @@
 
 #include "AIModelTableViewCellDelegate.h"
 #include "AIResultTableViewCellDelegate.h"
+#include "BreedBrowserViewController.h"
 #include "CanShareFiles.h"
 #include "Controls.h"
 #include "DogFacts.h"
 #include "GalleryViewController.h"
 #include "Haptics.h"
+#include "HistoryEntry.h"
+#include "MixedRaceTableViewCellDelegate.h"
 #include "PupkinDetails.h"
 #include "ScanResult.h"
 #include "SpeechSynthesizer.h"
@@ -22,7 +25,10 @@
 // Breed"), a row of details or of the likeliest breeds, and, where the
 // language model can be used, the offer of a written breed profile that
 // turns into the profile. The photo can be shared and viewed full screen;
-// the name is spoken on arrival and on a tap.
+// the name is spoken on arrival and on a tap. A breed of the likeliest
+// breeds opens its page. A result kept in the scan history offers "Not
+// right?": the user names the breed in the breed browser, and the history
+// keeps that correction.
 //
 // Main queue. Created in code with its result and pushed by the scan screen;
 // owned by the navigation controller. It is its table's data source and the
@@ -34,7 +40,9 @@ class ScanResultViewController : public ViewController,
                                  public AIModelTableViewCellDelegate,
                                  public AIResultTableViewCellDelegate,
                                  public GalleryItemsDataSource,
-                                 public CanShareFiles {
+                                 public CanShareFiles,
+                                 public MixedRaceTableViewCellDelegate,
+                                 public BreedBrowserDelegate {
  public:
   static constexpr const char* kClassName = "ScanResultViewController";
   // A breed counts as the answer only above this confidence; at it, a mix.
@@ -48,12 +56,17 @@ class ScanResultViewController : public ViewController,
   static constexpr const char* kInsightsErrorTitle = "Error";
   static constexpr const char* kInsightsErrorMessage =
       "It was not possible to generate insights at this time. Try again later.";
+  static constexpr const char* kCorrectionErrorTitle = "Correction Not Saved";
 
   explicit ScanResultViewController(ScanResult scanResult);
 
   std::shared_ptr<ImageView> imageView;
   std::shared_ptr<Label> breedNameLabel;
   std::shared_ptr<TableView> tableView;
+  // Shown only for a result kept in the history.
+  std::shared_ptr<Button> notRightButton;
+  // The user's correction, when there is one.
+  std::shared_ptr<Label> correctionLabel;
 
   const ScanResult scanResult;
   std::optional<PupkinDetails> details;
@@ -63,6 +76,16 @@ class ScanResultViewController : public ViewController,
   std::any AIGeneratedFacts;
   ImpactFeedbackGenerator impactFeedbackGenerator{ImpactStyle::heavy};
   NotificationFeedbackGenerator notificationFeedbackGenerator;
+  // The history entry this result is kept as, and the correction it has.
+  std::optional<std::int64_t> historyEntryID;
+  std::optional<HistoryCorrection> correction;
+
+  // Keeps the result in the scan history (unless the user switched it off)
+  // and offers "Not right?" for it. Called by whoever opens the screen for a
+  // new scan, before it is shown.
+  void keepInHistory(const ScanSource& source);
+  // The screen shows the kept entry `id` (opened from the history).
+  void showHistoryEntry(std::int64_t id, std::optional<HistoryCorrection> kept);
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -71,6 +94,7 @@ class ScanResultViewController : public ViewController,
   void sharePhoto();
   void speakName();
   void showPhoto();
+  void notRightTapped();
 
   // The table's rows.
   int numberOfRowsInSection(TableView& tableView, int section) override;
@@ -79,6 +103,10 @@ class ScanResultViewController : public ViewController,
   // The profile rows' taps.
   void didTapGenerateInsights() override;
   void didTapGenerateAgain() override;
+  // A breed of the mixed-breed row: its page.
+  void didTapBreed(const std::string& identifier) override;
+  // The user's answer to "Not right?".
+  void breedBrowserDidChoose(BreedBrowserViewController& browser, const BreedChoice& choice) override;
 
   // The photo viewer's one item.
   int itemCount() override { return 1; }
@@ -101,6 +129,7 @@ class ScanResultViewController : public ViewController,
   void handleGeneratedFacts(std::optional<DogFacts> facts);
   void showInsightsError();
   void regenerateFacts();
+  void showHistoryViews();
   std::weak_ptr<ScanResultViewController> weakSelf();
 
   // Which share wrote the shared file last: a sheet that closes after a newer

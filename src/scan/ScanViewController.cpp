@@ -4,9 +4,11 @@
 
 #include "AlertController.h"
 #include "AudioPlayer.h"
+#include "BreedPageViewController.h"
 #include "CaptureDeviceAuthorization.h"
 #include "Clock.h"
 #include "DispatchQueue.h"
+#include "HistoryViewController.h"
 #include "MainStoryboard.h"
 #include "NavigationController.h"
 #include "ScanResultViewController.h"
@@ -67,6 +69,8 @@ void ScanViewController::loadView() {
   connectAction("fromPhotosTapped", &ScanViewController::fromPhotosTapped);
   connectAction("whistleTapped", &ScanViewController::whistleTapped);
   connectAction("settingsTapped", &ScanViewController::settingsTapped);
+  connectAction("historyTapped", &ScanViewController::historyTapped);
+  connectAction("breedsTapped", &ScanViewController::breedsTapped);
 
   // The renderer reports the preview's size when it lays the screen out;
   // that is this screen's layout pass.
@@ -262,10 +266,14 @@ void ScanViewController::snapshotZoomOut(const std::shared_ptr<LayerView>& view,
       });
 }
 
-void ScanViewController::presentScanResult(const ScanResult& result) {
+void ScanViewController::presentScanResult(const ScanResult& result, const ScanSource& source) {
   feedbackGenerator.impactOccurred();
   auto resultScreen = std::make_shared<ScanResultViewController>(result);
-  if (auto navigation = navigationController()) navigation->pushViewController(resultScreen, true);
+  auto navigation = navigationController();
+  // Kept only when it is shown: a result nobody saw is no scan of the user's.
+  if (!navigation) return;
+  resultScreen->keepInHistory(source);
+  navigation->pushViewController(resultScreen, true);
 }
 
 // --- Photos ---
@@ -286,17 +294,23 @@ void ScanViewController::imagePickerControllerDidFinishPickingMediaWithInfo(Imag
   auto entry = info.find(ImagePickerInfoKey::originalImage);
   if (entry == info.end() || !std::holds_alternative<StillImage>(entry->second)) return;
   StillImage image = std::get<StillImage>(entry->second);
-  picker.dismiss(true, [weak = weakSelf(), image] {
-    if (auto self = weak.lock()) self->classifyPickedImage(image);
+  std::optional<std::filesystem::path> file;
+  if (auto url = info.find(ImagePickerInfoKey::imageURL); url != info.end()) {
+    if (auto* path = std::get_if<std::filesystem::path>(&url->second)) file = *path;
+  }
+  picker.dismiss(true, [weak = weakSelf(), image, file] {
+    if (auto self = weak.lock()) self->classifyPickedImage(image, file);
   });
 }
 
-void ScanViewController::classifyPickedImage(const StillImage& image) {
-  auto handle = [weak = weakSelf()](std::optional<ScanResult> result) {
+void ScanViewController::classifyPickedImage(const StillImage& image,
+                                             const std::optional<std::filesystem::path>& file) {
+  ScanSource source = file ? ScanSource::photo(*file) : ScanSource{ScanSource::Kind::photo, ""};
+  auto handle = [weak = weakSelf(), source](std::optional<ScanResult> result) {
     auto self = weak.lock();
     if (!self) return;
     if (result) {
-      self->presentScanResult(*result);
+      self->presentScanResult(*result, source);
     } else {
       self->showNoResultsAlert();
     }
@@ -329,4 +343,24 @@ void ScanViewController::settingsTapped() {
   if (auto navigation = navigationController()) {
     navigation->pushViewController(instantiateFromMainStoryboard<SettingsViewController>(), true);
   }
+}
+
+void ScanViewController::historyTapped() {
+  if (auto navigation = navigationController()) {
+    navigation->pushViewController(instantiateFromMainStoryboard<HistoryViewController>(), true);
+  }
+}
+
+void ScanViewController::breedsTapped() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  auto browser = instantiateFromMainStoryboard<BreedBrowserViewController>();
+  browser->delegate = std::static_pointer_cast<ScanViewController>(shared_from_this());
+  navigation->pushViewController(browser, true);
+}
+
+void ScanViewController::breedBrowserDidChoose(BreedBrowserViewController&, const BreedChoice& choice) {
+  auto navigation = navigationController();
+  if (!navigation || !choice.identifier) return;
+  navigation->pushViewController(std::make_shared<BreedPageViewController>(*choice.identifier), true);
 }

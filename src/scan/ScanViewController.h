@@ -5,10 +5,12 @@
 #include <mutex>
 #include <optional>
 
+#include "BreedBrowserViewController.h"
 #include "BreedClassifier.h"
 #include "CanAskAppFeedback.h"
 #include "Controls.h"
 #include "Haptics.h"
+#include "HistoryEntry.h"
 #include "ImagePickerController.h"
 #include "LayerView.h"
 #include "ScanResult.h"
@@ -20,7 +22,8 @@
 
 // The main screen: the live camera picture with the dog indicator, the scan
 // button that opens the result of the latest live frame, and the photo,
-// whistle and settings buttons.
+// whistle and settings buttons; beside the settings button, the scan history
+// and the breed browser. Every result it opens is kept in the history.
 //
 // It owns one BreedClassifier (made with the screen, so the models load
 // before it shows) and, once camera access is granted, one VideoSession. The
@@ -34,7 +37,8 @@ class ScanViewController : public ViewController,
                            public VideoSessionDelegate,
                            public BreedClassifierDelegate,
                            public CanAskAppFeedback,
-                           public ImagePickerControllerDelegate {
+                           public ImagePickerControllerDelegate,
+                           public BreedBrowserDelegate {
  public:
   static constexpr const char* kClassName = "ScanViewController";
   static constexpr double kFoundDebounce = 1.0;
@@ -80,6 +84,8 @@ class ScanViewController : public ViewController,
   void fromPhotosTapped();
   void whistleTapped();
   void settingsTapped();
+  void historyTapped();
+  void breedsTapped();
 
   // VideoSessionDelegate, capture queue.
   void sceneStabilityUpdated(bool isStable) override;
@@ -91,10 +97,16 @@ class ScanViewController : public ViewController,
   void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
                                                           const ImagePickerInfo& info) override;
 
+  // The breed browser's choice: that breed's page.
+  void breedBrowserDidChoose(BreedBrowserViewController& browser, const BreedChoice& choice) override;
+
   // Main queue: the indicator status and its one-second debounce.
   void updatePresentStatus(bool found);
-  void presentScanResult(const ScanResult& result);
-  void classifyPickedImage(const StillImage& image);
+  // Opens the result screen for `result`, kept in the history as coming
+  // from `source`.
+  void presentScanResult(const ScanResult& result, const ScanSource& source = ScanSource::camera());
+  // `file`: where the photo came from, for the history.
+  void classifyPickedImage(const StillImage& image, const std::optional<std::filesystem::path>& file = std::nullopt);
 
  protected:
   void loadView() override;

@@ -121,7 +121,8 @@ TEST_F(Cli, DoubleDashEndsTheOptionsSoAFileMayStartWithADash) {
 TEST_F(Cli, HelpAndVersionAnswerForEveryCommand) {
   auto help = runCli({"--help"});
   EXPECT_EQ(help.status, 0) << help.describe();
-  for (const char* command : {"analytics", "breed", "breeds", "defaults", "identify", "profile", "scan"}) {
+  for (const char* command :
+       {"analytics", "breed", "breeds", "compare", "defaults", "history", "identify", "model", "profile", "scan"}) {
     EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command << " in\n" << help.out;
     auto own = runCli({command, "--help"});
     EXPECT_EQ(own.status, 0) << own.describe();
@@ -135,7 +136,11 @@ TEST_F(Cli, QuickCommandsLoadNeitherOpenCVNorTheModels) {
   // The dynamic loader lists every library it opens; these commands must not
   // pay for OpenCV's hundreds.
   for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"--version"}, {"defaults", "get", "SEND_USAGE_DATA"}, {"breed", "beagle"}}) {
+       std::vector<std::vector<std::string>>{{"--version"},
+                                            {"defaults", "get", "SEND_USAGE_DATA"},
+                                            {"breed", "beagle"},
+                                            {"breeds"},
+                                            {"compare", "pug", "beagle"}}) {
     CliOptions options;
     options.environment = {{"LD_DEBUG", "libs"}};
     auto run = runCli(arguments, options);

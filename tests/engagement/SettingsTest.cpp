@@ -9,10 +9,12 @@
 #include "Application.h"
 #include "MainStoryboard.h"
 #include "MakerAddresses.h"
+#include "HistoryStore.h"
 #include "ManualQueue.h"
 #include "NavigationController.h"
 #include "QRAnalytics.h"
 #include "RecordingURLOpener.h"
+#include "ScanHistory.h"
 #include "SettingsViewController.h"
 #include "TemporaryHome.h"
 #include "UserSettings.h"
@@ -92,9 +94,12 @@ TEST_F(Settings, AFreshInstallShowsTheTitledTableWithTheBarAndTheSwitchOn) {
   EXPECT_FALSE(navigation->isNavigationBarHidden()) << "the first screen hid it";
   EXPECT_TRUE(screen->usageSwitch->isOn());
   EXPECT_FALSE(screen->usageSwitch->lastChangeAnimated());
-  ASSERT_EQ(screen->tableView->numberOfSections(), 2);
+  // Privacy and support keep their rows and order; the history follows them.
+  ASSERT_EQ(screen->tableView->numberOfSections(), 3);
   EXPECT_EQ(screen->tableView->numberOfRows(0), 2);
   EXPECT_EQ(screen->tableView->numberOfRows(1), 1);
+  EXPECT_EQ(screen->tableView->numberOfRows(2), 2);
+  EXPECT_EQ(screen->tableView->headerTitle(2), "History");
   EXPECT_EQ(screen->tableView->cellForRow(SettingsViewController::kUsageRow)->accessoryView(), screen->usageSwitch);
   EXPECT_TRUE(screen->tableView->tableFooterView());
 }
@@ -240,4 +245,57 @@ TEST_F(Settings, AScreenGoneBeforeTheComposerLeftShowsNothing) {
   EXPECT_TRUE(gone.expired());
   EXPECT_EQ(navigation->topViewController()->className(), "BarHidingScreen");
   EXPECT_FALSE(navigation->topViewController()->presentedViewController());
+}
+
+TEST_F(Settings, KeepHistoryShowsTheStoredFlagEveryVisitAndWritesEveryChange) {
+  auto screen = open();
+  EXPECT_TRUE(screen->keepHistorySwitch->isOn()) << "on for a fresh install";
+  EXPECT_EQ(screen->tableView->cellForRow(SettingsViewController::kKeepHistoryRow)->accessoryView(),
+            screen->keepHistorySwitch);
+  screen->keepHistorySwitch->userToggle(false);
+  EXPECT_FALSE(ScanHistory::isKeeping());
+  EXPECT_EQ(UserDefaults::standard()->object("KEEP_HISTORY"), DefaultsValue(false));
+  back();
+  TemporaryHome::simulateNewProcess();
+  UserSettings::resetSharedForTesting();
+  auto again = open();
+  EXPECT_FALSE(again->keepHistorySwitch->isOn());
+  EXPECT_FALSE(again->keepHistorySwitch->lastChangeAnimated());
+  EXPECT_TRUE(again->usageSwitch->isOn()) << "the other switch is its own";
+}
+
+TEST_F(Settings, ClearHistoryAsksFirstAndOnlyClearEmptiesTheStore) {
+  HistoryEntry kept;
+  kept.breeds = {{"beagle", 0.9}};
+  ASSERT_TRUE(ScanHistory::store()->add(kept));
+  auto screen = open();
+
+  screen->tableView->userSelectRow(SettingsViewController::kClearHistoryRow);
+  EXPECT_FALSE(screen->tableView->indexPathForSelectedRow());
+  auto ask = alertOver(screen);
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(ask->title(), "Clear History?");
+  ASSERT_EQ(ask->actions().size(), 2u);
+  EXPECT_EQ(ask->actions()[1].style, AlertActionStyle::destructive);
+  ask->chooseAction(0);  // Cancel
+  main->advance(1);
+  EXPECT_EQ(*ScanHistory::store()->count(), 1u);
+
+  screen->tableView->userSelectRow(SettingsViewController::kClearHistoryRow);
+  alertOver(screen)->chooseAction(1);
+  main->advance(1);
+  EXPECT_EQ(*ScanHistory::store()->count(), 0u);
+  EXPECT_FALSE(alertOver(screen)) << "nothing to report";
+}
+
+TEST_F(Settings, AHistoryThatCannotBeClearedSaysWhy) {
+  std::filesystem::create_directories(home.path() / "history.sqlite");
+  auto screen = open();
+  screen->tableView->userSelectRow(SettingsViewController::kClearHistoryRow);
+  alertOver(screen)->chooseAction(1);
+  main->advance(1);
+  auto failed = alertOver(screen);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->title(), "History Not Cleared");
+  EXPECT_NE(failed->message().find("history.sqlite"), std::string::npos) << failed->message();
 }

@@ -141,6 +141,22 @@ TEST_F(PupkinRepositoryTest, EveryLookupSeesTheTableAsItIsNow) {
   EXPECT_TRUE(console.lines().empty());
 }
 
+TEST_F(PupkinRepositoryTest, ListsItsBreedsAndNamesThemQuietlyWhereItCan) {
+  folder.write(plist(entry("beagle", kFullEntry) + entry("nameless", "<key>Height</key><string>1 m</string>")));
+  auto repository = folder.repository();
+  EXPECT_EQ(repository.identifiers(), (std::vector<std::string>{"beagle", "nameless"}));
+  EXPECT_TRUE(repository.contains("beagle"));
+  EXPECT_FALSE(repository.contains("Beagle"));
+  EXPECT_TRUE(console.lines().empty()) << "asking whether a breed is there is no failed lookup";
+  EXPECT_EQ(repository.displayName("beagle"), "Beagle");
+  EXPECT_EQ(repository.displayName("nameless"), "nameless") << "an empty name is no name to show";
+  EXPECT_EQ(repository.displayName("harrier"), "harrier");
+
+  folder.write("not a table");
+  EXPECT_TRUE(repository.identifiers().empty());
+  EXPECT_FALSE(repository.contains("beagle"));
+}
+
 TEST(PupkinDetails, MissingKeysBecomeEmptyAndTheEncodedFormNeedsAllEight) {
   PupkinDetails details({{"Name", "Pug"}, {"Life Span", "13 years"}, {"Colour", "fawn"}});
   EXPECT_EQ(details.name, "Pug");

@@ -25,14 +25,17 @@ void showNoResultsAlert(const std::weak_ptr<NavigationController>& weak) {
   showAlert(weak, "No Results", "It wasn't possible to find a Dog on this image. Try with another one.");
 }
 
-void handle(const std::weak_ptr<NavigationController>& weak, std::optional<ScanResult> result) {
+void handle(const std::weak_ptr<NavigationController>& weak, std::optional<ScanResult> result,
+            const std::filesystem::path& photo) {
   if (!result) {
     showNoResultsAlert(weak);
     return;
   }
   auto navigation = weak.lock();
   if (!navigation) return;
-  navigation->pushViewController(std::make_shared<ScanResultViewController>(std::move(*result)), true);
+  auto screen = std::make_shared<ScanResultViewController>(std::move(*result));
+  screen->keepInHistory(ScanSource::photo(photo));
+  navigation->pushViewController(screen, true);
 }
 
 }  // namespace
@@ -62,14 +65,15 @@ void openPhoto(const std::filesystem::path& photo, const std::shared_ptr<Navigat
   }
   auto buffer = BreedClassifier::pixelBuffer(*image);
   if (!buffer) {
-    DispatchQueue::main()->async([weak] { handle(weak, std::nullopt); });
+    DispatchQueue::main()->async([weak, photo] { handle(weak, std::nullopt, photo); });
     return;
   }
   // The classifier lives as long as this call: the whole pipeline runs
   // before classify() returns.
   auto classifier = BreedClassifier::create();
-  classifier->classify(buffer, false, [weak](std::optional<ScanResult> result) {
-    DispatchQueue::main()->async([weak, result = std::move(result)]() mutable { handle(weak, std::move(result)); });
+  classifier->classify(buffer, false, [weak, photo](std::optional<ScanResult> result) {
+    DispatchQueue::main()->async(
+        [weak, photo, result = std::move(result)]() mutable { handle(weak, std::move(result), photo); });
   });
 }
 

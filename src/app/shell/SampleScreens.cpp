@@ -2,6 +2,10 @@
 
 #include "ActivityViewController.h"
 #include "AlertController.h"
+#include "BreedBrowserViewController.h"
+#include "BreedCompareViewController.h"
+#include "BreedPageViewController.h"
+#include "ChoiceListViewController.h"
 #include "Bundle.h"
 #include "FeedbackFormViewController.h"
 #include "FileChooserViewController.h"
@@ -29,6 +33,23 @@ void registerSampleScreens() {
   samples.registerViewController("MixedResult", [] {
     return std::make_shared<ScanResultViewController>(
         sampleResult({{"beagle", 0.4}, {"basset", 0.3}, {"whippet", 0.2}, {"bloodhound", 0.06}, {"pug", 0.04}}));
+  });
+  samples.registerViewController("KeptResult", [] {
+    auto screen = std::make_shared<ScanResultViewController>(sampleResult({{"beagle", 0.93}, {"basset", 0.05}}));
+    screen->showHistoryEntry(1, HistoryCorrection{"harrier"});
+    return screen;
+  });
+  samples.registerViewController("CorrectionBrowser", [] {
+    return std::make_shared<BreedBrowserViewController>(BreedBrowserViewController::Purpose::correct);
+  });
+  samples.registerViewController(BreedPageViewController::kClassName,
+                                 [] { return std::make_shared<BreedPageViewController>("bernese_mountain_dog"); });
+  samples.registerViewController(BreedCompareViewController::kClassName, [] {
+    return std::make_shared<BreedCompareViewController>("bernese_mountain_dog", "saint_bernard");
+  });
+  samples.registerViewController(ChoiceListViewController::kClassName, [] {
+    return std::make_shared<ChoiceListViewController>("Origin", std::vector<std::string>{"Any origin", "England"}, 0,
+                                                      nullptr);
   });
   samples.registerViewController("AlertController", [] {
     auto alert = std::make_shared<AlertController>("Title", "Message", AlertControllerStyle::alert);

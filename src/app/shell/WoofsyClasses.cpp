@@ -2,6 +2,8 @@
 
 #include "AppDelegate.h"
 #include "Application.h"
+#include "BreedBrowserViewController.h"
+#include "HistoryViewController.h"
 #include "SampleScreens.h"
 #include "SceneDelegate.h"
 #include "OnboardingViewControllerV2.h"
@@ -23,5 +25,8 @@ void registerWoofsyClasses() {
   main.registerViewController(ScanViewController::kClassName, [] { return std::make_shared<ScanViewController>(); });
   main.registerViewController(OnboardingViewControllerV2::kClassName,
                               [] { return std::make_shared<OnboardingViewControllerV2>(); });
+  main.registerViewController(HistoryViewController::kClassName, [] { return std::make_shared<HistoryViewController>(); });
+  main.registerViewController(BreedBrowserViewController::kClassName,
+                              [] { return std::make_shared<BreedBrowserViewController>(); });
   registerSampleScreens();
 }

@@ -1,0 +1,102 @@
+import QtQuick
+
+// A breed on a card: its initial on a coloured disc, the name, where it
+// comes from, and its size as a pill. A tap chooses it.
+Item {
+    id: row
+    required property var cell
+    Theme { id: theme }
+    readonly property var view: cell.view
+    readonly property var nameView: cell.outlet("nameLabel")
+    readonly property var sizeView: cell.outlet("sizeLabel")
+    readonly property string name: nameView.text !== undefined ? nameView.text : ""
+    implicitHeight: Math.max(76, texts.implicitHeight + 26)
+
+    Item {
+        x: 16
+        width: parent.width - 32
+        height: parent.height
+        CardBackground { anchors.fill: parent; radius: 18 }
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            color: row.view.selected || mouse.pressed ? "#144B2A8C" : "transparent"
+        }
+
+        Rectangle {
+            id: disc
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            width: 46
+            height: 46
+            radius: 23
+            gradient: Gradient {
+                GradientStop { position: 0; color: theme.purple }
+                GradientStop { position: 1; color: theme.pink }
+            }
+            Text {
+                anchors.centerIn: parent
+                text: row.view.symbol !== undefined && row.view.symbol !== "" ? row.view.symbol
+                      : row.name.length > 0 ? row.name.charAt(0) : ""
+                font.family: theme.fontFamily
+                font.pixelSize: 20
+                font.bold: true
+                color: "white"
+            }
+        }
+        Column {
+            id: texts
+            anchors.left: disc.right
+            anchors.leftMargin: 14
+            anchors.right: sizePill.left
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+            WoofsyLabel {
+                width: parent.width
+                view: row.nameView
+                font.family: theme.fontFamily
+                font.pixelSize: 17
+                font.bold: true
+                color: theme.ink
+                wrapMode: Text.Wrap
+            }
+            WoofsyLabel {
+                width: parent.width
+                view: row.cell.outlet("originLabel")
+                font.family: theme.fontFamily
+                font.pixelSize: 13
+                color: theme.secondaryText
+                wrapMode: Text.Wrap
+            }
+        }
+        Rectangle {
+            id: sizePill
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.sizeView.text !== undefined && row.sizeView.text !== ""
+            width: visible ? sizeText.implicitWidth + 20 : 0
+            height: 26
+            radius: 13
+            color: "#F3EFFA"
+            WoofsyLabel {
+                id: sizeText
+                anchors.centerIn: parent
+                view: row.sizeView
+                font.family: theme.fontFamily
+                font.pixelSize: 12
+                font.bold: true
+                color: theme.purple
+            }
+        }
+        MouseArea {
+            id: mouse
+            anchors.fill: parent
+            onClicked: row.cell.select()
+        }
+    }
+    Accessible.role: Accessible.Button
+    Accessible.name: row.name
+    Accessible.onPressAction: row.cell.select()
+}

@@ -1,0 +1,87 @@
+import QtQuick
+
+// One trait of two breeds: the caption, both values in two columns and, when
+// they differ, a tinted card, the larger side bold with a "▲", and the note.
+Item {
+    id: row
+    required property var cell
+    Theme { id: theme }
+    readonly property string difference: cell.view.difference !== undefined ? cell.view.difference : "none"
+    readonly property bool differs: difference === "different" || difference === "leftMore" || difference === "rightMore"
+    readonly property var caption: cell.outlet("captionLabel")
+    readonly property var note: cell.outlet("noteLabel")
+    implicitHeight: column.implicitHeight + 32
+
+    Item {
+        x: 16
+        width: parent.width - 32
+        height: parent.height
+        CardBackground { anchors.fill: parent; radius: 18 }
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            visible: row.differs
+            color: "#14E0457B"
+            border.width: 2
+            border.color: "#66E0457B"
+        }
+        Column {
+            id: column
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 8
+            Text {
+                text: row.caption.text !== undefined ? row.caption.text.toUpperCase() : ""
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: row.caption.text !== undefined ? row.caption.text : ""
+                font.family: theme.fontFamily
+                font.pixelSize: 12
+                font.bold: true
+                font.letterSpacing: 0.6
+                color: row.differs ? theme.pink : theme.purple
+            }
+            Row {
+                width: parent.width
+                spacing: 16
+                Repeater {
+                    model: [{ outlet: "leftLabel", more: "leftMore" }, { outlet: "rightLabel", more: "rightMore" }]
+                    delegate: Row {
+                        required property var modelData
+                        readonly property bool larger: row.difference === modelData.more
+                        width: (column.width - 16) / 2
+                        spacing: 4
+                        Text {
+                            visible: parent.larger
+                            text: "\u25B2"
+                            font.pixelSize: 12
+                            color: theme.pink
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: "more"
+                        }
+                        WoofsyLabel {
+                            width: parent.width - (parent.larger ? 16 : 0)
+                            view: row.cell.outlet(modelData.outlet)
+                            font.family: theme.fontFamily
+                            font.pixelSize: 14
+                            font.bold: parent.larger
+                            color: theme.ink
+                            wrapMode: Text.Wrap
+                            lineHeight: 1.15
+                        }
+                    }
+                }
+            }
+            WoofsyLabel {
+                width: parent.width
+                view: row.note
+                font.family: theme.fontFamily
+                font.pixelSize: 13
+                font.bold: row.differs
+                color: row.differs ? theme.pink : theme.secondaryText
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+
+// A breed's page: its name and where it comes from on a coloured banner,
+// "Compare with…", then the detail card and the profile offer as on the
+// result screen.
+Rectangle {
+    id: screen
+    required property var controller
+    Theme { id: theme }
+    color: theme.cream
+
+    readonly property var compare: controller.outlet("compareButton")
+
+    WoofsyTableView {
+        anchors.fill: parent
+        view: screen.controller.outlet("tableView")
+        cardRows: true
+        header: Column {
+            width: parent ? parent.width : 0
+            spacing: 14
+            Item { width: 1; height: 2 }
+            Rectangle {
+                x: 16
+                width: parent.width - 32
+                height: banner.implicitHeight + 44
+                radius: 22
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: theme.purple }
+                    GradientStop { position: 1; color: theme.pink }
+                }
+                Icon {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 64
+                    height: 64
+                    name: "breeds"
+                    color: "#33FFFFFF"
+                }
+                Column {
+                    id: banner
+                    x: 20
+                    y: 22
+                    width: parent.width - 110
+                    spacing: 6
+                    WoofsyLabel {
+                        width: parent.width
+                        view: screen.controller.outlet("nameLabel")
+                        font.family: theme.fontFamily
+                        font.pixelSize: 28
+                        font.bold: true
+                        color: "white"
+                        wrapMode: Text.Wrap
+                    }
+                    WoofsyLabel {
+                        width: parent.width
+                        view: screen.controller.outlet("summaryLabel")
+                        font.family: theme.fontFamily
+                        font.pixelSize: 15
+                        color: "#E6FFFFFF"
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+            WoofsyButton {
+                x: 16
+                width: parent.width - 32
+                height: 50
+                view: screen.compare
+                color: "white"
+                textColor: theme.purple
+                border.width: 2
+                border.color: "#334B2A8C"
+            }
+            Item { width: 1; height: 18 }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+
+// A FilterChip (or any Button) view as a pill: filled purple while it is the
+// chosen one. `suffix` follows the title ("▾" for a chip that opens a list).
+Rectangle {
+    id: chip
+    property var view
+    property string suffix: ""
+    // A row of several chips uses the narrow form.
+    property bool compact: false
+    Theme { id: theme }
+    readonly property bool chosen: view && view.selected === true
+    readonly property string title: view && view.title !== undefined ? view.title : ""
+    visible: view ? !view.hidden : true
+    height: 34
+    width: label.implicitWidth + (compact ? 20 : 28)
+    radius: 17
+    color: chosen ? theme.purple : (mouse.pressed ? "#E9E5F2" : theme.card)
+    border.width: chosen ? 0 : 1
+    border.color: theme.separator
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: chip.title + chip.suffix
+        textFormat: Text.PlainText
+        font.family: theme.fontFamily
+        font.pixelSize: chip.compact ? 13 : 14
+        font.bold: chip.chosen
+        color: chip.chosen ? "white" : theme.purple
+    }
+    Accessible.role: Accessible.Button
+    Accessible.name: chip.title
+    Accessible.checkable: chip.view && chip.view.selected !== undefined
+    Accessible.checked: chip.chosen
+    Accessible.onPressAction: chip.view.tap()
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        onClicked: chip.view.tap()
+    }
+}

@@ -1,0 +1,129 @@
+import QtQuick
+
+// One kept scan on a card: the thumbnail, the breed it is listed under, when
+// and from where, a pink note when the user corrected it, and a delete
+// button. A tap on the card opens the result.
+Item {
+    id: row
+    required property var cell
+    Theme { id: theme }
+    readonly property var view: cell.view
+    readonly property var nameView: cell.outlet("nameLabel")
+    readonly property var deleteView: cell.outlet("deleteButton")
+    readonly property var correction: cell.outlet("correctionLabel")
+    implicitHeight: Math.max(96, texts.implicitHeight + 28)
+
+    Item {
+        id: card
+        x: 16
+        width: parent.width - 32
+        height: parent.height
+        CardBackground { anchors.fill: parent; radius: 18 }
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            color: row.view.selected || mouse.pressed ? "#144B2A8C" : "transparent"
+        }
+        MouseArea {
+            id: mouse
+            anchors.fill: parent
+            onClicked: row.cell.select()
+        }
+
+        Item {
+            id: picture
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            width: 68
+            height: 68
+            Rectangle { anchors.fill: parent; radius: 14; color: "#F3EFFA" }
+            WoofsyImage {
+                anchors.fill: parent
+                view: row.cell.outlet("thumbnailView")
+                fillMode: Image.PreserveAspectCrop
+            }
+            // Rounds the picture's corners: a frame in the card's colour.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -8
+                radius: 22
+                color: "transparent"
+                border.width: 8
+                border.color: theme.card
+            }
+        }
+
+        Column {
+            id: texts
+            anchors.left: picture.right
+            anchors.leftMargin: 14
+            anchors.right: trash.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+            WoofsyLabel {
+                width: parent.width
+                view: row.nameView
+                font.family: theme.fontFamily
+                font.pixelSize: 17
+                font.bold: true
+                color: theme.ink
+                wrapMode: Text.Wrap
+            }
+            WoofsyLabel {
+                width: parent.width
+                view: row.cell.outlet("dateLabel")
+                font.family: theme.fontFamily
+                font.pixelSize: 13
+                color: theme.secondaryText
+            }
+            WoofsyLabel {
+                width: parent.width
+                view: row.cell.outlet("sourceLabel")
+                font.family: theme.fontFamily
+                font.pixelSize: 13
+                color: theme.secondaryText
+                elide: Text.ElideMiddle
+            }
+            WoofsyLabel {
+                width: parent.width
+                view: row.correction
+                font.family: theme.fontFamily
+                font.pixelSize: 12
+                font.bold: true
+                color: theme.pink
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Rectangle {
+            id: trash
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            radius: 20
+            color: trashMouse.pressed ? "#22D0353F" : "transparent"
+            Icon {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                name: "trash"
+                color: "#B8B2C8"
+                lineWidth: 2
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: "Delete " + (row.nameView.text !== undefined ? row.nameView.text : "")
+            Accessible.onPressAction: row.deleteView.tap()
+            MouseArea {
+                id: trashMouse
+                anchors.fill: parent
+                onClicked: row.deleteView.tap()
+            }
+        }
+    }
+    Accessible.role: Accessible.Button
+    Accessible.name: row.nameView.text !== undefined ? row.nameView.text : ""
+    Accessible.onPressAction: row.cell.select()
+}

@@ -1,0 +1,106 @@
+import QtQuick
+
+// The scan history: a search box, then the kept scans as cards, newest
+// first, with "Clear History" at the end; a friendly picture when there is
+// nothing to show.
+Rectangle {
+    id: screen
+    required property var controller
+    Theme { id: theme }
+    color: theme.cream
+
+    readonly property var search: controller.outlet("searchField")
+    readonly property var clearButton: controller.outlet("clearButton")
+    readonly property var empty: controller.outlet("emptyView")
+
+    SearchField {
+        id: searchBox
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 16
+        height: visible ? implicitHeight : 0
+        view: screen.search
+    }
+
+    WoofsyTableView {
+        anchors.top: searchBox.bottom
+        anchors.topMargin: searchBox.visible ? 10 : 0
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        view: screen.controller.outlet("tableView")
+        cardRows: true
+        footer: Item {
+            width: parent ? parent.width : 0
+            height: clearLink.visible ? 64 : 0
+            Text {
+                id: clearLink
+                anchors.centerIn: parent
+                visible: !screen.clearButton.hidden
+                text: screen.clearButton.title !== undefined ? screen.clearButton.title : ""
+                textFormat: Text.PlainText
+                font.family: theme.fontFamily
+                font.pixelSize: 16
+                font.bold: true
+                color: "#D0353F"
+                opacity: clearMouse.pressed ? 0.6 : 1
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.onPressAction: screen.clearButton.tap()
+                MouseArea {
+                    id: clearMouse
+                    anchors.fill: parent
+                    anchors.margins: -12
+                    onClicked: screen.clearButton.tap()
+                }
+            }
+        }
+    }
+
+    Column {
+        visible: !screen.empty.hidden
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -30
+        width: parent.width - 64
+        spacing: 14
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 132
+            height: 132
+            radius: 66
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#264B2A8C" }
+                GradientStop { position: 1; color: "#26E0457B" }
+            }
+            Icon {
+                anchors.centerIn: parent
+                width: 84
+                height: 84
+                name: "dog"
+                color: theme.purple
+                lineWidth: 5
+            }
+        }
+        WoofsyLabel {
+            width: parent.width
+            view: screen.controller.outlet("emptyTitleLabel")
+            horizontalAlignment: Text.AlignHCenter
+            font.family: theme.fontFamily
+            font.pixelSize: 22
+            font.bold: true
+            color: theme.ink
+            wrapMode: Text.Wrap
+        }
+        WoofsyLabel {
+            width: parent.width
+            view: screen.controller.outlet("emptyMessageLabel")
+            horizontalAlignment: Text.AlignHCenter
+            font.family: theme.fontFamily
+            font.pixelSize: 15
+            color: theme.secondaryText
+            wrapMode: Text.Wrap
+            lineHeight: 1.2
+        }
+    }
+}

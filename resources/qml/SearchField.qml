@@ -1,0 +1,80 @@
+import QtQuick
+
+// A TextField view as a rounded search box with a magnifier; every keystroke
+// reaches the field at once, so lists filter as the user types. Escape or
+// the clear mark empties it.
+Rectangle {
+    id: field
+    property var view
+    Theme { id: theme }
+    readonly property string placeholder: view && view.placeholder !== undefined ? view.placeholder : ""
+    visible: view ? !view.hidden : true
+    implicitHeight: 44
+    radius: 14
+    color: theme.card
+    border.width: 1
+    border.color: input.activeFocus ? theme.purple : theme.separator
+
+    Icon {
+        id: magnifier
+        anchors.left: parent.left
+        anchors.leftMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        width: 18
+        height: 18
+        name: "search"
+        color: theme.secondaryText
+        lineWidth: 2
+    }
+    TextInput {
+        id: input
+        anchors.left: magnifier.right
+        anchors.leftMargin: 10
+        anchors.right: clear.left
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        clip: true
+        text: field.view && field.view.text !== undefined ? field.view.text : ""
+        font.family: theme.fontFamily
+        font.pixelSize: 16
+        color: theme.ink
+        selectByMouse: true
+        selectionColor: "#664B2A8C"
+        onTextChanged: if (text !== field.view.text) field.view.enterText(text)
+        Keys.onEscapePressed: text = ""
+        Accessible.role: Accessible.EditableText
+        Accessible.name: field.placeholder
+        Text {
+            visible: input.text === ""
+            text: field.placeholder
+            textFormat: Text.PlainText
+            font: input.font
+            color: "#B8B2C8"
+        }
+    }
+    Text {
+        id: clear
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        visible: input.text !== ""
+        text: "\u2715"
+        font.family: theme.fontFamily
+        font.pixelSize: 15
+        color: theme.secondaryText
+        Accessible.role: Accessible.Button
+        Accessible.name: "Clear search"
+        Accessible.onPressAction: input.text = ""
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -10
+            onClicked: input.text = ""
+        }
+    }
+    MouseArea {  // a tap anywhere in the box starts typing
+        anchors.fill: parent
+        anchors.rightMargin: clear.visible ? 40 : 0
+        onClicked: input.forceActiveFocus()
+        cursorShape: Qt.IBeamCursor
+    }
+}

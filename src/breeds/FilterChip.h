@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "Controls.h"
+
+// A button that stands for one choice of a filter and shows whether it is
+// the chosen one. Main queue.
+class FilterChip : public Button {
+ public:
+  explicit FilterChip(std::string title) {
+    setTitle(std::move(title));
+    setSelected(false);
+  }
+  bool isSelected() const { return boolProperty("selected"); }
+  void setSelected(bool selected) { setProperty("selected", selected); }
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Pupkin.h"
+
+// Where a kept scan came from: the live camera, or a photo (with its file
+// name, never its folder).
+struct ScanSource {
+  enum class Kind { camera, photo };
+  Kind kind = Kind::camera;
+  std::string fileName;
+
+  static ScanSource camera() { return {}; }
+  static ScanSource photo(const std::filesystem::path& file) { return {Kind::photo, file.filename().string()}; }
+  // "camera" or "photo", as stored and as woofsy-cli prints it.
+  const char* kindName() const { return kind == Kind::photo ? "photo" : "camera"; }
+
+  friend bool operator==(const ScanSource&, const ScanSource&) = default;
+};
+
+// What the user said a kept scan really shows: a breed of the breed table
+// by its identifier, a breed the table does not have by the name the user
+// typed, or none for "Mixed / don't know".
+struct HistoryCorrection {
+  std::optional<std::string> identifier;
+
+  friend bool operator==(const HistoryCorrection&, const HistoryCorrection&) = default;
+};
+
+// One kept scan. A plain value; listings leave the thumbnail out.
+struct HistoryEntry {
+  std::int64_t id = 0;          // the store's, never reused
+  std::int64_t time = 0;        // milliseconds since the Unix epoch, UTC
+  ScanSource source;
+  std::vector<Pupkin> breeds;   // at most five, most confident first
+  bool mixed = false;           // the result screen said "Mixed Breed"
+  std::optional<HistoryCorrection> correction;
+  std::vector<std::uint8_t> thumbnail;  // JPEG, at most 512 px on its longer side
+
+  static constexpr std::size_t kBreedCount = 5;
+
+  std::optional<Pupkin> topBreed() const {
+    return breeds.empty() ? std::nullopt : std::optional<Pupkin>(breeds.front());
+  }
+};
+
+// `time` as "2024-05-12T14:03:07.250Z".
+std::string isoTime(std::int64_t millisecondsSinceEpoch);

@@ -1,0 +1,93 @@
+#include "ScanHistory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <mutex>
+
+#include "Console.h"
+#include "StateDirectories.h"
+#include "Thumbnail.h"
+#include "UserDefaults.h"
+
+namespace ScanHistory {
+
+namespace {
+
+std::string lowered(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+std::int64_t nowMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::shared_ptr<HistoryStore> store() {
+  static std::mutex mutex;
+  static std::shared_ptr<HistoryStore> current;
+  auto file = StateDirectories::data() / "history.sqlite";
+  std::lock_guard lock(mutex);
+  if (!current || current->file() != file) current = std::make_shared<HistoryStore>(file);
+  return current;
+}
+
+bool isKeeping() {
+  auto settings = UserDefaults::standard();
+  return settings->object(kKeepHistoryKey) ? settings->boolForKey(kKeepHistoryKey) : true;
+}
+
+void setKeeping(bool keep) { UserDefaults::standard()->set(keep, kKeepHistoryKey); }
+
+std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& source, bool mixed) {
+  if (!isKeeping()) return std::nullopt;
+  HistoryEntry entry;
+  entry.time = nowMilliseconds();
+  entry.source = source;
+  entry.breeds = result.topBreeds();
+  entry.mixed = mixed;
+  if (result.baseImageBuffer()) {
+    if (auto jpeg = jpegThumbnail(*result.baseImageBuffer(), kThumbnailSide, kThumbnailQuality)) {
+      entry.thumbnail = std::move(*jpeg);
+    }
+  }
+  auto id = store()->add(entry);
+  if (!id) {
+    Console::print(id.error().message + "; this scan is not in the history.");
+    return std::nullopt;
+  }
+  return *id;
+}
+
+std::string correctionName(const HistoryCorrection& correction, const BreedNames& names) {
+  if (!correction.identifier) return kMixedOrUnknown;
+  // A typed name is shown as typed.
+  return names.displayName(*correction.identifier);
+}
+
+std::string listedName(const HistoryEntry& entry, const BreedNames& names) {
+  if (entry.correction) return correctionName(*entry.correction, names);
+  if (entry.mixed) return kMixedBreedName;
+  auto top = entry.topBreed();
+  return top ? names.displayName(top->identifier) : kMixedBreedName;
+}
+
+bool matches(const HistoryEntry& entry, std::string_view search, const BreedNames& names) {
+  std::string wanted = lowered(search);
+  if (wanted.empty()) return true;
+  auto has = [&wanted](const std::string& name) { return lowered(name).find(wanted) != std::string::npos; };
+  if (entry.correction && has(correctionName(*entry.correction, names))) return true;
+  if (entry.mixed) {
+    return std::any_of(entry.breeds.begin(), entry.breeds.end(),
+                       [&](const Pupkin& breed) { return has(names.displayName(breed.identifier)); });
+  }
+  auto top = entry.topBreed();
+  return top && has(names.displayName(top->identifier));
+}
+
+}  // namespace ScanHistory

@@ -1,0 +1,147 @@
+// Keeping scans as the app does, finding them by name, and the exports.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ConsoleCapture.h"
+#include "HistoryExport.h"
+#include "ScanHistory.h"
+#include "TemporaryHome.h"
+#include "Thumbnail.h"
+#include "UserDefaults.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A photo of `width` x `height` with a gradient, so its JPEG has content.
+std::shared_ptr<PixelBuffer> picture(int width, int height) {
+  auto buffer = PixelBuffer::create(width, height, PixelFormat::ARGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* pixel = buffer->row(y) + x * 4;
+      pixel[0] = 255;
+      pixel[1] = static_cast<std::uint8_t>(x * 255 / width);
+      pixel[2] = static_cast<std::uint8_t>(y * 255 / height);
+      pixel[3] = 90;
+    }
+  }
+  return buffer;
+}
+
+ScanResult beagleResult(int width = 1200, int height = 900) {
+  return ScanResult({{"harrier", 0.05}, {"beagle", 0.81}, {"basset", 0.06}, {"pug", 0.03}, {"whippet", 0.02},
+                     {"chow", 0.01}},
+                    picture(width, height));
+}
+
+class ScanHistoryTest : public ::testing::Test {
+ protected:
+  TemporaryHome home;
+  ConsoleCapture console;
+  BreedNames names;
+};
+
+TEST_F(ScanHistoryTest, KeepsTheFiveLikeliestBreedsTheSourceAndASmallThumbnail) {
+  auto id = ScanHistory::keep(beagleResult(), ScanSource::photo("/photos/rex.jpg"), false);
+  ASSERT_TRUE(id);
+  EXPECT_EQ(ScanHistory::store()->file(), home.path() / "history.sqlite");
+  auto entry = *ScanHistory::store()->entry(*id);
+  ASSERT_TRUE(entry);
+  ASSERT_EQ(entry->breeds.size(), 5u);
+  EXPECT_EQ(entry->breeds.front(), (Pupkin{"beagle", 0.81}));
+  EXPECT_EQ(entry->source.fileName, "rex.jpg");
+  EXPECT_FALSE(entry->mixed);
+  EXPECT_GT(entry->time, 1'600'000'000'000) << "wall-clock milliseconds";
+
+  auto thumbnail = decodeThumbnail(entry->thumbnail, 0);
+  ASSERT_TRUE(thumbnail) << "a JPEG";
+  EXPECT_EQ(thumbnail->width(), 512);
+  EXPECT_EQ(thumbnail->height(), 384);
+  // A small picture is never blown up.
+  auto small = *ScanHistory::store()->entry(*ScanHistory::keep(beagleResult(64, 48), ScanSource::camera(), false));
+  EXPECT_EQ(decodeThumbnail(small->thumbnail, 0)->width(), 64);
+}
+
+TEST_F(ScanHistoryTest, KeepHistoryOffKeepsNothingNewAndDefaultsToOn) {
+  EXPECT_TRUE(ScanHistory::isKeeping()) << "on for a fresh install";
+  ASSERT_TRUE(ScanHistory::keep(beagleResult(), ScanSource::camera(), false));
+  ScanHistory::setKeeping(false);
+  EXPECT_EQ(UserDefaults::standard()->object("KEEP_HISTORY"), DefaultsValue(false));
+  TemporaryHome::simulateNewProcess();
+  EXPECT_FALSE(ScanHistory::isKeeping()) << "persisted";
+  EXPECT_FALSE(ScanHistory::keep(beagleResult(), ScanSource::camera(), false));
+  EXPECT_EQ(*ScanHistory::store()->count(), 1u);
+  EXPECT_TRUE(console.lines().empty());
+}
+
+TEST_F(ScanHistoryTest, AStoreThatCannotBeWrittenSaysSoOnceAndKeepsNothing) {
+  fs::create_directories(home.path() / "history.sqlite");
+  EXPECT_FALSE(ScanHistory::keep(beagleResult(), ScanSource::camera(), false));
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_NE(console.lines()[0].find("this scan is not in the history"), std::string::npos) << console.lines()[0];
+}
+
+struct SearchCase {
+  const char* search;
+  bool beagle, mixed, corrected;
+};
+
+TEST_F(ScanHistoryTest, SearchFindsTheNamesAnEntryShows) {
+  HistoryEntry beagle;
+  beagle.breeds = {{"beagle", 0.8}, {"pug", 0.1}};
+  HistoryEntry mixed;
+  mixed.mixed = true;
+  mixed.breeds = {{"basset", 0.4}, {"whippet", 0.3}};
+  HistoryEntry corrected = beagle;
+  corrected.correction = HistoryCorrection{"english_foxhound"};
+
+  const SearchCase cases[] = {
+      {"", true, true, true},           {"BEAG", true, false, true},  // a corrected entry still shows what it was
+      {"pug", false, false, false},     // the runner-up of a named breed is not shown
+      {"whip", false, true, false},     // every breed of a mix is
+      {"foxh", false, false, true},     {"Mixed", false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScanHistory::matches(beagle, c.search, names), c.beagle) << c.search;
+    EXPECT_EQ(ScanHistory::matches(mixed, c.search, names), c.mixed) << c.search;
+    EXPECT_EQ(ScanHistory::matches(corrected, c.search, names), c.corrected) << c.search;
+  }
+  EXPECT_EQ(ScanHistory::listedName(beagle, names), "Beagle");
+  EXPECT_EQ(ScanHistory::listedName(mixed, names), "Mixed Breed");
+  EXPECT_EQ(ScanHistory::listedName(corrected, names), "English Foxhound");
+  // A breed the table lacks keeps the name the user typed.
+  corrected.correction = HistoryCorrection{"harrier"};
+  EXPECT_EQ(ScanHistory::listedName(corrected, names), "harrier");
+  EXPECT_TRUE(ScanHistory::matches(corrected, "HARR", names));
+  corrected.correction = HistoryCorrection{};
+  EXPECT_EQ(ScanHistory::listedName(corrected, names), "Mixed / don't know");
+}
+
+TEST_F(ScanHistoryTest, CsvExportQuotesWhatMustBeQuoted) {
+  auto id = *ScanHistory::keep(beagleResult(), ScanSource::photo("rex, \"the\" dog.jpg"), false);
+  ASSERT_TRUE(ScanHistory::store()->setCorrection(id, HistoryCorrection{"english_foxhound"}));
+  std::ostringstream out;
+  ASSERT_TRUE(HistoryExport::write(*ScanHistory::store(), HistoryExport::Format::csv, out, names));
+  std::string csv = out.str();
+  auto header = csv.substr(0, csv.find("\r\n"));
+  EXPECT_EQ(header,
+            "id,time,source,file,verdict,name,breed1,confidence1,breed2,confidence2,breed3,confidence3,breed4,"
+            "confidence4,breed5,confidence5,correction,correction_name");
+  std::string row = csv.substr(header.size() + 2);
+  EXPECT_NE(row.find(",photo,\"rex, \"\"the\"\" dog.jpg\",single,English Foxhound,beagle,0.81,"), std::string::npos) << row;
+  EXPECT_NE(row.find(",english_foxhound,English Foxhound\r\n"), std::string::npos) << row;
+}
+
+TEST_F(ScanHistoryTest, HtmlExportEscapesTextAndCarriesTheThumbnails) {
+  ScanHistory::keep(beagleResult(), ScanSource::photo("<img src=x onerror=alert(1)>.jpg"), false);
+  std::ostringstream out;
+  ASSERT_TRUE(HistoryExport::write(*ScanHistory::store(), HistoryExport::Format::html, out, names));
+  std::string html = out.str();
+  EXPECT_EQ(html.find("<img src=x"), std::string::npos);
+  EXPECT_NE(html.find("&lt;img src=x onerror=alert(1)&gt;.jpg"), std::string::npos);
+  EXPECT_NE(html.find("src=\"data:image/jpeg;base64,/9j/"), std::string::npos) << "the JPEG inside the page";
+  EXPECT_NE(html.find("Beagle 81.0%"), std::string::npos);
+}
+
+}  // namespace

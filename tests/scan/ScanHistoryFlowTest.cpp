@@ -1,0 +1,142 @@
+// Every result the scan screen opens is kept in the history, and a failing
+// history never stands between the user and the result.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "BreedBrowserViewController.h"
+#include "BreedPageViewController.h"
+#include "ConsoleCapture.h"
+#include "HistoryViewController.h"
+#include "ImageEncoding.h"
+#include "ImagePickerController.h"
+#include "ScanFixture.h"
+#include "ScanHistory.h"
+#include "ScanResultViewController.h"
+#include "UserHome.h"
+
+namespace {
+
+class ScanHistoryFlow : public ScanFixture {
+ protected:
+  ScanHistoryFlow() { registerWoofsyClasses(); }
+
+  // A live beagle, found and tapped: the result screen on top.
+  std::shared_ptr<ScanResultViewController> scanABeagle() {
+    if (!screen) {
+      showScanScreen();
+      main->advance(1.5);
+      liveFrame(Picture::kBeagle);
+    }
+    screen->scanTapped();
+    main->advance(1.0);
+    return std::dynamic_pointer_cast<ScanResultViewController>(top());
+  }
+  // A beagle photo chosen in the picker from the user's Pictures folder.
+  std::shared_ptr<ScanResultViewController> pickABeaglePhoto(const std::string& name) {
+    auto bytes = jpegData(*Picture::frame(Picture::kBeagle), 0.95);
+    std::ofstream(user.pictures() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    showScanScreen();
+    screen->fromPhotosTapped();
+    main->advance(1.0);
+    auto picker = std::dynamic_pointer_cast<ImagePickerController>(screen->presentedViewController());
+    if (!picker || picker->entries().empty()) return nullptr;
+    picker->activateEntry(0);
+    main->advance(1.0);
+    return std::dynamic_pointer_cast<ScanResultViewController>(top());
+  }
+  std::vector<HistoryEntry> kept() const { return ScanHistory::store()->entries().value(); }
+  void back() {
+    navigation->popViewController(true);
+    main->advance(1.0);
+  }
+
+  UserHome user{home.path()};
+  ConsoleCapture console;
+};
+
+TEST_F(ScanHistoryFlow, EveryOpenedLiveResultIsKeptFromTheCamera) {
+  auto first = scanABeagle();
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(first->historyEntryID);
+  EXPECT_FALSE(first->notRightButton->isHidden());
+  auto entries = kept();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].id, *first->historyEntryID);
+  EXPECT_EQ(entries[0].source, ScanSource::camera());
+  EXPECT_EQ(entries[0].topBreed()->identifier, "beagle");
+  auto stored = ScanHistory::store()->entry(entries[0].id);
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_FALSE((*stored)->thumbnail.empty());
+
+  back();
+  auto second = scanABeagle();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(kept().size(), 2u) << "opening the same result again is another scan";
+  EXPECT_NE(second->historyEntryID, first->historyEntryID);
+}
+
+TEST_F(ScanHistoryFlow, APickedPhotoIsKeptWithItsFileName) {
+  auto result = pickABeaglePhoto("Rex at the beach.jpg");
+  ASSERT_TRUE(result);
+  auto entries = kept();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].source, ScanSource::photo("Rex at the beach.jpg"));
+  EXPECT_FALSE(entries[0].mixed);
+}
+
+TEST_F(ScanHistoryFlow, WithKeepHistoryOffTheResultOpensAndNothingIsKept) {
+  ScanHistory::setKeeping(false);
+  auto result = scanABeagle();
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->historyEntryID);
+  EXPECT_TRUE(result->notRightButton->isHidden());
+  EXPECT_TRUE(kept().empty());
+  EXPECT_TRUE(console.lines().empty());
+}
+
+TEST_F(ScanHistoryFlow, AHistoryThatCannotBeWrittenNeverStopsAScan) {
+  // Where the store's file should be, a folder: no one can open it.
+  std::filesystem::create_directories(home.path() / "history.sqlite");
+  auto live = scanABeagle();
+  ASSERT_TRUE(live) << "the live result still opens";
+  EXPECT_FALSE(live->historyEntryID);
+  EXPECT_TRUE(live->notRightButton->isHidden());
+  EXPECT_EQ(live->breedNameLabel->text(), "Beagle");
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_NE(console.lines()[0].find("this scan is not in the history"), std::string::npos);
+
+  back();
+  screen.reset();
+  auto photo = pickABeaglePhoto("dog.jpg");
+  ASSERT_TRUE(photo) << "and so does a photo";
+  EXPECT_EQ(photo->breedNameLabel->text(), "Beagle");
+}
+
+TEST_F(ScanHistoryFlow, TheHistoryAndBreedsButtonsOpenTheirScreensUnderTheBar) {
+  showScanScreen();
+  screen->historyTapped();
+  main->advance(1.0);
+  ASSERT_TRUE(std::dynamic_pointer_cast<HistoryViewController>(top()));
+  EXPECT_FALSE(navigation->isNavigationBarHidden());
+  back();
+  EXPECT_TRUE(navigation->isNavigationBarHidden());
+
+  screen->breedsTapped();
+  main->advance(1.0);
+  auto browser = std::dynamic_pointer_cast<BreedBrowserViewController>(top());
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->purpose(), BreedBrowserViewController::Purpose::browse);
+  browser->searchField->userSetText("pug");
+  main->runUntilIdle();
+  ASSERT_EQ(browser->shownBreeds().size(), 1u);
+  browser->tableView->userSelectRow({1, 0});
+  main->advance(1.0);
+  auto page = std::dynamic_pointer_cast<BreedPageViewController>(top());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->identifier(), "pug");
+  EXPECT_EQ(page->title(), "Pug");
+}
+
+}  // namespace
