@@ -218,7 +218,9 @@ TEST_F(Cli, AnalyticsReadsRowsWithNullColumnsAndParametersNestedTooDeep) {
                            "INSERT INTO events (time, name, parameters) VALUES (NULL, 'no_time', NULL), "
                            "('2026-01-01T00:00:00Z', NULL, NULL), ('2026-01-01T00:00:01Z', 'deep', '{\"k\":"
                         << deep << "}'), ('2026-01-01T00:00:02Z', 'last', NULL);";
-  auto made = runProgram({"sqlite3", file.string()}, {.standardInput = script});
+  CliOptions fromScript;
+  fromScript.standardInput = script;
+  auto made = runProgram({"sqlite3", file.string()}, fromScript);
   ASSERT_EQ(made.status, 0) << made.describe();
 
   auto result = runCli({"analytics"});
@@ -235,7 +237,9 @@ TEST_F(Cli, ProfileFromTheCacheShowsNoControlCharacters) {
     UserDefaults store(StateDirectories::config() / "defaults.sqlite");
     store.set(Data(cache.begin(), cache.end()), "LLM_CACHE");
   }
-  auto result = runCli({"profile", "Beagle"}, {.environment = {{"WOOFSY_LLM_URL", ""}}});
+  CliOptions noServer;
+  noServer.environment = {{"WOOFSY_LLM_URL", ""}};
+  auto result = runCli({"profile", "Beagle"}, noServer);
   EXPECT_EQ(result.status, 0) << result.describe();
   EXPECT_NE(result.out.find("Description: Merry]0;owned hound.[2J\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find_first_of("\x1b\x07"), std::string::npos);

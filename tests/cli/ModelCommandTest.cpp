@@ -18,7 +18,9 @@ TEST(ModelCommand, InfoNamesTheInputsOutputsLabelsAndTheEngine) {
                            "labels: 1000 (tench,", "the fast engine lacks: nothing", "engine: onednn (oneDNN 2."}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
   }
-  auto forced = runCli({"model", "info", shippedModel()}, {.environment = {{"WOOFSY_ENGINE", "opencv"}}});
+  CliOptions openCV;
+  openCV.environment = {{"WOOFSY_ENGINE", "opencv"}};
+  auto forced = runCli({"model", "info", shippedModel()}, openCV);
   EXPECT_NE(forced.out.find("engine: opencv (OpenCV DNN, WOOFSY_ENGINE=opencv)"), std::string::npos) << forced.out;
 }
 
