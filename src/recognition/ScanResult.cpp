@@ -1,6 +1,8 @@
 #include "ScanResult.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace {
 std::vector<Pupkin> byConfidence(std::vector<Pupkin> breeds) {
@@ -25,4 +27,21 @@ std::vector<Pupkin> ScanResult::topBreeds() const {
 bool ScanResult::isSingleBreed() const {
   auto top = topBreed();
   return top && top->confidence > kSingleBreedThreshold;
+}
+
+std::optional<ScanResult> ScanResult::averaged(const std::vector<ScanResult>& results) {
+  if (results.empty()) return std::nullopt;
+  std::vector<Pupkin> sums;
+  std::unordered_map<std::string, std::size_t> slot;
+  std::size_t frames = 0;
+  for (const auto& result : results) {
+    frames += result.frameCount();
+    for (const auto& breed : result.breeds()) {
+      auto [at, added] = slot.try_emplace(breed.identifier, sums.size());
+      if (added) sums.push_back({breed.identifier, 0});
+      sums[at->second].confidence += breed.confidence * static_cast<double>(result.frameCount());
+    }
+  }
+  for (auto& breed : sums) breed.confidence /= static_cast<double>(frames);
+  return ScanResult(byConfidence(std::move(sums)), results.back().baseImageBuffer(), frames);
 }

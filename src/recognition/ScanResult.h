@@ -12,13 +12,24 @@
 // whoever else holds it (the camera pipeline, the result screen).
 class ScanResult {
  public:
-  ScanResult(std::vector<Pupkin> breeds, std::shared_ptr<const PixelBuffer> baseImageBuffer)
-      : breeds_(std::move(breeds)), baseImageBuffer_(std::move(baseImageBuffer)) {}
+  ScanResult(std::vector<Pupkin> breeds, std::shared_ptr<const PixelBuffer> baseImageBuffer,
+             std::size_t frameCount = 1)
+      : breeds_(std::move(breeds)), baseImageBuffer_(std::move(baseImageBuffer)), frameCount_(frameCount ? frameCount : 1) {}
+
+  // The breeds of several results as one: each breed's confidence is the mean
+  // of its confidences over every frame behind them (0 where a result lacks
+  // it), the breeds most confident
+  // first (equals in the order first met), the picture the last result's, the
+  // frame count the sum of theirs. None for no results.
+  static std::optional<ScanResult> averaged(const std::vector<ScanResult>& results);
 
   // Every observation of the breed classifier, in its order (most confident
   // first). Never empty for a result the classifier made.
   const std::vector<Pupkin>& breeds() const { return breeds_; }
   const std::shared_ptr<const PixelBuffer>& baseImageBuffer() const { return baseImageBuffer_; }
+  // How many classified live frames the confidences rest on: 1 for a single
+  // frame or photo, more for an average over a steady scene; never 0.
+  std::size_t frameCount() const { return frameCount_; }
 
   // The most confident candidate (the first of equals), none for no breeds.
   std::optional<Pupkin> topBreed() const;
@@ -39,4 +50,5 @@ class ScanResult {
  private:
   std::vector<Pupkin> breeds_;
   std::shared_ptr<const PixelBuffer> baseImageBuffer_;
+  std::size_t frameCount_ = 1;
 };

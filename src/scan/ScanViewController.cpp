@@ -168,9 +168,13 @@ void ScanViewController::sceneStabilityUpdated(bool stable) {
   isStable = stable;
   if (stable) return;
   // The indicator status belongs to the main queue; the verdict follows the
-  // presence verdicts already queued from here, so their order is kept.
+  // presence verdicts and results already queued from here, so their order is
+  // kept. A moved camera is a new scene: the next frame starts a new average.
   DispatchQueue::main()->async([weak = weakSelf()] {
-    if (auto self = weak.lock()) self->updatePresentStatus(false);
+    if (auto self = weak.lock()) {
+      self->steadyScene.reset();
+      self->updatePresentStatus(false);
+    }
   });
 }
 
@@ -180,7 +184,7 @@ void ScanViewController::frameCaptured(std::shared_ptr<PixelBuffer> pixelBuffer,
   auto started = std::chrono::steady_clock::now();
   classifier->classify(pixelBuffer, true, [weak = weakSelf()](std::optional<ScanResult> result) {
     DispatchQueue::main()->async([weak, result = std::move(result)] {
-      if (auto self = weak.lock()) self->setLastScanResult(result);
+      if (auto self = weak.lock()) self->frameResultArrived(result);
     });
   });
   if (auto watcher = monitor()) {
@@ -194,7 +198,17 @@ void ScanViewController::dogPresenceUpdated(bool isDogPresent) {
   updatePresentStatus(isDogPresent);
 }
 
+void ScanViewController::frameResultArrived(std::optional<ScanResult> result) {
+  if (!result) {
+    setLastScanResult(std::nullopt);
+    return;
+  }
+  setLastScanResult(steadyScene.add(std::move(*result)));
+}
+
 void ScanViewController::setLastScanResult(std::optional<ScanResult> result) {
+  // No dog (or the indicator went off): whatever follows is a new scene.
+  if (!result) steadyScene.reset();
   lastScanResult = std::move(result);
   if (auto watcher = monitor()) watcher->lastScanResultChanged(lastScanResult);
 }

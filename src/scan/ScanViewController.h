@@ -16,12 +16,14 @@
 #include "ScanResult.h"
 #include "ScanViewControllerMonitor.h"
 #include "SnapshotView.h"
+#include "SteadySceneAverage.h"
 #include "StillImage.h"
 #include "VideoSession.h"
 #include "ViewController.h"
 
 // The main screen: the live camera picture with the dog indicator, the scan
-// button that opens the result of the latest live frame, and the photo,
+// button that opens the result of the steady scene (the breed confidences of
+// its latest frames averaged, see SteadySceneAverage), and the photo,
 // whistle and settings buttons; beside the settings button, the scan history
 // and the breed browser. Every result it opens is kept in the history.
 //
@@ -67,7 +69,10 @@ class ScanViewController : public ViewController,
   bool lastPresentStatus = false;  // main queue only
   ImpactFeedbackGenerator feedbackGenerator{ImpactStyle::medium};
   double lastDogFoundTime;         // main queue only; Clock seconds
-  std::optional<ScanResult> lastScanResult;
+  // What the scan button opens: the average over the steady scene so far.
+  std::optional<ScanResult> lastScanResult;  // main queue only
+  // The frames behind lastScanResult; set its window before the camera starts.
+  SteadySceneAverage steadyScene;             // main queue only
   bool didSetupScanner = false;
 
   void setMonitor(std::weak_ptr<ScanViewControllerMonitor> monitor);
@@ -116,6 +121,8 @@ class ScanViewController : public ViewController,
   std::weak_ptr<ScanViewController> weakSelf();
   std::shared_ptr<ScanViewControllerMonitor> monitor() const;
   void setLastScanResult(std::optional<ScanResult> result);
+  // A live frame's result (none: no dog) reached the main queue.
+  void frameResultArrived(std::optional<ScanResult> result);
   void requestCameraAccess();
   void showCameraAuthorizationAlert();
   void setupScanner();

@@ -54,4 +54,25 @@ TEST(ScanResult, AWidenedConfidenceOf065IsNotAbove065) {
   EXPECT_LE(widened.confidence, 0.65);
 }
 
+TEST(ScanResult, AnAverageWeighsEveryFrameBehindItsResultsAndCountsMissingBreedsAsZero) {
+  auto first = PixelBuffer::create(2, 2, PixelFormat::BGRA32);
+  auto last = PixelBuffer::create(2, 2, PixelFormat::BGRA32);
+  ScanResult beagle({{"beagle", 0.9}, {"basset", 0.1}}, first);
+  ScanResult collies({{"collie", 0.6}, {"beagle", 0.2}, {"basset", 0.1}}, last, 3);  // already three frames
+  auto average = ScanResult::averaged({beagle, collies});
+  ASSERT_TRUE(average);
+  EXPECT_EQ(average->frameCount(), 4u);
+  EXPECT_EQ(average->baseImageBuffer(), last);
+  ASSERT_EQ(names(average->breeds()), (std::vector<std::string>{"collie", "beagle", "basset"}));
+  EXPECT_DOUBLE_EQ(average->breeds()[0].confidence, 1.8 / 4);  // absent from the first frame
+  EXPECT_DOUBLE_EQ(average->breeds()[1].confidence, (0.9 + 0.6) / 4);
+  EXPECT_DOUBLE_EQ(average->breeds()[2].confidence, 0.4 / 4);
+
+  // Equal averages keep the order the breeds were first met.
+  auto tie = ScanResult::averaged({ScanResult({{"a", 0.5}, {"b", 0.5}}, nullptr)});
+  EXPECT_EQ(names(tie->breeds()), (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(ScanResult::averaged({}));
+  EXPECT_EQ(ScanResult({}, nullptr, 0).frameCount(), 1u) << "a result rests on at least one frame";
+}
+
 }  // namespace

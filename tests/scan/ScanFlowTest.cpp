@@ -47,7 +47,9 @@ TEST_F(ScanFlow, ATapPresentsTheResultOfTheTapATenthOfASecondLaterDuringTheZoomO
   EXPECT_DOUBLE_EQ(screen->previewSnapshotView->alpha(), 0);
   EXPECT_DOUBLE_EQ(screen->previewSnapshotView->inset(), 100);
 
-  // A collie arrives after the tap: the tap still opens the beagle.
+  // Collie frames arrive after the tap and turn the scene's average into a
+  // collie: the tap still opens the beagle it saw.
+  liveFrame(Picture::kCollie);
   liveFrame(Picture::kCollie);
   ASSERT_EQ(screen->lastScanResult->topBreed()->identifier, "collie");
   main->advance(0.09);
@@ -55,6 +57,7 @@ TEST_F(ScanFlow, ATapPresentsTheResultOfTheTapATenthOfASecondLaterDuringTheZoomO
   main->advance(0.02);
   ASSERT_TRUE(pushedResult());
   EXPECT_EQ(pushedResult()->scanResult.topBreed()->identifier, "beagle");
+  EXPECT_EQ(pushedResult()->scanResult.frameCount(), 1u);
   EXPECT_FALSE(screen->previewSnapshotView->isHidden()) << "the zoom-out is still running";
   EXPECT_EQ(HapticsLog::events(), impacts(1));
   main->advance(0.3);

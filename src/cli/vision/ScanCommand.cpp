@@ -133,29 +133,35 @@ class ScanPrinter final : public VideoSessionMonitor, public ScanViewControllerM
                              : std::string(visible ? "shown" : "hidden"));
   }
 
+  // JSON has an event for every new result (each rests on one more frame, or
+  // starts afresh); text has a line only when the answer's wording changes.
   void lastScanResultChanged(const std::optional<ScanResult>& result) override {
     std::lock_guard lock(mutex_);
     auto top = result ? result->topBreed() : std::nullopt;
     if (!top) {
       if (!hadResult_) return;
       hadResult_ = false;
-      lastIdentifier_.clear();
+      lastText_.clear();
       event("cleared", "");
       return;
     }
-    bool changed = !hadResult_ || lastIdentifier_ != top->identifier;
     hadResult_ = true;
-    lastIdentifier_ = top->identifier;
-    if (!changed) return;
     // Named and worded as identify words a photo.
     PhotoRecord record = PhotoIdentifier::recordOf("", result);
     if (json_) {
-      Json detail{{"name", record.name}, {"identifier", top->identifier}, {"confidence", top->confidence}};
+      Json detail{{"name", record.name},
+                  {"identifier", top->identifier},
+                  {"confidence", top->confidence},
+                  {"frames", static_cast<std::int64_t>(result->frameCount())}};
       std::string fields = jsonText(detail);
       event("result", "," + fields.substr(1, fields.size() - 2));
-    } else {
-      event("result", resultText(record));
+      return;
     }
+    std::string text = resultText(record);
+    if (text == lastText_) return;
+    lastText_ = text;
+    event("result", text + " (" + std::to_string(result->frameCount()) +
+                        (result->frameCount() == 1 ? " frame)" : " frames)"));
   }
 
   void summary() {
@@ -230,7 +236,7 @@ class ScanPrinter final : public VideoSessionMonitor, public ScanViewControllerM
   std::optional<bool> lastPresence_;
   bool indicatorVisible_ = false;
   bool hadResult_ = false;
-  std::string lastIdentifier_;
+  std::string lastText_;
   int column_ = 0;
 };
 
@@ -238,6 +244,7 @@ struct Options {
   std::string video;
   bool json = false;
   bool everyFrame = false;
+  std::size_t average = SteadySceneAverage::kDefaultWindow;
 };
 
 int run(const Options& options) {
@@ -270,6 +277,7 @@ int run(const Options& options) {
     // appearance rules (no feedback ask, no review request): access granted,
     // its session starts by itself.
     auto screen = std::make_shared<ScanViewController>();
+    screen->steadyScene = SteadySceneAverage(options.average);
     screen->loadViewIfNeeded();
     screen->scanAreaView->addObserver([printer, view = std::weak_ptr<View>(screen->scanAreaView)](
                                           const std::string& property) {
@@ -352,6 +360,10 @@ const CommandRegistration registration({
                    "feed every frame of the video, back to back, none dropped; every frame the screen hands on is "
                    "classified, so this takes longer than the video on a slow machine (without it: real time, late "
                    "frames dropped, as from a camera)");
+      app.add_option("--average", options->average,
+                     "how many of the latest frames of a steady scene the result averages (1: each frame alone; "
+                     "default 10)")
+          ->check(CLI::Range(std::size_t{1}, std::size_t{1000}));
       return [options] { return run(*options); };
     },
 });
