@@ -3,7 +3,8 @@
 #include <vector>
 
 ScanResult SteadySceneAverage::add(ScanResult frame) {
-  frames_.push_back(std::move(frame));
+  frames_.emplace_back(frame.breeds(), nullptr, frame.frameCount());
   while (frames_.size() > window_) frames_.pop_front();
-  return *ScanResult::averaged(std::vector<ScanResult>(frames_.begin(), frames_.end()));
+  auto average = *ScanResult::averaged(std::vector<ScanResult>(frames_.begin(), frames_.end()));
+  return ScanResult(average.breeds(), frame.baseImageBuffer(), average.frameCount());
 }

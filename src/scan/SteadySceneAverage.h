@@ -14,14 +14,18 @@
 // A plain value owned by the scan screen and used on its main queue only.
 class SteadySceneAverage {
  public:
-  static constexpr std::size_t kDefaultWindow = 10;
+  // About three seconds of a steady scene at the screen's classification
+  // rate: on the real dog clip the named breed then holds (see the README's
+  // measurements), where ten frames still follow the dog's turns.
+  static constexpr std::size_t kDefaultWindow = 30;
 
   // `window`: how many of the latest frames count; 0 counts as 1 (every
   // frame alone).
   explicit SteadySceneAverage(std::size_t window = kDefaultWindow) : window_(window ? window : 1) {}
 
   // Adds one frame's result (the oldest drops out once the window is full)
-  // and returns the average the window now holds.
+  // and returns the average the window now holds, with the picture of this
+  // latest frame; the window keeps the confidences only, never the frames.
   ScanResult add(ScanResult frame);
   // The scene changed: the next frame starts a new average.
   void reset() { frames_.clear(); }
@@ -31,5 +35,5 @@ class SteadySceneAverage {
 
  private:
   std::size_t window_;
-  std::deque<ScanResult> frames_;
+  std::deque<ScanResult> frames_;  // without pictures
 };

@@ -52,16 +52,17 @@ TEST_F(SteadyScene, TheButtonOpensTheAverageOfTheFramesSoFarWithTheLatestPicture
   EXPECT_EQ(opened->scanResult.baseImageBuffer(), latestPicture);
 }
 
-TEST_F(SteadyScene, OnlyTheLatestTenFramesCount) {
-  for (int i = 0; i < 12; ++i) liveFrame(Picture::kCollie);
-  EXPECT_EQ(screen->lastScanResult->frameCount(), 10u);
+TEST_F(SteadyScene, OnlyTheLatestFramesOfTheWindowCount) {
+  const int window = static_cast<int>(SteadySceneAverage::kDefaultWindow);
+  for (int i = 0; i < window + 2; ++i) liveFrame(Picture::kCollie);
+  EXPECT_EQ(screen->lastScanResult->frameCount(), std::size_t(window));
   EXPECT_NEAR(confidenceOf("collie"), 0.8, 1e-6);
-  for (int beagles = 1; beagles <= 11; ++beagles) {
+  for (int beagles = 1; beagles <= window + 1; ++beagles) {
     liveFrame(Picture::kBeagle);
     SCOPED_TRACE(beagles);
-    int inWindow = std::min(beagles, 10);
-    EXPECT_EQ(screen->lastScanResult->frameCount(), 10u);
-    EXPECT_NEAR(confidenceOf("beagle"), (inWindow * 0.9 + (10 - inWindow) * 0.2) / 10, 1e-6);
+    int inWindow = std::min(beagles, window);
+    EXPECT_EQ(screen->lastScanResult->frameCount(), std::size_t(window));
+    EXPECT_NEAR(confidenceOf("beagle"), (inWindow * 0.9 + (window - inWindow) * 0.2) / window, 1e-6);
   }
   EXPECT_NEAR(confidenceOf("collie"), 0.04, 1e-6) << "no collie frame is left in the window";
 }

@@ -147,7 +147,8 @@ TEST(ScanCommand, TheDogClipReportsTheDogAndItsBreedAndTheCatClipFewDogs) {
   EXPECT_TRUE(has(dog, "presence"));
   ASSERT_TRUE(has(dog, "result"));
   // Each result averages the steady scene so far: one frame more each time,
-  // at most ten, back to one after the scene changed.
+  // at most the window, back to one after the scene changed.
+  constexpr int kWindow = 30;  // the scan screen's
   int previousFrames = 0;
   for (const auto& event : dog.events) {
     if (event["event"] == "cleared") previousFrames = 0;
@@ -156,7 +157,7 @@ TEST(ScanCommand, TheDogClipReportsTheDogAndItsBreedAndTheCatClipFewDogs) {
     EXPECT_TRUE(event["identifier"].is_string());
     EXPECT_GT(event["confidence"].get<double>(), 0);
     int frames = event["frames"].get<int>();
-    EXPECT_TRUE(frames == 1 || frames == std::min(previousFrames + 1, 10)) << event.dump();
+    EXPECT_TRUE(frames == 1 || frames == std::min(previousFrames + 1, kWindow)) << event.dump();
     previousFrames = frames;
   }
   EXPECT_GT(dog.summary["dogVerdicts"].get<int>(), dog.summary["classified"].get<int>() * 9 / 10);
