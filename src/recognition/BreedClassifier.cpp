@@ -1,5 +1,6 @@
 #include "BreedClassifier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "MLModelConfiguration.h"
 #include "MLPredictionOptions.h"
 #include "PupkinsModel.h"
+#include "PhotoViews.h"
 #include "Resnet50.h"
 #include "VNClassificationObservation.h"
 #include "VNCoreMLRequest.h"
@@ -42,24 +44,35 @@ BreedClassifier::BreedClassifier(Components components)
     : resnetDogs_(std::move(components.resnetDogs)),
       dogLabels_(canonicalLabels(resnetDogs_)),
       breedModel_(std::move(components.breedModel)),
-      resnetModel_(std::move(components.resnetModel)) {}
+      resnetModel_(std::move(components.resnetModel)),
+      photoViews_(std::clamp<std::size_t>(components.photoViews, 1, 3)) {}
 
 std::shared_ptr<BreedClassifier> BreedClassifier::create(Components components) {
   return std::make_shared<BreedClassifier>(std::move(components));
 }
 
-std::shared_ptr<BreedClassifier> BreedClassifier::create() {
+BreedClassifier::Components BreedClassifier::shippedComponents() {
   Components components;
   components.resnetDogs = ResnetTitle::readTable(Bundle::main());
   MLModelConfiguration configuration;
   configuration.setComputeUnits(MLComputeUnits::cpuOnly);
   components.breedModel = loadForVision<PupkinsModel>(configuration);
   components.resnetModel = loadForVision<Resnet50>(configuration);
-  return create(std::move(components));
+  components.photoViews = kShippedPhotoViews;
+  return components;
 }
+
+std::shared_ptr<BreedClassifier> BreedClassifier::create() { return create(shippedComponents()); }
 
 bool BreedClassifier::isDogLabel(std::string_view label) const {
   return dogLabels_.contains(canonicalText(label));
+}
+
+bool BreedClassifier::isDogAmong(const std::vector<Pupkin>& generalLabels) const {
+  for (std::size_t i = 0; i < generalLabels.size() && i < kDogTestDepth; ++i) {
+    if (isDogLabel(generalLabels[i].identifier)) return true;
+  }
+  return false;
 }
 
 void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, bool notifyDelegate,
@@ -76,6 +89,10 @@ void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, b
   auto breedModel = breedModel_;
   if (!breedModel) {
     completion(std::nullopt);
+    return;
+  }
+  if (!notifyDelegate && photoViews_ > 1 && resnetModel_) {
+    classifyViews(pixelBuffer, completion);
     return;
   }
 
@@ -141,6 +158,75 @@ void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, b
   VNImageRequestHandler generalHandler(pixelBuffer, CGImagePropertyOrientation::up, {});
   std::string ignored;
   generalHandler.perform({generalRequest}, &ignored);
+}
+
+namespace {
+
+// One model's answer for one view as candidates, most confident first; none
+// when the model gave no list or something in it is no classification.
+std::optional<std::vector<Pupkin>> answerOf(VNImageRequestHandler& view, const std::shared_ptr<const VNCoreMLModel>& model) {
+  std::optional<std::vector<Pupkin>> answer;
+  auto request = std::make_shared<VNCoreMLRequest>(model, [&answer](VNCoreMLRequest& done, const std::optional<std::string>&) {
+    if (!done.results()) return;
+    std::vector<Pupkin> list;
+    list.reserve(done.results()->size());
+    for (const auto& observation : *done.results()) {
+      auto* classification = dynamic_cast<const VNClassificationObservation*>(observation.get());
+      if (!classification) return;
+      list.push_back({classification->identifier(), static_cast<double>(classification->confidence())});
+    }
+    answer = std::move(list);
+  });
+  std::string ignored;
+  view.perform({request}, &ignored);
+  return answer;
+}
+
+// Every view's answer of `model`, averaged; none when any view has none.
+std::optional<ScanResult> averagedAnswer(std::vector<VNImageRequestHandler>& views,
+                                         const std::shared_ptr<const VNCoreMLModel>& model,
+                                         const std::shared_ptr<const PixelBuffer>& picture) {
+  std::vector<ScanResult> answers;
+  for (auto& view : views) {
+    auto answer = answerOf(view, model);
+    if (!answer) return std::nullopt;
+    answers.emplace_back(std::move(*answer), picture);
+  }
+  return ScanResult::averaged(answers);
+}
+
+}  // namespace
+
+void BreedClassifier::classifyViews(const std::shared_ptr<const PixelBuffer>& pixelBuffer,
+                                    const Completion& completion) {
+  auto breedModel = breedModel_;
+  auto resnetModel = resnetModel_;
+  std::weak_ptr<BreedClassifier> weakSelf = weak_from_this();
+  // The general answers first, for every view, so a photo without a dog
+  // costs one forward pass per view; the mirror image is drawn once per view
+  // and kept for the breed answers.
+  std::vector<VNImageRequestHandler> views;
+  views.emplace_back(pixelBuffer, CGImagePropertyOrientation::up, VNImageRequestHandler::Options{});
+  views.emplace_back(pixelBuffer, CGImagePropertyOrientation::upMirrored, VNImageRequestHandler::Options{});
+  if (photoViews_ > 2 && pixelBuffer) {
+    if (auto whole = letterboxedWhole(*pixelBuffer)) {
+      views.emplace_back(whole, CGImagePropertyOrientation::up, VNImageRequestHandler::Options{});
+    }
+  }
+  auto general = averagedAnswer(views, resnetModel, pixelBuffer);
+  auto self = weakSelf.lock();
+  if (!self) return;
+  if (!general || !self->isDogAmong(general->breeds())) {
+    completion(std::nullopt);
+    return;
+  }
+  auto breeds = averagedAnswer(views, breedModel, pixelBuffer);
+  if (!breeds || breeds->breeds().empty()) {
+    completion(std::nullopt);
+    return;
+  }
+  // One photo, however many views: the result rests on one picture.
+  completion(ScanResult(breeds->breeds(), pixelBuffer));
 }
 
 std::shared_ptr<PixelBuffer> BreedClassifier::pixelBuffer(const StillImage& from) {

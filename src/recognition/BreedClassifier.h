@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,12 +37,22 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
     std::vector<ResnetTitle> resnetDogs;
     std::shared_ptr<const VNCoreMLModel> breedModel;   // none: every classify() yields none
     std::shared_ptr<const VNCoreMLModel> resnetModel;  // none: every classify() yields none
+    // How many views of a photo (never of a live frame) are classified and
+    // averaged: 1 the picture as it is, 2 also its mirror image, 3 also the
+    // whole picture letter-boxed (see letterboxedWhole). 0 counts as 1, more
+    // than 3 as 3.
+    std::size_t photoViews = 1;
   };
+
+  // The views the shipped classifier (create()) averages for a photo.
+  static constexpr std::size_t kShippedPhotoViews = 2;
 
   // Reads the label table and loads both models, CPU only. A missing table
   // or model is a packaging fault that stops the program; a model that is
   // present but fails to load only leaves its slot empty.
   static std::shared_ptr<BreedClassifier> create();
+  // What create() is made of, for callers that change a part (the views).
+  static Components shippedComponents();
   static std::shared_ptr<BreedClassifier> create(Components components);
 
   std::weak_ptr<BreedClassifierDelegate> delegate() const { return delegate_; }
@@ -50,13 +61,17 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   const std::shared_ptr<const VNCoreMLModel>& breedModel() const { return breedModel_; }
   const std::shared_ptr<const VNCoreMLModel>& resnetModel() const { return resnetModel_; }
   const std::vector<ResnetTitle>& resnetDogs() const { return resnetDogs_; }
+  std::size_t photoViews() const { return photoViews_; }
 
   // Classifies one picture. `completion` is called at most once, on this
   // thread, before classify() returns: with a result when a dog was found and
   // the breed classifier answered, with none otherwise. It is not called
   // when the classifier is released during the call. When `notifyDelegate`
   // is set, the dog verdict also goes to the delegate through the main queue,
-  // queued before any result of this picture can follow. Each model runs on
+  // queued before any result of this picture can follow. A live frame (one
+  // that notifies) is classified as it is; a photo from photoViews() views,
+  // whose general and then breed confidences are averaged before the dog
+  // test and the breed line. Each model runs on
   // one core for a notifying (live) classification and on every idle core
   // otherwise (MLComputeThreads::idleCores()).
   void classify(std::shared_ptr<const PixelBuffer> pixelBuffer, bool notifyDelegate, const Completion& completion);
@@ -72,9 +87,13 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   explicit BreedClassifier(Components components);  // use create()
 
  private:
+  void classifyViews(const std::shared_ptr<const PixelBuffer>& pixelBuffer, const Completion& completion);
+  bool isDogAmong(const std::vector<Pupkin>& generalLabels) const;
+
   std::weak_ptr<BreedClassifierDelegate> delegate_;
   const std::vector<ResnetTitle> resnetDogs_;
   const std::unordered_set<std::string> dogLabels_;  // canonical forms of the table's labels
   const std::shared_ptr<const VNCoreMLModel> breedModel_;
   const std::shared_ptr<const VNCoreMLModel> resnetModel_;
+  const std::size_t photoViews_;
 };

@@ -41,6 +41,7 @@ struct Options {
   bool xmp = false;
   bool dryRun = false;
   std::string shard;
+  std::size_t views = BreedClassifier::kShippedPhotoViews;
 };
 
 constexpr const char* kName = "identify";
@@ -142,7 +143,9 @@ int run(Options& options) {
   const unsigned classifiers = std::min(workers, std::max(1u, std::thread::hardware_concurrency()));
   std::vector<PhotoIdentifier> identifiers;
   for (unsigned i = 0; i < classifiers; ++i) {
-    auto classifier = BreedClassifier::create();
+    auto components = BreedClassifier::shippedComponents();
+    components.photoViews = options.views;
+    auto classifier = BreedClassifier::create(std::move(components));
     if (auto problem = PhotoIdentifier::modelProblem(*classifier)) {
       DispatchQueue::installMain(previousMain);
       return failure(kName, *problem);
@@ -239,6 +242,10 @@ const CommandRegistration registration({
       app.add_option("--shard", options->shard,
                      "only the photos of part K of N (a stable hash of the path), for running a library on N machines")
           ->type_name("K/N");
+      app.add_option("--views", options->views,
+                     "views of each photo whose answers are averaged: 1 the photo as it is, 2 also its mirror image "
+                     "(default), 3 also the whole photo letter-boxed")
+          ->check(CLI::Range(std::size_t{1}, std::size_t{3}));
       app.footer(
           "Exit status: 0 all photos identified, 1 a photo could not be read or a file not written, 2 bad usage, "
           "130 interrupted (Ctrl-C: the photos in hand finish and the report is written).");

@@ -1,0 +1,64 @@
+#include "PhotoViews.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// What the models read from the picture's centre, as their descriptions say.
+constexpr double kCentreCropFraction = 0.875;
+// The mean colour of the pictures the models were trained on (R, G, B): it
+// prepares to nearly zero, the least a border can say.
+constexpr std::uint8_t kBorder[3] = {124, 116, 104};
+
+}  // namespace
+
+std::shared_ptr<PixelBuffer> letterboxedWhole(const PixelBuffer& picture, int side) {
+  const int width = picture.width(), height = picture.height();
+  if (width <= 0 || height <= 0 || side <= 0 || picture.bytesPerRow() < std::size_t(width) * 4) return nullptr;
+  if (picture.format() != PixelFormat::BGRA32 && picture.format() != PixelFormat::ARGB32) return nullptr;
+  const bool argb = picture.format() == PixelFormat::ARGB32;
+
+  const double scale = std::min(1.0, static_cast<double>(side) / std::max(width, height));
+  const int inner = std::max(1, static_cast<int>(std::lround(std::max(width, height) * scale)));
+  const int canvas = static_cast<int>(std::ceil(inner / kCentreCropFraction));
+  auto out = PixelBuffer::create(canvas, canvas, PixelFormat::BGRA32);
+  if (!out) return nullptr;
+  for (int y = 0; y < canvas; ++y) {
+    std::uint8_t* row = out->row(y);
+    for (int x = 0; x < canvas; ++x) {
+      row[4 * x] = kBorder[2], row[4 * x + 1] = kBorder[1], row[4 * x + 2] = kBorder[0], row[4 * x + 3] = 255;
+    }
+  }
+
+  const int scaledWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int scaledHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+  const int left = (canvas - scaledWidth) / 2, top = (canvas - scaledHeight) / 2;
+  // Each pixel is the mean of the block of picture pixels it covers.
+  for (int y = 0; y < scaledHeight; ++y) {
+    int y0 = static_cast<int>(static_cast<long long>(y) * height / scaledHeight);
+    int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * height / scaledHeight));
+    std::uint8_t* to = out->row(top + y) + 4 * left;
+    for (int x = 0; x < scaledWidth; ++x, to += 4) {
+      int x0 = static_cast<int>(static_cast<long long>(x) * width / scaledWidth);
+      int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * width / scaledWidth));
+      std::uint32_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const std::uint8_t* from = picture.row(sy) + 4 * x0;
+        for (int sx = x0; sx < x1; ++sx, from += 4) {
+          for (int c = 0; c < 4; ++c) sum[c] += from[c];
+        }
+      }
+      const std::uint32_t count = static_cast<std::uint32_t>((y1 - y0) * (x1 - x0));
+      std::uint8_t mean[4];
+      for (int c = 0; c < 4; ++c) mean[c] = static_cast<std::uint8_t>(sum[c] / count);
+      // ARGB keeps alpha first; BGRA keeps blue first.
+      to[0] = argb ? mean[3] : mean[0];
+      to[1] = argb ? mean[2] : mean[1];
+      to[2] = argb ? mean[1] : mean[2];
+      to[3] = 255;
+    }
+  }
+  return out;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "PixelBuffer.h"
+
+// Extra views of a photo for the classifier to average over. Pure functions
+// of the picture; any thread.
+
+// The whole picture, shrunk (never enlarged) so its longer side is at most
+// `side` pixels, centred on a square of neutral grey just large enough that
+// the models' centre crop (87.5 % of the shorter side) takes it in whole: the
+// centre crop alone cuts off the ends of a long picture, where the dog may
+// be. BGRA32; none for an unusable picture (empty, rows too short, not 32-bit).
+std::shared_ptr<PixelBuffer> letterboxedWhole(const PixelBuffer& picture, int side = 448);
