@@ -45,7 +45,7 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   };
 
   // The views the shipped classifier (create()) averages for a photo.
-  static constexpr std::size_t kShippedPhotoViews = 2;
+  static constexpr std::size_t kShippedPhotoViews = 3;
 
   // Reads the label table and loads both models, CPU only. A missing table
   // or model is a packaging fault that stops the program; a model that is

@@ -243,8 +243,8 @@ const CommandRegistration registration({
                      "only the photos of part K of N (a stable hash of the path), for running a library on N machines")
           ->type_name("K/N");
       app.add_option("--views", options->views,
-                     "views of each photo whose answers are averaged: 1 the photo as it is, 2 also its mirror image "
-                     "(default), 3 also the whole photo letter-boxed")
+                     "views of each photo whose answers are averaged: 1 the photo as it is, 2 also its mirror image, "
+                     "3 also the whole photo letter-boxed (default)")
           ->check(CLI::Range(std::size_t{1}, std::size_t{3}));
       app.footer(
           "Exit status: 0 all photos identified, 1 a photo could not be read or a file not written, 2 bad usage, "

@@ -27,8 +27,11 @@ const fs::path kPhotos = fs::path(WOOFSY_SHARED_DIR) / "photos";
 const fs::path kBeagle = kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG";
 const fs::path kCat = kPhotos / "other" / "coral_cat.bmp";
 
+// The report's workings are checked on the beagle photo as one view reads
+// it (Beagle 81.8 %); averaged over the shipped views it is a close call under
+// the breed line, which ViewsAreAveragedAndOneViewReadsThePhotoAsItIs checks.
 CliRun identify(std::vector<std::string> arguments, const CliOptions& options = {}) {
-  arguments.insert(arguments.begin(), "identify");
+  arguments.insert(arguments.begin(), {"identify", "--views", "1"});
   return runCli(arguments, options);
 }
 
@@ -99,6 +102,28 @@ TEST_F(IdentifyCommand, ReportsTheBeagleFirstForTheBeaglePhoto) {
     previous = breed["confidence"].get<double>();
   }
   EXPECT_EQ(run.err, "") << "nothing on stderr when it is not a terminal";
+}
+
+TEST_F(IdentifyCommand, ViewsAreAveragedAndOneViewReadsThePhotoAsItIs) {
+  struct Case {
+    std::vector<std::string> views;
+    std::string line;
+  };
+  for (const auto& [views, line] : std::vector<Case>{
+           {{"--views", "1"}, ": Beagle 81.8%"},
+           {{"--views", "2"}, ": Mixed Breed: Beagle 64.7%, Treeing Walker Coonhound 29.8%"},
+           {{}, ": Mixed Breed: Beagle 62.5%, Treeing Walker Coonhound 28.5%"},
+       }) {
+    std::vector<std::string> arguments = {"identify"};
+    arguments.insert(arguments.end(), views.begin(), views.end());
+    arguments.push_back(kBeagle.string());
+    auto run = runCli(arguments);
+    ASSERT_EQ(run.status, 0) << run.describe();
+    ASSERT_EQ(run.lines().size(), 1u);
+    EXPECT_EQ(run.lines()[0].rfind(kBeagle.string() + line, 0), 0u) << run.lines()[0];
+  }
+  auto bad = runCli({"identify", "--views", "4", kBeagle.string()});
+  EXPECT_EQ(bad.status, 2) << bad.describe();
 }
 
 TEST_F(IdentifyCommand, ReportsNoDogForACat) {
@@ -207,7 +232,7 @@ TEST_F(IdentifyCommand, ShardsRunApartMergeIntoOneRunsReport) {
     for (int k = 1; k <= 3; ++k) {
       fs::path out = home.path() / ("shard" + std::to_string(k) + "." + format);
       fs::remove(out);
-      auto started = startCli({"identify", "--jobs", "1", "--format", format, "--shard", std::to_string(k) + "/3",
+      auto started = startCli({"identify", "--views", "1", "--jobs", "1", "--format", format, "--shard", std::to_string(k) + "/3",
                                "--output", out.string(), library.string()},
                               home.path() / "shard.out", home.path() / "shard.err");
       ASSERT_TRUE(started);
@@ -250,8 +275,9 @@ TEST_F(IdentifyCommand, ALibraryRunInterruptedAndResumedEndsWithEveryPhotoOnce) 
   std::size_t photoCount = 0;
   for (const auto& entry : fs::recursive_directory_iterator(library)) photoCount += entry.is_regular_file();
   fs::path report = home.path() / "r.csv";
-  const std::vector<std::string> arguments = {"identify", "--jobs", "2",          "--format", "csv",
-                                              "--output", report.string(), "--xmp", library.string()};
+  const std::vector<std::string> arguments = {"identify", "--views",       "1",     "--jobs", "2",
+                                              "--format", "csv",           "--output", report.string(),
+                                              "--xmp",    library.string()};
 
   auto started = startCli(arguments, home.path() / "first.out", home.path() / "first.err");
   ASSERT_TRUE(started);
