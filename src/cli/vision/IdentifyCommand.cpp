@@ -41,7 +41,7 @@ struct Options {
   bool xmp = false;
   bool dryRun = false;
   std::string shard;
-  std::size_t views = BreedClassifier::kShippedPhotoViews;
+  std::size_t views = BreedClassifier::kBestPhotoViews;
 };
 
 constexpr const char* kName = "identify";
