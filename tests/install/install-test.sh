@@ -31,7 +31,7 @@ for file in bin/woofsy bin/woofsy-cli libexec/woofsy/woofsy-cli-vision \
     share/woofsy/Resnet50.mlmodelc/model.onnx share/woofsy/PupkinsModel.mlmodelc/labels.txt \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/256x256/apps/$id.png \
-    share/man/man1/woofsy.1 share/man/man1/woofsy-cli.1 \
+    share/man/man1/woofsy.1.gz share/man/man1/woofsy-cli.1.gz \
     share/bash-completion/completions/woofsy share/bash-completion/completions/woofsy-cli \
     share/zsh/site-functions/_woofsy share/doc/woofsy/copyright; do
   [[ -s $prefix/$file ]] || fail "$file not installed"
@@ -42,8 +42,8 @@ desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop 
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" > "$work/appstream.log" ||
   { cat "$work/appstream.log" >&2; fail "AppStream metainfo invalid"; }
 # The manual carries every command's own --help.
-grep -q -- '--shard' "$prefix/share/man/man1/woofsy-cli.1" || fail "woofsy-cli.1 lacks the identify command's options"
-grep -qF -- 'self\-test' "$prefix/share/man/man1/woofsy.1" || fail "woofsy.1 lacks the --self-test option"
+gzip -dc "$prefix/share/man/man1/woofsy-cli.1.gz" | grep -- '--shard' > /dev/null || fail "woofsy-cli.1 lacks the identify command's options"
+gzip -dc "$prefix/share/man/man1/woofsy.1.gz" | grep -F -- 'self\-test' > /dev/null || fail "woofsy.1 lacks the --self-test option"
 
 if ! unshare --user --map-root-user --mount true 2> /dev/null; then
   echo "skipped the runs: this machine allows no user namespaces" >&2
