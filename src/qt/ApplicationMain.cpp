@@ -80,10 +80,15 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QGuiApplication qtApplication(argc, argv);
   QGuiApplication::setApplicationName("Woofsy");
+  QGuiApplication::setApplicationVersion(WOOFSY_VERSION);
+  // Wayland compositors and docks match the window to the installed menu
+  // entry (share/applications/<id>.desktop) by this name.
+  QGuiApplication::setDesktopFileName(WOOFSY_APP_ID);
 
   QCommandLineParser parser;
   parser.setApplicationDescription("Woofsy: point the camera at a dog and learn its breed.");
   parser.addHelpOption();
+  parser.addVersionOption();
   QCommandLineOption selfTestOption("self-test", "Load every layout offscreen and report errors.");
   QCommandLineOption screenshotOption("screenshot", "Write a PNG of the window to <file> and quit.", "file");
   QCommandLineOption afterOption("screenshot-after", "Seconds to wait before the screenshot (default 2).",

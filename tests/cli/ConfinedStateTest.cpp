@@ -58,7 +58,7 @@ TEST_F(ConfinedState, AFullDiskKeepsEveryStoredValueAndSaysTheNewOneWasNotWritte
   // new space on the full disk.
   auto result = inConfinedHome(
       "dd if=/dev/zero of=\"$H/filler\" bs=4k >/dev/null 2>&1; "
-      "cli defaults set BIG \"$(head -c 300000 /dev/zero | tr '\\0' x)\"; echo \"set=$?\"; "
+      "cli defaults set BIG \"$(head -c 100000 /dev/zero | tr '\\0' x)\"; echo \"set=$?\"; "
       "cli defaults get SETTING; echo \"get=$?\"; cli defaults get BIG; echo \"big=$?\"");
   EXPECT_EQ(result.out, "set=1\nkept\nget=0\nbig=1\n") << result.err;
   EXPECT_NE(result.err.find("could not write BIG"), std::string::npos) << result.err;

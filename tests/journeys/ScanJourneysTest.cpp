@@ -17,26 +17,32 @@ class ScanJourney : public JourneyTest {
   }
 };
 
-TEST_F(ScanJourney, ADogInViewOpensItsResultAndBackReturnsToTheCamera) {
-  // The dog in the video runs: a result may be gone again by the time the
-  // tap lands (the scan button then does nothing), so tap as a person
-  // would, again, while the indicator says a dog is found.
-  bool opened = false;
+// Taps the scan button as a person would while the dog is in view, again
+// and again, until a result opens. The dog in the video runs: the result
+// may be gone by the time a tap lands (the button then does nothing), and
+// the found indicator stays hidden after a detection that comes within a
+// second of the last one, so its text is no signal to wait for.
+bool tapUntilAResultOpens(RealApp& app) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!opened && std::chrono::steady_clock::now() < deadline) {
-    ASSERT_TRUE(app_->alive());
-    if (!app_->waitFor("Dog found! Tap to scan", "text", 60)) continue;
-    ASSERT_TRUE(app_->tap("Scan", "button"));
-    opened = app_->waitFor("Scan Result", "heading", 5).has_value();
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!app.alive()) return false;
+    // A tap that found no button (the result screen already on its way)
+    // is no failure: the heading tells.
+    app.tap("Scan", "button");
+    if (app.waitFor("Scan Result", "heading", 2)) return true;
   }
-  ASSERT_TRUE(opened);
+  return false;
+}
+
+TEST_F(ScanJourney, ADogInViewOpensItsResultAndBackReturnsToTheCamera) {
+  ASSERT_TRUE(tapUntilAResultOpens(*app_));
   // A breed's details, or the closest matches of a mix.
   EXPECT_TRUE(app_->waitUntil([](const Screen& screen) {
     return screen.shows("About", "heading") || screen.shows("Closest matches", "heading");
   }));
   ASSERT_TRUE(app_->tap("Back", "button"));
   ASSERT_TRUE(app_->waitUntilGone("Scan Result", "heading"));
-  EXPECT_TRUE(app_->waitFor("Dog found! Tap to scan", "text", 60)) << "the camera runs again";
+  EXPECT_TRUE(tapUntilAResultOpens(*app_)) << "the camera runs again";
   EXPECT_EQ(consoleComplaints(), std::vector<std::string>{});
 }
 

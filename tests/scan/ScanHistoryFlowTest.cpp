@@ -52,6 +52,16 @@ class ScanHistoryFlow : public ScanFixture {
     main->advance(1.0);
   }
 
+  // What the history said on the console (the profile manager's first use
+  // prints a line of its own).
+  std::vector<std::string> historyLines() const {
+    std::vector<std::string> lines;
+    for (const auto& line : console.lines()) {
+      if (line.find("history") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+  }
+
   UserHome user{home.path()};
   ConsoleCapture console;
 };
@@ -93,7 +103,7 @@ TEST_F(ScanHistoryFlow, WithKeepHistoryOffTheResultOpensAndNothingIsKept) {
   EXPECT_FALSE(result->historyEntryID);
   EXPECT_TRUE(result->notRightButton->isHidden());
   EXPECT_TRUE(kept().empty());
-  EXPECT_TRUE(console.lines().empty());
+  EXPECT_EQ(historyLines(), std::vector<std::string>{});
 }
 
 TEST_F(ScanHistoryFlow, AHistoryThatCannotBeWrittenNeverStopsAScan) {
@@ -104,8 +114,9 @@ TEST_F(ScanHistoryFlow, AHistoryThatCannotBeWrittenNeverStopsAScan) {
   EXPECT_FALSE(live->historyEntryID);
   EXPECT_TRUE(live->notRightButton->isHidden());
   EXPECT_EQ(live->breedNameLabel->text(), "Beagle");
-  ASSERT_EQ(console.lines().size(), 1u);
-  EXPECT_NE(console.lines()[0].find("this scan is not in the history"), std::string::npos);
+  auto said = historyLines();
+  ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(console.lines());
+  EXPECT_NE(said[0].find("this scan is not in the history"), std::string::npos);
 
   back();
   screen.reset();
