@@ -62,8 +62,9 @@ TEST(SerialQueue, RunsTasksOneAtATimeInOrderOnItsOwnThread) {
     queue.async([&, i] {
       if (++running > 1) overlapped = true;
       order.push_back(i);
-      if (i == 49) threadId.set_value(std::this_thread::get_id());
       --running;
+      // Last: once told, the test's locals may go at any moment.
+      if (i == 49) threadId.set_value(std::this_thread::get_id());
     });
   }
   auto id = threadId.get_future().get();
