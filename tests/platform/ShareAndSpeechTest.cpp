@@ -85,6 +85,29 @@ TEST(Speech, MarkupInTheTextIsReadNotObeyed) {
   EXPECT_LT(b->samples.size(), a->samples.size() + static_cast<std::size_t>(b->sampleRate * 4));
 }
 
+// The speech queue may still be handing a name to the sound output while the
+// process ends; the output must outlive every static that could still play.
+TEST(Speech, SoundPlayedWhileTheProcessEndsIsHarmless) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: statics made in the order below
+  EXPECT_EXIT(
+      {
+        static bool outputEnded = false;
+        struct Output final : AudioOutput {
+          ~Output() override { outputEnded = true; }
+          void play(PCMBuffer) override {
+            if (outputEnded) std::_Exit(3);
+          }
+        };
+        struct LatePlayer {
+          ~LatePlayer() { AudioOutput::shared()->play(PCMBuffer{}); }
+        };
+        static LatePlayer late;  // made first, so ended last
+        AudioOutput::install(std::make_shared<Output>());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Speech, VoicesAreNamedByWellFormedLanguageTags) {
   EXPECT_TRUE(SpeechSynthesisVoice::withLanguage("en-US"));
   EXPECT_FALSE(SpeechSynthesisVoice::withLanguage(""));

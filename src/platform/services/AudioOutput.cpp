@@ -9,13 +9,16 @@ class SilentOutput final : public AudioOutput {
   void play(PCMBuffer) override {}
 };
 
+// Both live as long as the process: the speech and whistle queues may still
+// be playing while exit handlers run, and a static destroyed before them
+// would be used after its end.
 std::mutex& outputMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 std::shared_ptr<AudioOutput>& installedOutput() {
-  static std::shared_ptr<AudioOutput> output = std::make_shared<SilentOutput>();
-  return output;
+  static auto* output = new std::shared_ptr<AudioOutput>(std::make_shared<SilentOutput>());
+  return *output;
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 namespace {
 
 // espeak-ng keeps one engine per process; every use goes through this lock.
+// It lives as long as the process: the speech queue may still be speaking
+// while exit handlers run.
 std::mutex& espeakMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 // Collects what espeak-ng produces for the utterance being synthesised.
