@@ -1,4 +1,5 @@
 #include "BreedCatalog.h"
+#include "TextCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,13 +7,6 @@
 #include <map>
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 std::string trimmed(std::string_view text) {
   auto begin = text.find_first_not_of(" \t");
@@ -131,7 +125,7 @@ std::vector<BreedSummary> all(const PupkinRepository& repository) {
     if (auto breed = summary(repository, identifier)) breeds.push_back(std::move(*breed));
   }
   std::stable_sort(breeds.begin(), breeds.end(),
-                   [](const BreedSummary& a, const BreedSummary& b) { return lowered(a.name()) < lowered(b.name()); });
+                   [](const BreedSummary& a, const BreedSummary& b) { return asciiLowercase(a.name()) < asciiLowercase(b.name()); });
   return breeds;
 }
 
@@ -153,8 +147,8 @@ bool matches(const BreedSummary& breed, std::string_view search, std::optional<S
   if (country && std::find(breed.countries.begin(), breed.countries.end(), *country) == breed.countries.end()) {
     return false;
   }
-  std::string wanted = lowered(trimmed(search));
-  return wanted.empty() || lowered(breed.name()).find(wanted) != std::string::npos;
+  std::string wanted = asciiLowercase(trimmed(search));
+  return wanted.empty() || asciiLowercase(breed.name()).find(wanted) != std::string::npos;
 }
 
 }  // namespace BreedCatalog

@@ -97,22 +97,28 @@ TEST_F(UserDefaultsTest, WritesFromManyThreadsAreAllKept) {
 }
 
 TEST_F(UserDefaultsTest, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
-  {
-    std::ofstream garbage(file(), std::ios::binary);
-    garbage << "this is not a database, just forty-odd bytes of text. " << std::string(4096, 'x');
-  }
-  ConsoleCapture console;
-  UserDefaults store(file());
-  store.set(true, "ONBOARDING_KEY");
-  EXPECT_TRUE(store.boolForKey("ONBOARDING_KEY"));
+  // Twice within the same second: the second damaged file must not replace the first.
+  for (int round = 1; round <= 2; ++round) {
+    {
+      std::ofstream garbage(file(), std::ios::binary | std::ios::trunc);
+      garbage << "this is not a database, just forty-odd bytes of text. " << std::string(4096, 'x');
+    }
+    ConsoleCapture console;
+    UserDefaults store(file());
+    store.set(true, "ONBOARDING_KEY");
+    EXPECT_TRUE(store.boolForKey("ONBOARDING_KEY"));
 
-  ASSERT_EQ(console.lines().size(), 1u);
-  EXPECT_NE(console.lines()[0].find("moved it to"), std::string::npos) << console.lines()[0];
-  int asides = 0;
-  for (const auto& entry : fs::directory_iterator(home.path())) {
-    if (entry.path().filename().string().starts_with("defaults.sqlite.corrupt-")) ++asides;
+    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_NE(console.lines()[0].find("moved it to"), std::string::npos) << console.lines()[0];
+    int asides = 0;
+    for (const auto& entry : fs::directory_iterator(home.path())) {
+      if (entry.path().filename().string().starts_with("defaults.sqlite.corrupt-") &&
+          !entry.path().filename().string().ends_with("-wal") && !entry.path().filename().string().ends_with("-shm")) {
+        ++asides;
+      }
+    }
+    EXPECT_EQ(asides, round) << "every damaged file is kept for inspection, not deleted or replaced";
   }
-  EXPECT_EQ(asides, 1) << "the damaged file is kept for inspection, not deleted";
 }
 
 TEST_F(UserDefaultsTest, StandardStoreLivesInWoofsyHome) {

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "TextCase.h"
 
 #include <algorithm>
 #include <iostream>
@@ -9,12 +10,6 @@ namespace {
 std::vector<Command>& commands() {
   static std::vector<Command> list;
   return list;
-}
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
 }
 
 }  // namespace
@@ -73,7 +68,7 @@ int failure(std::string_view command, std::string_view why) {
 }
 
 std::optional<bool> parseBoolean(std::string_view text) {
-  std::string word = lowered(text);
+  std::string word = asciiLowercase(text);
   if (word == "true" || word == "yes" || word == "on" || word == "1") return true;
   if (word == "false" || word == "no" || word == "off" || word == "0") return false;
   return std::nullopt;

@@ -1,12 +1,10 @@
 #include "HistoryStore.h"
 
-#include <sqlite3.h>
-
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "Console.h"
+#include "SqliteStatement.h"
 
 namespace fs = std::filesystem;
 
@@ -39,59 +37,6 @@ constexpr const char* kSetup =
 
 constexpr const char* kColumns = "id, time, source, file_name, verdict, breeds, corrected, correction";
 
-bool isCorruption(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string timeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// RAII for one prepared statement.
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& sql) { code_ = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr); }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  bool ok() const { return code_ == SQLITE_OK; }
-  int code() const { return code_; }
-  sqlite3_stmt* get() const { return stmt_; }
-  void bind(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
-  void bind(int index, const std::string& text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  }
-  void bindNull(int index) { sqlite3_bind_null(stmt_, index); }
-  void bindBlob(int index, const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) {
-      sqlite3_bind_null(stmt_, index);
-    } else {
-      sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-    }
-  }
-  // Steps once; SQLITE_OK for a finished statement, else the error.
-  int execute() {
-    int code = sqlite3_step(stmt_);
-    return code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_OK : code;
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int code_;
-};
-
-std::string text(sqlite3_stmt* stmt, int column) {
-  const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return value ? value : "";
-}
-
 std::string encodeBreeds(const std::vector<Pupkin>& breeds) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& breed : breeds) list.push_back({{"identifier", breed.identifier}, {"confidence", breed.confidence}});
@@ -122,12 +67,12 @@ HistoryEntry readEntry(sqlite3_stmt* stmt, bool withThumbnail) {
   HistoryEntry entry;
   entry.id = sqlite3_column_int64(stmt, 0);
   entry.time = sqlite3_column_int64(stmt, 1);
-  if (text(stmt, 2) == "photo") entry.source = {ScanSource::Kind::photo, text(stmt, 3)};
-  entry.mixed = text(stmt, 4) == "mixed";
-  entry.breeds = decodeBreeds(text(stmt, 5));
+  if (columnText(stmt, 2) == "photo") entry.source = {ScanSource::Kind::photo, columnText(stmt, 3)};
+  entry.mixed = columnText(stmt, 4) == "mixed";
+  entry.breeds = decodeBreeds(columnText(stmt, 5));
   if (sqlite3_column_int64(stmt, 6) != 0) {
     HistoryCorrection correction;
-    if (sqlite3_column_type(stmt, 7) != SQLITE_NULL) correction.identifier = text(stmt, 7);
+    if (sqlite3_column_type(stmt, 7) != SQLITE_NULL) correction.identifier = columnText(stmt, 7);
     entry.correction = std::move(correction);
   }
   if (withThumbnail) {
@@ -136,18 +81,6 @@ HistoryEntry readEntry(sqlite3_stmt* stmt, bool withThumbnail) {
     if (bytes && size > 0) entry.thumbnail.assign(bytes, bytes + size);
   }
   return entry;
-}
-
-// A name beside `file` that nothing holds yet.
-fs::path asideName(const fs::path& file) {
-  fs::path aside = file;
-  aside += ".corrupt-" + timeStamp();
-  std::error_code ignored;
-  for (int n = 2; fs::exists(aside, ignored); ++n) {
-    aside = file;
-    aside += ".corrupt-" + timeStamp() + "-" + std::to_string(n);
-  }
-  return aside;
 }
 
 }  // namespace
@@ -171,7 +104,7 @@ std::optional<Error> HistoryStore::openIfNeeded() const {
     if (code == SQLITE_OK) code = sqlite3_exec(db_, kSetup, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) {
       std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-      Statement current(db_, "PRAGMA user_version;");
+      SqliteStatement current(db_, "PRAGMA user_version;");
       if (current.ok() && sqlite3_step(current.get()) == SQLITE_ROW && sqlite3_column_int(current.get(), 0) == 0) {
         sqlite3_exec(db_, version.c_str(), nullptr, nullptr, nullptr);
       }
@@ -180,7 +113,7 @@ std::optional<Error> HistoryStore::openIfNeeded() const {
     return code;
   };
   int code = open();
-  if (isCorruption(code)) {
+  if (isSqliteCorruption(code)) {
     moveAside(sqlite3_errstr(code));
     code = open();
   }
@@ -191,7 +124,7 @@ std::optional<Error> HistoryStore::openIfNeeded() const {
 
 void HistoryStore::moveAside(const char* why) const {
   close();
-  fs::path aside = asideName(file_);
+  fs::path aside = corruptAsideName(file_);
   std::error_code error;
   fs::rename(file_, aside, error);
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -218,8 +151,8 @@ Result<T> HistoryStore::run(const char* doing, Body body, bool retry) const {
     T out{};
     int code = body(db_, out);
     if (code == SQLITE_OK) return out;
-    if (isCorruption(code) && (attempt > 0 || !retry)) moveAside(sqlite3_errstr(code));
-    if (!isCorruption(code) || attempt > 0 || !retry) {
+    if (isSqliteCorruption(code) && (attempt > 0 || !retry)) moveAside(sqlite3_errstr(code));
+    if (!isSqliteCorruption(code) || attempt > 0 || !retry) {
       int primary = code & 0xff;
       bool writing = primary == SQLITE_READONLY || primary == SQLITE_FULL || primary == SQLITE_IOERR;
       return Error{writing ? Error::Kind::writeFailed : Error::Kind::internal,
@@ -237,7 +170,7 @@ Result<std::int64_t> HistoryStore::add(const HistoryEntry& entry) {
       sqlite3_exec(db, result == SQLITE_OK ? "COMMIT;" : "ROLLBACK;", nullptr, nullptr, nullptr);
       return result;
     };
-    Statement insert(db,
+    SqliteStatement insert(db,
                      "INSERT INTO entries (time, source, file_name, verdict, breeds, corrected, correction, thumbnail) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);");
     if (!insert.ok()) return finish(insert.code());
@@ -258,7 +191,7 @@ Result<std::int64_t> HistoryStore::add(const HistoryEntry& entry) {
     if (int step = insert.execute(); step != SQLITE_OK) return finish(step);
     id = sqlite3_last_insert_rowid(db);
     // The oldest go first once the store is full.
-    Statement trim(db,
+    SqliteStatement trim(db,
                    "DELETE FROM entries WHERE id IN (SELECT id FROM entries ORDER BY time DESC, id DESC "
                    "LIMIT -1 OFFSET ?1);");
     if (!trim.ok()) return finish(trim.code());
@@ -276,7 +209,7 @@ Status HistoryStore::visit(const std::function<void(const HistoryEntry&)>& visit
       [&](sqlite3* db, Done&) {
         std::string sql = std::string("SELECT ") + kColumns + (withThumbnails ? ", thumbnail" : "") +
                           " FROM entries ORDER BY time DESC, id DESC;";
-        Statement query(db, sql);
+        SqliteStatement query(db, sql);
         if (!query.ok()) return query.code();
         int code;
         while ((code = sqlite3_step(query.get())) == SQLITE_ROW) visitor(readEntry(query.get(), withThumbnails));
@@ -295,7 +228,7 @@ Result<std::vector<HistoryEntry>> HistoryStore::entries() const {
 Result<std::optional<HistoryEntry>> HistoryStore::entry(std::int64_t id) const {
   return run<std::optional<HistoryEntry>>("read the scan", [&](sqlite3* db, std::optional<HistoryEntry>& out) {
     out.reset();
-    Statement query(db, std::string("SELECT ") + kColumns + ", thumbnail FROM entries WHERE id = ?1;");
+    SqliteStatement query(db, std::string("SELECT ") + kColumns + ", thumbnail FROM entries WHERE id = ?1;");
     if (!query.ok()) return query.code();
     query.bind(1, id);
     int code = sqlite3_step(query.get());
@@ -306,7 +239,7 @@ Result<std::optional<HistoryEntry>> HistoryStore::entry(std::int64_t id) const {
 
 Result<std::size_t> HistoryStore::count() const {
   return run<std::size_t>("count the scans", [](sqlite3* db, std::size_t& out) {
-    Statement query(db, "SELECT count(*) FROM entries;");
+    SqliteStatement query(db, "SELECT count(*) FROM entries;");
     if (!query.ok()) return query.code();
     int code = sqlite3_step(query.get());
     if (code != SQLITE_ROW) return code;
@@ -317,7 +250,7 @@ Result<std::size_t> HistoryStore::count() const {
 
 Result<bool> HistoryStore::setCorrection(std::int64_t id, const std::optional<HistoryCorrection>& correction) {
   return run<bool>("keep the correction", [&](sqlite3* db, bool& found) {
-    Statement update(db, "UPDATE entries SET corrected = ?2, correction = ?3 WHERE id = ?1;");
+    SqliteStatement update(db, "UPDATE entries SET corrected = ?2, correction = ?3 WHERE id = ?1;");
     if (!update.ok()) return update.code();
     update.bind(1, id);
     update.bind(2, std::int64_t{correction ? 1 : 0});
@@ -334,7 +267,7 @@ Result<bool> HistoryStore::setCorrection(std::int64_t id, const std::optional<Hi
 
 Result<bool> HistoryStore::remove(std::int64_t id) {
   return run<bool>("delete the scan", [&](sqlite3* db, bool& found) {
-    Statement remove(db, "DELETE FROM entries WHERE id = ?1;");
+    SqliteStatement remove(db, "DELETE FROM entries WHERE id = ?1;");
     if (!remove.ok()) return remove.code();
     remove.bind(1, id);
     int code = remove.execute();

@@ -9,17 +9,11 @@
 #include "StateDirectories.h"
 #include "Thumbnail.h"
 #include "UserDefaults.h"
+#include "TextCase.h"
 
 namespace ScanHistory {
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 std::int64_t nowMilliseconds() {
   using namespace std::chrono;
@@ -78,9 +72,9 @@ std::string listedName(const HistoryEntry& entry, const BreedNames& names) {
 }
 
 bool matches(const HistoryEntry& entry, std::string_view search, const BreedNames& names) {
-  std::string wanted = lowered(search);
+  std::string wanted = asciiLowercase(search);
   if (wanted.empty()) return true;
-  auto has = [&wanted](const std::string& name) { return lowered(name).find(wanted) != std::string::npos; };
+  auto has = [&wanted](const std::string& name) { return asciiLowercase(name).find(wanted) != std::string::npos; };
   if (entry.correction && has(correctionName(*entry.correction, names))) return true;
   if (entry.mixed) {
     return std::any_of(entry.breeds.begin(), entry.breeds.end(),

@@ -1,12 +1,10 @@
 #include "UserDefaults.h"
 
-#include <sqlite3.h>
-
 #include <charconv>
-#include <ctime>
 #include <system_error>
 
 #include "Console.h"
+#include "SqliteStatement.h"
 #include "StateDirectories.h"
 
 namespace fs = std::filesystem;
@@ -15,40 +13,6 @@ namespace {
 
 // Stored kinds; the text is what the "type" column holds.
 constexpr const char* kKindNames[] = {"bool", "int", "double", "string", "data"};
-
-bool isCorruption(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string timeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// RAII for one prepared statement.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { code_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  bool ok() const { return code_ == SQLITE_OK; }
-  int code() const { return code_; }
-  sqlite3_stmt* get() const { return stmt_; }
-  void bindText(int index, std::string_view text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int code_;
-};
 
 std::optional<DefaultsValue> readValue(sqlite3_stmt* stmt, int kindColumn, int valueColumn) {
   const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, kindColumn));
@@ -117,7 +81,7 @@ void UserDefaults::open() {
         "  key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
     int code = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
-    Statement check(db_, "PRAGMA quick_check;");
+    SqliteStatement check(db_, "PRAGMA quick_check;");
     if (!check.ok()) return check.code();
     code = sqlite3_step(check.get());
     if (code != SQLITE_ROW) return code;
@@ -130,7 +94,7 @@ void UserDefaults::open() {
   if (code == SQLITE_OK) code = prepare();
   if (code == SQLITE_OK) return;
 
-  if (isCorruption(code)) {
+  if (isSqliteCorruption(code)) {
     moveAsideAndReopen(sqlite3_errstr(code));
     return;
   }
@@ -159,7 +123,7 @@ bool UserDefaults::openReadOnly() {
   std::error_code error;
   if (!fs::is_regular_file(file_, error)) return false;
   auto readable = [this] {
-    Statement check(db_, "SELECT count(*) FROM defaults;");
+    SqliteStatement check(db_, "SELECT count(*) FROM defaults;");
     return check.ok() && sqlite3_step(check.get()) == SQLITE_ROW;
   };
   if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) == SQLITE_OK) {
@@ -185,8 +149,7 @@ bool UserDefaults::openReadOnly() {
 void UserDefaults::moveAsideAndReopen(const std::string& why) {
   sqlite3_close(db_);
   db_ = nullptr;
-  fs::path aside = file_;
-  aside += ".corrupt-" + timeStamp();
+  fs::path aside = corruptAsideName(file_);
   std::error_code error;
   fs::rename(file_, aside, error);
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -215,9 +178,9 @@ void UserDefaults::moveAsideAndReopen(const std::string& why) {
 }
 
 std::optional<DefaultsValue> UserDefaults::persisted(std::string_view key) const {
-  Statement query(db_, "SELECT type, value FROM defaults WHERE key = ?1;");
+  SqliteStatement query(db_, "SELECT type, value FROM defaults WHERE key = ?1;");
   if (!query.ok()) return std::nullopt;
-  query.bindText(1, key);
+  query.bind(1, key);
   if (sqlite3_step(query.get()) != SQLITE_ROW) return std::nullopt;
   return readValue(query.get(), 0, 1);
 }
@@ -232,7 +195,7 @@ std::optional<DefaultsValue> UserDefaults::object(std::string_view key) const {
 std::map<std::string, DefaultsValue> UserDefaults::persistedValues() const {
   std::lock_guard lock(mutex_);
   std::map<std::string, DefaultsValue> values;
-  Statement query(db_, "SELECT key, type, value FROM defaults ORDER BY key;");
+  SqliteStatement query(db_, "SELECT key, type, value FROM defaults ORDER BY key;");
   if (!query.ok()) return values;
   while (sqlite3_step(query.get()) == SQLITE_ROW) {
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
@@ -326,12 +289,12 @@ Status UserDefaults::write(const DefaultsValue& value, std::string_view forKey) 
   std::lock_guard lock(mutex_);
   if (!writable_) return writeFailure(file_, forKey, "the store is read-only for this run");
   for (int attempt = 0; attempt < 2; ++attempt) {
-    Statement upsert(db_,
+    SqliteStatement upsert(db_,
                      "INSERT INTO defaults (key, type, value) VALUES (?1, ?2, ?3) "
                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;");
     int code = upsert.code();
     if (upsert.ok()) {
-      upsert.bindText(1, forKey);
+      upsert.bind(1, forKey);
       sqlite3_bind_text(upsert.get(), 2, kKindNames[value.index()], -1, SQLITE_STATIC);
       std::visit(
           [&](const auto& v) {
@@ -339,7 +302,7 @@ Status UserDefaults::write(const DefaultsValue& value, std::string_view forKey) 
             if constexpr (std::is_same_v<T, bool>) sqlite3_bind_int64(upsert.get(), 3, v ? 1 : 0);
             if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(upsert.get(), 3, v);
             if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(upsert.get(), 3, v);
-            if constexpr (std::is_same_v<T, std::string>) upsert.bindText(3, v);
+            if constexpr (std::is_same_v<T, std::string>) upsert.bind(3, v);
             if constexpr (std::is_same_v<T, Data>) {
               sqlite3_bind_blob(upsert.get(), 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
             }
@@ -348,7 +311,7 @@ Status UserDefaults::write(const DefaultsValue& value, std::string_view forKey) 
       code = sqlite3_step(upsert.get());
       if (code == SQLITE_DONE) return persistent_ ? Status(Done{}) : writeFailure(file_, forKey, kForThisRunOnly);
     }
-    if (!isCorruption(code)) return writeFailure(file_, forKey, sqlite3_errstr(code));
+    if (!isSqliteCorruption(code)) return writeFailure(file_, forKey, sqlite3_errstr(code));
     moveAsideAndReopen(sqlite3_errstr(code));
   }
   return writeFailure(file_, forKey, "the store stays unreadable");
@@ -357,10 +320,10 @@ Status UserDefaults::write(const DefaultsValue& value, std::string_view forKey) 
 Status UserDefaults::remove(std::string_view forKey) {
   std::lock_guard lock(mutex_);
   if (!writable_) return writeFailure(file_, forKey, "the store is read-only for this run");
-  Statement remove(db_, "DELETE FROM defaults WHERE key = ?1;");
+  SqliteStatement remove(db_, "DELETE FROM defaults WHERE key = ?1;");
   int code = remove.code();
   if (remove.ok()) {
-    remove.bindText(1, forKey);
+    remove.bind(1, forKey);
     code = sqlite3_step(remove.get());
     if (code == SQLITE_DONE) return persistent_ ? Status(Done{}) : writeFailure(file_, forKey, kForThisRunOnly);
   }

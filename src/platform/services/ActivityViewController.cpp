@@ -8,14 +8,14 @@
 #include "Pasteboard.h"
 #include "SystemServices.h"
 #include "URLOpener.h"
+#include "TextCase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 bool isPicture(const fs::path& file) {
-  std::string extension = file.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string extension = asciiLowercase(file.extension().string());
   return extension == ".jpg" || extension == ".jpeg" || extension == ".png" || extension == ".webp" ||
          extension == ".bmp" || extension == ".heic";
 }
@@ -39,7 +39,7 @@ std::string fileURL(const fs::path& file) {
 
 // What the save chooser lists besides folders: files of the item's kind.
 FileTypeFilter typeFilter(std::string extension) {
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  extension = asciiLowercase(extension);
   if (extension == "jpg" || extension == "jpeg") return {"JPEG Images", {"jpg", "jpeg"}};
   std::string name = extension;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });

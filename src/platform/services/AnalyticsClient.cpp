@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "Console.h"
+#include "SqliteStatement.h"
 #include "StateDirectories.h"
 #include "UntrustedText.h"
 
@@ -75,37 +76,27 @@ bool AnalyticsClient::isConfigured() const {
 void AnalyticsClient::logEvent(const std::string& name, const std::optional<AnalyticsParameters>& parameters) {
   std::lock_guard lock(mutex_);
   if (!openIfNeeded()) return;
-  sqlite3_stmt* insert = nullptr;
-  if (sqlite3_prepare_v2(db_, "INSERT INTO events (name, parameters) VALUES (?1, ?2);", -1, &insert, nullptr) !=
-      SQLITE_OK) {
-    return;
-  }
-  sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  SqliteStatement insert(db_, "INSERT INTO events (name, parameters) VALUES (?1, ?2);");
+  if (!insert.ok()) return;
+  insert.bind(1, name);
   if (parameters) {
-    std::string json = nlohmann::json(*parameters).dump();
-    sqlite3_bind_text(insert, 2, json.c_str(), -1, SQLITE_TRANSIENT);
+    insert.bind(2, nlohmann::json(*parameters).dump());
   } else {
-    sqlite3_bind_null(insert, 2);
+    insert.bindNull(2);
   }
-  sqlite3_step(insert);
-  sqlite3_finalize(insert);
+  insert.execute();
 }
 
 std::vector<AnalyticsEvent> AnalyticsClient::events() const {
   std::lock_guard lock(mutex_);
   std::vector<AnalyticsEvent> events;
   if (!openIfNeeded()) return events;
-  sqlite3_stmt* query = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT id, time, name, parameters FROM events ORDER BY id;", -1, &query, nullptr) !=
-      SQLITE_OK) {
-    return events;
-  }
+  SqliteStatement statement(db_, "SELECT id, time, name, parameters FROM events ORDER BY id;");
+  if (!statement.ok()) return events;
+  sqlite3_stmt* query = statement.get();
   // The log is a plain file another program may have written: a column can be
   // NULL whatever the schema says, and parameters can be any text.
-  auto text = [query](int column) -> std::string {
-    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(query, column));
-    return value ? std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(query, column))) : std::string();
-  };
+  auto text = [query](int column) { return columnText(query, column); };
   while (sqlite3_step(query) == SQLITE_ROW) {
     AnalyticsEvent event;
     event.id = sqlite3_column_int64(query, 0);
@@ -124,6 +115,5 @@ std::vector<AnalyticsEvent> AnalyticsClient::events() const {
     }
     events.push_back(std::move(event));
   }
-  sqlite3_finalize(query);
   return events;
 }

@@ -1,4 +1,5 @@
 #include "EspeakSpeechEngine.h"
+#include "TextCase.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -42,8 +43,7 @@ std::optional<int> initialisedSampleRate() {
 std::string espeakVoiceName(const std::optional<SpeechSynthesisVoice>& voice) {
   std::string name = voice ? voice->language() : "en-US";
   std::replace(name.begin(), name.end(), '_', '-');
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name;
+  return asciiLowercase(name);
 }
 
 }  // namespace

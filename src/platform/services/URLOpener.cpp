@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DispatchQueue.h"
+#include "TextCase.h"
 
 extern char** environ;
 
@@ -79,8 +80,7 @@ std::string urlScheme(const std::string& url) {
                  return std::isalnum(c) || c == '+' || c == '-' || c == '.';
                });
   if (!valid) return {};
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  return scheme;
+  return asciiLowercase(scheme);
 }
 
 bool XdgURLOpener::canOpenURL(const std::string& url) {

@@ -1,4 +1,5 @@
 #include "FolderListing.h"
+#include "TextCase.h"
 
 #include <sys/stat.h>
 
@@ -9,11 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lowercased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 std::string uppercased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -45,7 +41,7 @@ bool FileTypeFilter::matches(const fs::path& file) const {
   if (extensions.empty()) return true;
   std::string extension = file.extension().string();
   if (extension.size() < 2) return false;
-  extension = lowercased(extension.substr(1));
+  extension = asciiLowercase(extension.substr(1));
   return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
@@ -86,7 +82,7 @@ Result<std::vector<FolderEntry>> listFolder(const fs::path& folder, const FileTy
   std::vector<std::pair<std::string, std::size_t>> keys;
   keys.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    keys.push_back({std::string(entries[i].isFolder ? "0" : "1") + lowercased(entries[i].name), i});
+    keys.push_back({std::string(entries[i].isFolder ? "0" : "1") + asciiLowercase(entries[i].name), i});
   }
   std::sort(keys.begin(), keys.end(), [&entries](const auto& a, const auto& b) {
     // Names that differ only in case still get a fixed order.

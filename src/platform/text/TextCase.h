@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// ASCII letters in lower case, every other byte as it is: for comparing file
+// extensions, address schemes, language tags and searches without caring
+// about case. Not a Unicode case fold (a breed's "É" stays as it is).
+std::string asciiLowercase(std::string_view text);
