@@ -9,8 +9,7 @@
 
 int fuzzImageHeader(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> bytes(data, size);
-  std::string why;
-  if (auto header = ImageFileHeader::read(bytes, &why)) {
+  if (auto header = ImageFileHeader::read(bytes)) {
     static_cast<void>(header->implausibleFor(size));
   }
   static_cast<void>(ImageFileHeader::sniff(bytes));

@@ -33,10 +33,11 @@ void VideoSession::configure() {
   auto device = CaptureDevice::defaultDevice(CaptureDeviceType::BuiltInWideAngleCamera, MediaType::Video,
                                              CaptureDevicePosition::Back);
   if (!device) return;
-  std::string ignored;
-  auto input = CaptureDeviceInput::create(device, &ignored);
+  // A camera that cannot be opened leaves the session unconfigured, which the
+  // screen shows as no picture; the reason is no use to the user.
+  auto input = CaptureDeviceInput::create(device);
   if (!input) return;
-  if (session_->canAddInput(input)) session_->addInput(input);
+  if (session_->canAddInput(*input)) session_->addInput(*input);
 
   auto layer = CaptureVideoPreviewLayer::create(session_);
   layer->setVideoGravity(LayerVideoGravity::ResizeAspect);

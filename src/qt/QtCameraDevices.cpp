@@ -134,12 +134,11 @@ std::vector<std::shared_ptr<CaptureDevice>> qtCameras() {
   QCameraDevice preferred = QMediaDevices::defaultVideoInput();
   for (const QCameraDevice& camera : QMediaDevices::videoInputs()) {
     bool isDefault = camera == preferred;
-    auto opener = [camera](std::string& error) -> std::unique_ptr<FrameSource> {
+    auto opener = [camera]() -> Result<std::unique_ptr<FrameSource>> {
       if (!QMediaDevices::videoInputs().contains(camera)) {
-        error = "the camera " + camera.description().toStdString() + " is gone";
-        return nullptr;
+        return Error{Error::Kind::cannotOpen, "the camera " + camera.description().toStdString() + " is gone"};
       }
-      return std::make_unique<QtCameraFrameSource>(camera);
+      return std::unique_ptr<FrameSource>(std::make_unique<QtCameraFrameSource>(camera));
     };
     devices.push_back(std::make_shared<CaptureDevice>(
         "qt:" + camera.id().toStdString(), camera.description().toStdString(),

@@ -48,18 +48,12 @@ class QtSoundFilePlayer final : public SoundFilePlayer {
 
 void installQtSoundFilePlayer() {
   SoundFilePlayer::installFactory(
-      [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<SoundFilePlayer> {
+      [](const std::filesystem::path& file) -> Result<std::shared_ptr<SoundFilePlayer>> {
         QFileInfo info(QString::fromStdString(file.string()));
-        if (!info.isFile() || !info.isReadable()) {
-          error = "cannot read " + file.string();
-          return nullptr;
-        }
+        if (!info.isFile() || !info.isReadable()) return Error{Error::Kind::cannotOpen, "cannot read " + file.string()};
         // Without an output the media back end would only complain on the
         // console for every sound; there is nothing to play it on anyway.
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-          error = "no audio output device";
-          return nullptr;
-        }
-        return std::make_shared<QtSoundFilePlayer>(info.absoluteFilePath());
+        if (QMediaDevices::audioOutputs().isEmpty()) return Error{Error::Kind::unsupported, "no audio output device"};
+        return std::shared_ptr<SoundFilePlayer>(std::make_shared<QtSoundFilePlayer>(info.absoluteFilePath()));
       });
 }

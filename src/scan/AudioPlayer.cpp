@@ -39,7 +39,8 @@ void AudioPlayer::playRandomWhistle() {
 
 void AudioPlayer::playSound(const std::filesystem::path& url) {
   if (player && player->isPlaying()) return;
-  std::string ignored;
-  player = SoundFilePlayer::contentsOf(url, ignored);
+  // A whistle that cannot sound is no reason to bother the user.
+  auto made = SoundFilePlayer::contentsOf(url);
+  player = made ? *made : nullptr;
   if (player) player->play();
 }

@@ -20,10 +20,10 @@
 namespace {
 
 CaptureDevice::SourceOpener synthetic(FramePacing pacing, int fps, std::optional<std::int64_t> count) {
-  return [=](std::string&) -> std::unique_ptr<FrameSource> {
-    return std::make_unique<SyntheticFrameSource>(pacing, fps, count, [](std::int64_t i) {
+  return [=]() -> Result<std::unique_ptr<FrameSource>> {
+    return std::unique_ptr<FrameSource>(std::make_unique<SyntheticFrameSource>(pacing, fps, count, [](std::int64_t i) {
       return SyntheticFrameSource::solidFrame(8, 8, static_cast<std::uint8_t>(i));
-    });
+    }));
   };
 }
 
@@ -52,9 +52,8 @@ TEST(VideoSessionConfiguration, WithoutAnyCameraStaysUnconfiguredAndSilent) {
 }
 
 TEST(VideoSessionConfiguration, CameraThatCannotBeOpenedLeavesItUnconfigured) {
-  ScopedCamera camera([](std::string& error) -> std::unique_ptr<FrameSource> {
-    error = "the camera is busy";
-    return nullptr;
+  ScopedCamera camera([]() -> Result<std::unique_ptr<FrameSource>> {
+    return Error{Error::Kind::cannotOpen, "the camera is busy"};
   });
   auto session = VideoSession::create();
   EXPECT_FALSE(session->didConfigure());

@@ -170,9 +170,9 @@ class VideoFile : public ::testing::Test {
 };
 
 TEST_F(VideoFile, PlaysUprightBGRAFramesWithTheFilesTimesThenEnds) {
-  std::string error;
-  auto source = VideoFileFrameSource::open(path, {FramePacing::BackToBack, false}, error);
-  ASSERT_NE(source, nullptr) << error;
+  auto opened = VideoFileFrameSource::open(path, {FramePacing::BackToBack, false});
+  ASSERT_TRUE(opened) << opened.error().message;
+  auto& source = *opened;
   EXPECT_EQ(source->width(), 64);
   EXPECT_NEAR(source->framesPerSecond(), 25, 0.01);
   auto sink = std::make_shared<CollectingSink>();
@@ -197,9 +197,9 @@ TEST_F(VideoFile, PlaysUprightBGRAFramesWithTheFilesTimesThenEnds) {
 }
 
 TEST_F(VideoFile, LoopsWithTimesThatKeepIncreasing) {
-  std::string error;
-  auto source = VideoFileFrameSource::open(path, {FramePacing::BackToBack, true}, error);
-  ASSERT_NE(source, nullptr) << error;
+  auto opened = VideoFileFrameSource::open(path, {FramePacing::BackToBack, true});
+  ASSERT_TRUE(opened) << opened.error().message;
+  auto& source = *opened;
   auto sink = std::make_shared<CollectingSink>();
   sink->wanted = 12;
   auto enough = sink->enough.get_future();
@@ -213,16 +213,18 @@ TEST_F(VideoFile, LoopsWithTimesThatKeepIncreasing) {
 }
 
 TEST_F(VideoFile, UnusableFilesFailToOpenWithAReason) {
-  std::string error;
-  EXPECT_EQ(VideoFileFrameSource::open((home.path() / "none.mp4").string(), {}, error), nullptr);
-  EXPECT_NE(error.find("no video file"), std::string::npos);
+  auto missing = VideoFileFrameSource::open((home.path() / "none.mp4").string(), {});
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, Error::Kind::cannotOpen);
+  EXPECT_EQ(missing.error().message, "no video file at " + (home.path() / "none.mp4").string());
   auto notVideo = home.path() / "notes.mp4";
   std::FILE* file = std::fopen(notVideo.c_str(), "w");
   std::fputs("not a video", file);
   std::fclose(file);
-  error.clear();
-  EXPECT_EQ(VideoFileFrameSource::open(notVideo.string(), {}, error), nullptr);
-  EXPECT_FALSE(error.empty());
+  auto unreadable = VideoFileFrameSource::open(notVideo.string(), {});
+  ASSERT_FALSE(unreadable);
+  EXPECT_EQ(unreadable.error().kind, Error::Kind::invalidData);
+  EXPECT_EQ(unreadable.error().message, "cannot read " + notVideo.string() + " as a video");
 }
 
 }  // namespace

@@ -18,12 +18,12 @@ class SlowSource final : public PacedFrameSource {
   std::atomic<int> frames{0};
 
  protected:
-  std::optional<Frame> nextFrame(std::string&) override {
+  Result<std::optional<Frame>> nextFrame() override {
     decoding = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ++frames;
     decoding = false;
-    return Frame{PixelBuffer::create(2, 2, PixelFormat::BGRA32), MediaTime::make(frames, 30)};
+    return std::optional<Frame>(Frame{PixelBuffer::create(2, 2, PixelFormat::BGRA32), MediaTime::make(frames, 30)});
   }
 };
 

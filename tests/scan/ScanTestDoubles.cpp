@@ -62,14 +62,13 @@ std::shared_ptr<BreedClassifier> standInClassifier() {
 
 RecordingSoundOutput::RecordingSoundOutput() {
   SoundFilePlayer::installFactory(
-      [this](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<SoundFilePlayer> {
+      [this](const std::filesystem::path& file) -> Result<std::shared_ptr<SoundFilePlayer>> {
         if (std::find(unreadable.begin(), unreadable.end(), file.filename().string()) != unreadable.end()) {
-          error = "unreadable";
-          return nullptr;
+          return Error{Error::Kind::invalidData, "unreadable"};
         }
         auto player = std::make_shared<RecordingSoundPlayer>(file);
         players.push_back(player);
-        return player;
+        return std::shared_ptr<SoundFilePlayer>(player);
       });
 }
 

@@ -14,12 +14,12 @@ std::shared_ptr<PixelBuffer> SyntheticFrameSource::solidFrame(int width, int hei
   return frame;
 }
 
-std::optional<PacedFrameSource::Frame> SyntheticFrameSource::nextFrame(std::string&) {
+Result<std::optional<PacedFrameSource::Frame>> SyntheticFrameSource::nextFrame() {
   std::int64_t index = produced_.load();
-  if (frameCount_ && index >= *frameCount_) return std::nullopt;
+  if (frameCount_ && index >= *frameCount_) return std::optional<Frame>();
   Frame frame{painter_(index), MediaTime::make(index, framesPerSecond_)};
   produced_.store(index + 1);
-  return frame;
+  return std::optional<Frame>(std::move(frame));
 }
 
 ScopedCamera::ScopedCamera(CaptureDeviceType type, CaptureDevicePosition position, CaptureDevice::SourceOpener opener) {

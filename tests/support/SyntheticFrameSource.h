@@ -27,7 +27,7 @@ class SyntheticFrameSource final : public PacedFrameSource {
   static std::shared_ptr<PixelBuffer> solidFrame(int width, int height, std::uint8_t level);
 
  protected:
-  std::optional<Frame> nextFrame(std::string& error) override;
+  Result<std::optional<Frame>> nextFrame() override;
 
  private:
   const int framesPerSecond_;

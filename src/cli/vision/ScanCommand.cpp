@@ -254,9 +254,8 @@ int run(const Options& options) {
   if (*path == "-") return usageError("scan", "a video is read from a file, not from standard input");
 
   // Say what is wrong with the file; the camera itself stays silent about it.
-  std::string error;
-  if (!VideoFileFrameSource::open(*path, {}, error)) {
-    std::cerr << "woofsy-cli scan: " << error << "\n";
+  if (auto video = VideoFileFrameSource::open(*path, {}); !video) {
+    std::cerr << "woofsy-cli scan: " << video.error().message << "\n";
     return kExitFailure;
   }
   // Failure lines of the session must not mix with the JSON on stdout.

@@ -21,8 +21,10 @@ Registry& registry() {
 }
 
 std::shared_ptr<CaptureDevice> fileCameraDevice(const CaptureDevice::FileCamera& camera) {
-  auto opener = [camera](std::string& error) -> std::unique_ptr<FrameSource> {
-    return VideoFileFrameSource::open(camera.path, {camera.pacing, camera.loops}, error);
+  auto opener = [camera]() -> Result<std::unique_ptr<FrameSource>> {
+    auto source = VideoFileFrameSource::open(camera.path, {camera.pacing, camera.loops});
+    if (!source) return source.error();
+    return std::unique_ptr<FrameSource>(std::move(source).value());
   };
   return std::make_shared<CaptureDevice>("file:" + camera.path, "Video file " + camera.path,
                                          CaptureDeviceType::BuiltInWideAngleCamera, CaptureDevicePosition::Back,
@@ -94,12 +96,9 @@ std::optional<CaptureDevice::FileCamera> CaptureDevice::fileCamera() {
   return FileCamera{path, FramePacing::RealTime, true};
 }
 
-std::unique_ptr<FrameSource> CaptureDevice::openFrameSource(std::string& error) const {
-  if (!opener_) {
-    error = "the camera " + localizedName_ + " cannot be opened";
-    return nullptr;
-  }
-  auto source = opener_(error);
-  if (!source && error.empty()) error = "the camera " + localizedName_ + " cannot be opened";
+Result<std::unique_ptr<FrameSource>> CaptureDevice::openFrameSource() const {
+  if (!opener_) return Error{Error::Kind::cannotOpen, "the camera " + localizedName_ + " cannot be opened"};
+  auto source = opener_();
+  if (source && !*source) return Error{Error::Kind::internal, "the camera " + localizedName_ + " gave no frames"};
   return source;
 }

@@ -25,9 +25,9 @@
 // Discovery runs on the main thread; devices are immutable and may be shared.
 class CaptureDevice {
  public:
-  // Opens the camera behind a device. Called when an input is created; a
-  // camera that cannot be opened returns nullptr and says why in `error`.
-  using SourceOpener = std::function<std::unique_ptr<FrameSource>(std::string& error)>;
+  // Opens the camera behind a device, or says why it cannot. Called when an
+  // input is created.
+  using SourceOpener = std::function<Result<std::unique_ptr<FrameSource>>()>;
   // Lists the cameras one kind of backend offers right now.
   using DeviceProvider = std::function<std::vector<std::shared_ptr<CaptureDevice>>()>;
 
@@ -63,7 +63,7 @@ class CaptureDevice {
   bool hasMediaType(MediaType mediaType) const { return mediaType == MediaType::Video; }
 
   // Opens the camera for an input; see SourceOpener.
-  std::unique_ptr<FrameSource> openFrameSource(std::string& error) const;
+  Result<std::unique_ptr<FrameSource>> openFrameSource() const;
 
  private:
   std::string uniqueID_;

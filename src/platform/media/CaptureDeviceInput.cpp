@@ -1,13 +1,8 @@
 #include "CaptureDeviceInput.h"
 
-std::shared_ptr<CaptureDeviceInput> CaptureDeviceInput::create(std::shared_ptr<CaptureDevice> device,
-                                                               std::string* error) {
-  std::string why;
-  if (!device) {
-    why = "no capture device";
-  } else if (std::shared_ptr<FrameSource> source = device->openFrameSource(why)) {
-    return std::make_shared<CaptureDeviceInput>(std::move(device), std::move(source));
-  }
-  if (error) *error = why;
-  return nullptr;
+Result<std::shared_ptr<CaptureDeviceInput>> CaptureDeviceInput::create(std::shared_ptr<CaptureDevice> device) {
+  if (!device) return Error{Error::Kind::cannotOpen, "no capture device"};
+  auto source = device->openFrameSource();
+  if (!source) return source.error();
+  return std::make_shared<CaptureDeviceInput>(std::move(device), std::shared_ptr<FrameSource>(std::move(source).value()));
 }

@@ -73,8 +73,7 @@ Result<std::vector<std::uint8_t>> ImageFile::read(const std::filesystem::path& p
   // The header decides before the rest is read: no format we know, or more
   // pixels than we accept, and the rest of the file is never touched.
   if (!ImageFileHeader::sniff(data)) return Error{Error::Kind::invalidData, ImageFileHeader::kUnknownFormat};
-  std::string why;
-  if (auto header = ImageFileHeader::read(data, &why);
+  if (auto header = ImageFileHeader::read(data);
       header && header->width * header->height > StillImage::kMaximumPixels) {
     return Error{Error::Kind::tooLarge, "picture of " + std::to_string(header->width) + " x " +
                                             std::to_string(header->height) +

@@ -22,10 +22,8 @@ std::uint32_t le32(Bytes d, std::size_t at) {
   return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (std::uint32_t(d[at + 3]) << 24);
 }
 
-std::optional<ImageFileHeader> fail(std::string* error, const char* why) {
-  if (error) *error = why;
-  return std::nullopt;
-}
+// Every header fault is the content's: the file opened, but is no photo we can read.
+Error fail(const char* why) { return Error{Error::Kind::invalidData, why}; }
 
 // A minimal reader of TIFF structure: byte order, first directory, entries.
 struct TiffReader {
@@ -71,15 +69,15 @@ CGImagePropertyOrientation exifPayloadOrientation(Bytes payload) {
   return exifOrientation(payload);
 }
 
-std::optional<ImageFileHeader> readJpeg(Bytes d, std::string* error) {
+Result<ImageFileHeader> readJpeg(Bytes d) {
   ImageFileHeader header;
   header.format = ImageFileFormat::jpeg;
   bool haveSize = false;
   bool haveExif = false;
   std::size_t pos = 2;
   while (true) {
-    if (pos + 1 >= d.size()) return fail(error, "truncated JPEG header");
-    if (d[pos] != 0xFF) return fail(error, "corrupt JPEG header");
+    if (pos + 1 >= d.size()) return fail("truncated JPEG header");
+    if (d[pos] != 0xFF) return fail("corrupt JPEG header");
     std::uint8_t marker = d[pos + 1];
     if (marker == 0xFF) {  // fill byte
       ++pos;
@@ -89,14 +87,14 @@ std::optional<ImageFileHeader> readJpeg(Bytes d, std::string* error) {
       pos += 2;
       continue;
     }
-    if (marker == 0xD9) return fail(error, "JPEG without image data");
-    if (pos + 4 > d.size()) return fail(error, "truncated JPEG header");
+    if (marker == 0xD9) return fail("JPEG without image data");
+    if (pos + 4 > d.size()) return fail("truncated JPEG header");
     std::size_t length = be16(d, pos + 2);
-    if (length < 2 || pos + 2 + length > d.size()) return fail(error, "truncated JPEG header");
+    if (length < 2 || pos + 2 + length > d.size()) return fail("truncated JPEG header");
     Bytes segment = d.subspan(pos + 4, length - 2);
     bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startOfFrame && !haveSize) {
-      if (segment.size() < 5) return fail(error, "corrupt JPEG frame header");
+      if (segment.size() < 5) return fail("corrupt JPEG frame header");
       header.arithmeticCoded = marker >= 0xC9;
       header.height = be16(segment, 1);
       header.width = be16(segment, 3);
@@ -105,7 +103,7 @@ std::optional<ImageFileHeader> readJpeg(Bytes d, std::string* error) {
       header.orientation = exifPayloadOrientation(segment);
       haveExif = true;
     } else if (marker == 0xDA) {
-      if (!haveSize || header.width == 0 || header.height == 0) return fail(error, "corrupt JPEG frame header");
+      if (!haveSize || header.width == 0 || header.height == 0) return fail("corrupt JPEG frame header");
       // Entropy-coded data escapes every 0xFF, so an end-of-image marker after
       // the first scan can only be the real one: without it the file was cut.
       static constexpr std::uint8_t kEnd[] = {0xFF, 0xD9};
@@ -119,13 +117,13 @@ std::optional<ImageFileHeader> readJpeg(Bytes d, std::string* error) {
   }
 }
 
-std::optional<ImageFileHeader> readPng(Bytes d, std::string* error) {
+Result<ImageFileHeader> readPng(Bytes d) {
   ImageFileHeader header;
   header.format = ImageFileFormat::png;
-  if (d.size() < 33 || !startsWith(d, 12, "IHDR")) return fail(error, "truncated PNG header");
+  if (d.size() < 33 || !startsWith(d, 12, "IHDR")) return fail("truncated PNG header");
   header.width = be32(d, 16);
   header.height = be32(d, 20);
-  if (header.width == 0 || header.height == 0) return fail(error, "corrupt PNG header");
+  if (header.width == 0 || header.height == 0) return fail("corrupt PNG header");
   bool ended = false;
   for (std::size_t pos = 8; pos + 8 <= d.size();) {
     std::uint64_t length = be32(d, pos);
@@ -141,10 +139,10 @@ std::optional<ImageFileHeader> readPng(Bytes d, std::string* error) {
   return header;
 }
 
-std::optional<ImageFileHeader> readWebp(Bytes d, std::string* error) {
+Result<ImageFileHeader> readWebp(Bytes d) {
   ImageFileHeader header;
   header.format = ImageFileFormat::webp;
-  if (d.size() < 30) return fail(error, "truncated WebP header");
+  if (d.size() < 30) return fail("truncated WebP header");
   std::uint64_t declared = std::uint64_t(le32(d, 4)) + 8;
   if (declared > d.size()) {
     header.damage = "truncated WebP file";
@@ -163,12 +161,12 @@ std::optional<ImageFileHeader> readWebp(Bytes d, std::string* error) {
       header.height = std::uint64_t(le24(chunk, 7)) + 1;
       haveSize = true;
     } else if (!haveSize && startsWith(d, pos, "VP8 ") && chunk.size() >= 10) {
-      if (chunk[3] != 0x9D || chunk[4] != 0x01 || chunk[5] != 0x2A) return fail(error, "corrupt WebP frame");
+      if (chunk[3] != 0x9D || chunk[4] != 0x01 || chunk[5] != 0x2A) return fail("corrupt WebP frame");
       header.width = le16(chunk, 6) & 0x3FFF;
       header.height = le16(chunk, 8) & 0x3FFF;
       haveSize = true;
     } else if (!haveSize && startsWith(d, pos, "VP8L") && chunk.size() >= 5) {
-      if (chunk[0] != 0x2F) return fail(error, "corrupt WebP frame");
+      if (chunk[0] != 0x2F) return fail("corrupt WebP frame");
       std::uint32_t bits = le32(chunk, 1);
       header.width = (bits & 0x3FFF) + 1;
       header.height = ((bits >> 14) & 0x3FFF) + 1;
@@ -178,20 +176,20 @@ std::optional<ImageFileHeader> readWebp(Bytes d, std::string* error) {
     }
     pos += 8 + length + (length & 1);
   }
-  if (!haveSize || header.width == 0 || header.height == 0) return fail(error, "corrupt WebP header");
+  if (!haveSize || header.width == 0 || header.height == 0) return fail("corrupt WebP header");
   return header;
 }
 
-std::optional<ImageFileHeader> readBmp(Bytes d, std::string* error) {
+Result<ImageFileHeader> readBmp(Bytes d) {
   ImageFileHeader header;
   header.format = ImageFileFormat::bmp;
-  if (d.size() < 26) return fail(error, "truncated BMP header");
+  if (d.size() < 26) return fail("truncated BMP header");
   std::uint32_t infoSize = le32(d, 14);
   if (infoSize == 12) {
     header.width = le16(d, 18);
     header.height = le16(d, 20);
   } else {
-    if (d.size() < 30) return fail(error, "truncated BMP header");
+    if (d.size() < 30) return fail("truncated BMP header");
     auto width = static_cast<std::int32_t>(le32(d, 18));
     auto height = static_cast<std::int32_t>(le32(d, 22));
     header.width = width < 0 ? 0 : std::uint64_t(width);
@@ -206,18 +204,18 @@ std::optional<ImageFileHeader> readBmp(Bytes d, std::string* error) {
       if (row != 0 && header.height > (d.size() - offset) / row) header.damage = "truncated BMP file";
     }
   }
-  if (header.width == 0 || header.height == 0) return fail(error, "corrupt BMP header");
+  if (header.width == 0 || header.height == 0) return fail("corrupt BMP header");
   return header;
 }
 
-std::optional<ImageFileHeader> readTiff(Bytes d, std::string* error) {
+Result<ImageFileHeader> readTiff(Bytes d) {
   ImageFileHeader header;
   header.format = ImageFileFormat::tiff;
   TiffReader tiff{d};
-  if (!tiff.open()) return fail(error, "corrupt TIFF header");
+  if (!tiff.open()) return fail("corrupt TIFF header");
   auto width = tiff.tag(256);
   auto height = tiff.tag(257);
-  if (!width || !height || *width == 0 || *height == 0) return fail(error, "corrupt TIFF header");
+  if (!width || !height || *width == 0 || *height == 0) return fail("corrupt TIFF header");
   header.width = *width;
   header.height = *height;
   header.orientation = fromTag(tiff.tag(274));
@@ -255,15 +253,15 @@ std::optional<ImageFileFormat> ImageFileHeader::sniff(std::span<const std::uint8
   return std::nullopt;
 }
 
-std::optional<ImageFileHeader> ImageFileHeader::read(std::span<const std::uint8_t> d, std::string* error) {
+Result<ImageFileHeader> ImageFileHeader::read(std::span<const std::uint8_t> d) {
   auto format = sniff(d);
-  if (!format) return fail(error, kUnknownFormat);
+  if (!format) return fail(kUnknownFormat);
   switch (*format) {
-    case ImageFileFormat::jpeg: return readJpeg(d, error);
-    case ImageFileFormat::png: return readPng(d, error);
-    case ImageFileFormat::webp: return readWebp(d, error);
-    case ImageFileFormat::bmp: return readBmp(d, error);
-    case ImageFileFormat::tiff: return readTiff(d, error);
+    case ImageFileFormat::jpeg: return readJpeg(d);
+    case ImageFileFormat::png: return readPng(d);
+    case ImageFileFormat::webp: return readWebp(d);
+    case ImageFileFormat::bmp: return readBmp(d);
+    case ImageFileFormat::tiff: return readTiff(d);
     case ImageFileFormat::heif: break;
   }
   ImageFileHeader header;

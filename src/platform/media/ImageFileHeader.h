@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CGImagePropertyOrientation.h"
+#include "Result.h"
 
 enum class ImageFileFormat { jpeg, png, webp, bmp, tiff, heif };
 
@@ -23,9 +24,9 @@ struct ImageFileHeader {
   // size above is still what the header declares.
   std::optional<std::string> damage;
 
-  // None, with `error` set, for an unknown format or a header that is cut
-  // short or inconsistent.
-  static std::optional<ImageFileHeader> read(std::span<const std::uint8_t> data, std::string* error);
+  // Fails (invalidData) for an unknown format or a header that is cut short
+  // or inconsistent.
+  static Result<ImageFileHeader> read(std::span<const std::uint8_t> data);
   static constexpr const char* kUnknownFormat = "not a supported image (JPEG, PNG, WebP, BMP, TIFF or HEIC)";
   // The format by its signature alone, from the first few bytes.
   static std::optional<ImageFileFormat> sniff(std::span<const std::uint8_t> data);

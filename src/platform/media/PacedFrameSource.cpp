@@ -58,10 +58,14 @@ void PacedFrameSource::run(std::shared_ptr<FrameSink> sink) {
       while (!ready && !isStopping()) ready = sink->waitUntilReadyForMoreFrames(std::chrono::milliseconds(20));
       if (!ready) return;
     }
-    std::string error;
-    std::optional<Frame> frame = nextFrame(error);
+    auto next = nextFrame();
+    if (!next) {
+      sink->sourceDidEnd(next.error().message);
+      return;
+    }
+    std::optional<Frame>& frame = *next;
     if (!frame) {
-      sink->sourceDidEnd(error.empty() ? std::nullopt : std::optional<std::string>(error));
+      sink->sourceDidEnd(std::nullopt);
       return;
     }
     if (pacing_ == FramePacing::RealTime) {

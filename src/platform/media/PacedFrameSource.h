@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "FrameSource.h"
+#include "Result.h"
 
 // How a source that can produce frames faster than a camera hands them out.
 enum class FramePacing {
@@ -41,9 +42,9 @@ class PacedFrameSource : public FrameSource {
   FramePacing pacing() const { return pacing_; }
 
  protected:
-  // The next frame, on the source's thread. std::nullopt at the end, with
-  // `error` set when the end is a failure.
-  virtual std::optional<Frame> nextFrame(std::string& error) = 0;
+  // The next frame, on the source's thread: none at the end, an error when
+  // the source fails (which ends it too).
+  virtual Result<std::optional<Frame>> nextFrame() = 0;
 
  private:
   void run(std::shared_ptr<FrameSink> sink);

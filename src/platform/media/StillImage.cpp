@@ -109,9 +109,8 @@ Result<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path,
 }
 
 Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data, int smallestSide) {
-  std::string why;
-  auto header = ImageFileHeader::read(data, &why);
-  if (!header) return invalid(why);
+  auto header = ImageFileHeader::read(data);
+  if (!header) return header.error();
   if (header->format == ImageFileFormat::heif) return decodeHeif(data);
   if (header->width * header->height > kMaximumPixels) {
     return tooLarge(header->width, header->height);

@@ -60,22 +60,12 @@ struct VideoFileFrameSource::Decoder {
   }
 };
 
-std::unique_ptr<VideoFileFrameSource> VideoFileFrameSource::open(const std::string& path, Options options,
-                                                                 std::string& error) {
+Result<std::unique_ptr<VideoFileFrameSource>> VideoFileFrameSource::open(const std::string& path, Options options) {
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) {
-    error = "no video file at " + path;
-    return nullptr;
-  }
+  if (!std::filesystem::is_regular_file(path, ignored)) return Error{Error::Kind::cannotOpen, "no video file at " + path};
   auto decoder = std::make_unique<Decoder>();
-  if (!openCapture(decoder->capture, path)) {
-    error = "cannot read " + path + " as a video";
-    return nullptr;
-  }
-  if (!decoder->readAhead()) {
-    error = "no video frames in " + path;
-    return nullptr;
-  }
+  if (!openCapture(decoder->capture, path)) return Error{Error::Kind::invalidData, "cannot read " + path + " as a video"};
+  if (!decoder->readAhead()) return Error{Error::Kind::invalidData, "no video frames in " + path};
   double fps = decoder->capture.get(cv::CAP_PROP_FPS);
   decoder->framesPerSecond = std::isfinite(fps) && fps > 0 && fps < 1000 ? fps : 0;
   return std::unique_ptr<VideoFileFrameSource>(new VideoFileFrameSource(path, options, std::move(decoder)));
@@ -90,15 +80,14 @@ int VideoFileFrameSource::width() const { return decoder_->decoded.cols; }
 int VideoFileFrameSource::height() const { return decoder_->decoded.rows; }
 double VideoFileFrameSource::framesPerSecond() const { return decoder_->framesPerSecond; }
 
-std::optional<PacedFrameSource::Frame> VideoFileFrameSource::nextFrame(std::string& error) {
+Result<std::optional<PacedFrameSource::Frame>> VideoFileFrameSource::nextFrame() {
   Decoder& d = *decoder_;
   if (!d.hasDecoded) {
-    if (!options_.loops || d.framesInPass == 0) return std::nullopt;
+    if (!options_.loops || d.framesInPass == 0) return std::optional<Frame>();
     // Start over; the new pass begins one frame interval after the last frame.
     d.capture.release();
     if (!openCapture(d.capture, path_) || !d.readAhead()) {
-      error = "cannot read " + path_ + " again to loop it";
-      return std::nullopt;
+      return Error{Error::Kind::cannotOpen, "cannot read " + path_ + " again to loop it"};
     }
     double step = d.framesPerSecond > 0 ? 1.0 / d.framesPerSecond : 1.0 / 30.0;
     d.passStart = d.lastTime + MediaTime::makeWithSeconds(step, kTimescale);
@@ -110,10 +99,7 @@ std::optional<PacedFrameSource::Frame> VideoFileFrameSource::nextFrame(std::stri
 
   Frame frame;
   frame.image = PixelBuffer::create(d.decoded.cols, d.decoded.rows, PixelFormat::BGRA32);
-  if (!frame.image) {
-    error = "a frame of " + path_ + " has an unusable size";
-    return std::nullopt;
-  }
+  if (!frame.image) return Error{Error::Kind::invalidData, "a frame of " + path_ + " has an unusable size"};
   cv::Mat target(frame.image->height(), frame.image->width(), CV_8UC4, frame.image->baseAddress(),
                  frame.image->bytesPerRow());
   if (d.decoded.channels() == 1) {
@@ -124,5 +110,5 @@ std::optional<PacedFrameSource::Frame> VideoFileFrameSource::nextFrame(std::stri
   frame.presentationTime = time;
   d.lastTime = time;
   d.readAhead();
-  return frame;
+  return std::optional<Frame>(std::move(frame));
 }

@@ -22,7 +22,7 @@ class VideoFileFrameSource final : public PacedFrameSource {
 
   // Opens `path` and decodes its first frame, so an unusable file fails here
   // with a description rather than later. nullptr with `error` set on failure.
-  static std::unique_ptr<VideoFileFrameSource> open(const std::string& path, Options options, std::string& error);
+  static Result<std::unique_ptr<VideoFileFrameSource>> open(const std::string& path, Options options);
   ~VideoFileFrameSource() override;
 
   int width() const;
@@ -34,7 +34,7 @@ class VideoFileFrameSource final : public PacedFrameSource {
   static constexpr std::int32_t kTimescale = 90000;
 
  protected:
-  std::optional<Frame> nextFrame(std::string& error) override;
+  Result<std::optional<Frame>> nextFrame() override;
 
  private:
   struct Decoder;

@@ -16,17 +16,14 @@ SoundFilePlayer::Factory& installedFactory() {
 
 }  // namespace
 
-std::shared_ptr<SoundFilePlayer> SoundFilePlayer::contentsOf(const std::filesystem::path& file, std::string& error) {
+Result<std::shared_ptr<SoundFilePlayer>> SoundFilePlayer::contentsOf(const std::filesystem::path& file) {
   Factory factory;
   {
     std::lock_guard lock(factoryMutex());
     factory = installedFactory();
   }
-  if (!factory) {
-    error = "no sound output is available";
-    return nullptr;
-  }
-  return factory(file, error);
+  if (!factory) return Error{Error::Kind::unsupported, "no sound output is available"};
+  return factory(file);
 }
 
 void SoundFilePlayer::installFactory(Factory factory) {

@@ -5,23 +5,24 @@
 #include <memory>
 #include <string>
 
+#include "Result.h"
+
 // Plays one sound file once, at full volume and normal speed, and says
 // whether it is still sounding. The app's front end installs the real one
 // (Qt Multimedia); without one, no file can be played and contentsOf()
-// answers nullptr. Tests install a recording double.
+// fails. Tests install a recording double.
 //
 // Main queue only: created, started and asked there; playback runs in the
 // audio system.
 class SoundFilePlayer {
  public:
-  using Factory = std::function<std::shared_ptr<SoundFilePlayer>(const std::filesystem::path& file,
-                                                                 std::string& error)>;
+  using Factory = std::function<Result<std::shared_ptr<SoundFilePlayer>>(const std::filesystem::path& file)>;
 
   virtual ~SoundFilePlayer() = default;
 
-  // A player for `file`, or nullptr (with `error` saying why) when it cannot
-  // be read or nothing here plays sound.
-  static std::shared_ptr<SoundFilePlayer> contentsOf(const std::filesystem::path& file, std::string& error);
+  // A player for `file`, or why there is none: it cannot be read, or nothing
+  // here plays sound.
+  static Result<std::shared_ptr<SoundFilePlayer>> contentsOf(const std::filesystem::path& file);
   // Installs how players are made; nullptr leaves none.
   static void installFactory(Factory factory);
 
