@@ -52,8 +52,7 @@ int fuzzModelTables(const std::uint8_t* data, std::size_t size) {
   write(modelFolder() / "labels.txt", metadataFromInput ? std::string_view("dog\ncat\n") : text);
   std::string why;
   static_cast<void>(MLModel::modelWithContentsOfURL(modelFolder(), MLModelConfiguration(), &why));
-  std::string error;
-  static_cast<void>(ResnetTitle::decodeList(text, &error));
+  static_cast<void>(ResnetTitle::decodeList(text));
   return 0;
 }
 

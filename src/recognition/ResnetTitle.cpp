@@ -12,12 +12,9 @@ constexpr const char* kTableName = "resnetTitles";
 constexpr const char* kTableExtension = "json";
 }  // namespace
 
-std::optional<std::vector<ResnetTitle>> ResnetTitle::decodeList(std::string_view json, std::string* error) {
+Result<std::vector<ResnetTitle>> ResnetTitle::decodeList(std::string_view json) {
   nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-  auto fail = [&](std::string why) -> std::optional<std::vector<ResnetTitle>> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
+  auto fail = [](std::string why) { return Error{Error::Kind::invalidData, std::move(why)}; };
   if (document.is_discarded()) return fail("not valid JSON");
   if (!document.is_array()) return fail("the top level is not an array");
   std::vector<ResnetTitle> titles;
@@ -50,8 +47,7 @@ std::vector<ResnetTitle> ResnetTitle::readTable(const Bundle& bundle) {
   std::ostringstream text;
   if (file) text << file.rdbuf();
   if (!file || file.bad()) Console::fatal("unreadable resource " + name + " (" + path.string() + ")");
-  std::string why;
-  auto titles = decodeList(text.str(), &why);
-  if (!titles) Console::fatal("unreadable resource " + name + ": " + why);
+  auto titles = decodeList(text.str());
+  if (!titles) Console::fatal("unreadable resource " + name + ": " + titles.error().message);
   return *titles;
 }

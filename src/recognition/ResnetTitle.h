@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Result.h"
+
 class Bundle;
 
 // One row of the dog label table: a class of the general classifier that
@@ -16,9 +18,9 @@ struct ResnetTitle {
   friend bool operator==(const ResnetTitle&, const ResnetTitle&) = default;
 
   // The table's JSON: an array of objects, each with string members "id" and
-  // "label" (other members are ignored). None, with `error`, for anything
-  // else, including one row with a missing or non-string "id" or "label".
-  static std::optional<std::vector<ResnetTitle>> decodeList(std::string_view json, std::string* error);
+  // "label" (other members are ignored). Fails for anything else, including
+  // one row with a missing or non-string "id" or "label".
+  static Result<std::vector<ResnetTitle>> decodeList(std::string_view json);
   static std::string encodeList(const std::vector<ResnetTitle>& titles);
 
   // Reads "resnetTitles.json" from `bundle`, rows in file order. A missing

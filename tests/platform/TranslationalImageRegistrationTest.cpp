@@ -58,9 +58,8 @@ TEST_F(ShiftedPhoto, MeasuresShiftsUpToSixtyPixelsWithinOnePixel) {
                            {60, 0},  {-60, 0}, {0, 60},  {0, -60},  {60, 60},  {-60, -60}, {37, -58}};
   for (const auto& shift : shifts) {
     SCOPED_TRACE(::testing::Message() << "shift " << shift[0] << ", " << shift[1]);
-    std::string error;
-    auto measured = registration.measure(*reference, *view(shift[0], shift[1]), error);
-    ASSERT_TRUE(measured) << error;
+    auto measured = registration.measure(*reference, *view(shift[0], shift[1]));
+    ASSERT_TRUE(measured) << measured.error().message;
     EXPECT_NEAR(measured->x, shift[0], 1.0);
     EXPECT_NEAR(measured->y, shift[1], 1.0);
   }
@@ -68,9 +67,8 @@ TEST_F(ShiftedPhoto, MeasuresShiftsUpToSixtyPixelsWithinOnePixel) {
 
 TEST_F(ShiftedPhoto, ReadsBothPixelFormatsAlike) {
   TranslationalImageRegistration registration;
-  std::string error;
-  auto measured = registration.measure(*view(0, 0, PixelFormat::ARGB32), *view(-21, 9, PixelFormat::ARGB32), error);
-  ASSERT_TRUE(measured) << error;
+  auto measured = registration.measure(*view(0, 0, PixelFormat::ARGB32), *view(-21, 9, PixelFormat::ARGB32));
+  ASSERT_TRUE(measured) << measured.error().message;
   EXPECT_NEAR(measured->x, -21, 1.0);
   EXPECT_NEAR(measured->y, 9, 1.0);
 }

@@ -18,33 +18,38 @@ namespace {
 TEST(ResnetTitle, DecodesRowsInFileOrderAndIgnoresExtraMembers) {
   auto titles = ResnetTitle::decodeList(R"([
       {"id": "n02088364", "label": "beagle", "description": "a hound", "rank": 3},
-      {"label": "Chihuahua", "id": "n02085620"}])",
-                                        nullptr);
+      {"label": "Chihuahua", "id": "n02085620"}])");
   ASSERT_TRUE(titles);
   EXPECT_EQ(*titles, (std::vector<ResnetTitle>{{"n02088364", "beagle"}, {"n02085620", "Chihuahua"}}));
-  EXPECT_EQ(ResnetTitle::decodeList("[]", nullptr)->size(), 0u);
+  EXPECT_EQ(ResnetTitle::decodeList("[]")->size(), 0u);
 }
 
 TEST(ResnetTitle, EncodesWhatItDecodes) {
   std::vector<ResnetTitle> titles = {{"n1", "Maltese dog"}, {"n2", "Shih-Tzu \"lion\""}};
-  EXPECT_EQ(ResnetTitle::decodeList(ResnetTitle::encodeList(titles), nullptr), titles);
+  auto decoded = ResnetTitle::decodeList(ResnetTitle::encodeList(titles));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(*decoded, titles);
 }
 
 TEST(ResnetTitle, RefusesTablesThatAreNotArraysOfStringRows) {
-  for (const char* json : {
-           R"([{"id": "n1", "label": 7}])",
-           R"([{"label": "beagle"}])",
-           R"([{"id": "n1"}])",
-           R"([{"id": null, "label": "beagle"}])",
-           R"([{"ID": "n1", "Label": "beagle"}])",
-           R"({"id": "n1", "label": "beagle"})",
-           R"(["beagle"])",
-           R"([{"id": "n1", "label": "beagle"},)",
-           "",
+  struct Case {
+    const char* json;
+    const char* why;
+  };
+  for (const auto& c : {
+           Case{R"([{"id": "n1", "label": 7}])", R"(row 0: "label" is not a string)"},
+           Case{R"([{"label": "beagle"}])", R"(row 0 has no "id")"},
+           Case{R"([{"id": "n1"}])", R"(row 0 has no "label")"},
+           Case{R"([{"id": null, "label": "beagle"}])", R"(row 0: "id" is not a string)"},
+           Case{R"([{"ID": "n1", "Label": "beagle"}])", R"(row 0 has no "id")"},
+           Case{R"({"id": "n1", "label": "beagle"})", "the top level is not an array"},
+           Case{R"(["beagle"])", "row 0 is not an object"},
+           Case{R"([{"id": "n1", "label": "beagle"},)", "not valid JSON"},
+           Case{"", "not valid JSON"},
        }) {
-    std::string why;
-    EXPECT_FALSE(ResnetTitle::decodeList(json, &why)) << json;
-    EXPECT_FALSE(why.empty()) << json;
+    auto titles = ResnetTitle::decodeList(c.json);
+    ASSERT_FALSE(titles) << c.json;
+    EXPECT_EQ(titles.error().message, c.why) << c.json;
   }
 }
 

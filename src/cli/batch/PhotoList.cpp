@@ -11,6 +11,8 @@
 #include <set>
 #include <utility>
 
+#include "Result.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,13 +21,10 @@ using FileId = std::pair<dev_t, ino_t>;
 
 std::string why(int error) { return std::strerror(error); }
 
-// The first bytes of a regular file; none (with `error`) when it cannot be read.
-std::optional<std::string> head(const std::string& path, std::string* error) {
+// The first bytes of a regular file, or why it cannot be read.
+Result<std::string> head(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot be read: " + why(errno);
-    return std::nullopt;
-  }
+  if (!in) return Error{Error::Kind::cannotOpen, "cannot be read: " + why(errno)};
   std::string bytes(16, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
@@ -58,10 +57,9 @@ void walk(const std::string& folder, std::set<FileId>& visited, std::vector<Phot
     if (S_ISDIR(status.st_mode)) {
       if (visited.insert({status.st_dev, status.st_ino}).second) walk(path, visited, out);
     } else if (S_ISREG(status.st_mode)) {
-      std::string problem;
-      auto bytes = head(path, &problem);
+      auto bytes = head(path);
       if (!bytes) {
-        out.push_back({path, problem});
+        out.push_back({path, bytes.error().message});
       } else if (startsLikePhoto(*bytes)) {
         out.push_back({path, std::nullopt});
       }

@@ -12,12 +12,12 @@ bool sameFrame(const std::weak_ptr<const PixelBuffer>& remembered, const std::sh
 SequenceRequestHandler::SequenceRequestHandler() = default;
 SequenceRequestHandler::~SequenceRequestHandler() = default;
 
-std::shared_ptr<const TranslationalImageRegistration::PreparedFrame> SequenceRequestHandler::preparedFor(
-    const std::shared_ptr<const PixelBuffer>& frame, std::string& error) {
+Result<std::shared_ptr<const TranslationalImageRegistration::PreparedFrame>> SequenceRequestHandler::preparedFor(
+    const std::shared_ptr<const PixelBuffer>& frame) {
   for (const auto& entry : remembered_) {
     if (sameFrame(entry.frame, frame)) return entry.prepared;
   }
-  auto prepared = registration_.prepare(*frame, error);
+  auto prepared = registration_.prepare(*frame);
   if (prepared) ++preparedFrames_;
   return prepared;
 }
@@ -34,17 +34,16 @@ bool SequenceRequestHandler::perform(TranslationalImageRegistrationRequest& requ
   if (!pixelBuffer) return fail("No reference image buffer was given");
   if (!target) return fail("The request has no target image buffer");
 
-  std::string why;
-  auto reference = preparedFor(pixelBuffer, why);
-  if (!reference) return fail(why);
-  auto prepared = preparedFor(target, why);
-  if (!prepared) return fail(why);
+  auto reference = preparedFor(pixelBuffer);
+  if (!reference) return fail(reference.error().message);
+  auto prepared = preparedFor(target);
+  if (!prepared) return fail(prepared.error().message);
   // Keep the reference even when the target turns out unusable: the next
   // frame is registered against the same reference.
-  remembered_ = {Remembered{pixelBuffer, reference}, Remembered{target, prepared}};
+  remembered_ = {Remembered{pixelBuffer, *reference}, Remembered{target, *prepared}};
 
-  auto translation = registration_.estimate(*reference, *prepared, why);
-  if (!translation) return fail(why);
+  auto translation = registration_.estimate(**reference, **prepared);
+  if (!translation) return fail(translation.error().message);
   ImageTranslationAlignmentObservation observation;
   observation.alignmentTransform.tx = translation->x;
   observation.alignmentTransform.ty = translation->y;

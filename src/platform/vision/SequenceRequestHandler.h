@@ -43,8 +43,8 @@ class SequenceRequestHandler {
     std::weak_ptr<const PixelBuffer> frame;
     std::shared_ptr<const TranslationalImageRegistration::PreparedFrame> prepared;
   };
-  std::shared_ptr<const TranslationalImageRegistration::PreparedFrame> preparedFor(
-      const std::shared_ptr<const PixelBuffer>& frame, std::string& error);
+  Result<std::shared_ptr<const TranslationalImageRegistration::PreparedFrame>> preparedFor(
+      const std::shared_ptr<const PixelBuffer>& frame);
 
   TranslationalImageRegistration registration_;
   std::vector<Remembered> remembered_;  // the last reference and target

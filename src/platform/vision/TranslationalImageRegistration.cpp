@@ -92,18 +92,15 @@ int TranslationalImageRegistration::reductionFactor(int width, int height) {
   return std::max(1, (std::max(width, height) + kTargetLongSide - 1) / kTargetLongSide);
 }
 
-std::shared_ptr<const TranslationalImageRegistration::PreparedFrame> TranslationalImageRegistration::prepare(
-    const PixelBuffer& frame, std::string& error) {
+Result<std::shared_ptr<const TranslationalImageRegistration::PreparedFrame>> TranslationalImageRegistration::prepare(
+    const PixelBuffer& frame) {
   const int width = frame.width();
   const int height = frame.height();
-  if (width <= 0 || height <= 0) {
-    error = "The image buffer is empty";
-    return nullptr;
-  }
+  if (width <= 0 || height <= 0) return Error{Error::Kind::invalidData, "The image buffer is empty"};
   if (width < kMinimumSide || height < kMinimumSide) {
-    error = "The image is too small to register (" + std::to_string(width) + " x " + std::to_string(height) +
-            "; at least " + std::to_string(kMinimumSide) + " x " + std::to_string(kMinimumSide) + " is needed)";
-    return nullptr;
+    return Error{Error::Kind::invalidData, "The image is too small to register (" + std::to_string(width) + " x " +
+                                               std::to_string(height) + "; at least " + std::to_string(kMinimumSide) +
+                                               " x " + std::to_string(kMinimumSide) + " is needed)"};
   }
   const int factor = reductionFactor(width, height);
   const int smallWidth = fastTransformSize(width / factor);
@@ -171,21 +168,18 @@ std::shared_ptr<const TranslationalImageRegistration::PreparedFrame> Translation
       value[1] *= scale;
     }
   }
-  return prepared;
+  return std::shared_ptr<const PreparedFrame>(std::move(prepared));
 }
 
-std::optional<TranslationalImageRegistration::Translation> TranslationalImageRegistration::estimate(
-    const PreparedFrame& reference, const PreparedFrame& target, std::string& error) const {
+Result<TranslationalImageRegistration::Translation> TranslationalImageRegistration::estimate(
+    const PreparedFrame& reference, const PreparedFrame& target) const {
   if (reference.width != target.width || reference.height != target.height) {
-    error = "The frames differ in size (" + std::to_string(reference.width) + " x " +
-            std::to_string(reference.height) + " and " + std::to_string(target.width) + " x " +
-            std::to_string(target.height) + ")";
-    return std::nullopt;
+    return Error{Error::Kind::invalidData, "The frames differ in size (" + std::to_string(reference.width) + " x " +
+                                               std::to_string(reference.height) + " and " +
+                                               std::to_string(target.width) + " x " + std::to_string(target.height) +
+                                               ")"};
   }
-  if (reference.format != target.format) {
-    error = "The frames differ in pixel format";
-    return std::nullopt;
-  }
+  if (reference.format != target.format) return Error{Error::Kind::invalidData, "The frames differ in pixel format"};
   cv::Mat cross;
   cv::mulSpectrums(target.spectrum, reference.spectrum, cross, 0, /*conjB=*/true);
   cv::Mat surface;
@@ -210,11 +204,11 @@ std::optional<TranslationalImageRegistration::Translation> TranslationalImageReg
   return translation;
 }
 
-std::optional<TranslationalImageRegistration::Translation> TranslationalImageRegistration::measure(
-    const PixelBuffer& reference, const PixelBuffer& target, std::string& error) {
-  auto preparedReference = prepare(reference, error);
-  if (!preparedReference) return std::nullopt;
-  auto preparedTarget = prepare(target, error);
-  if (!preparedTarget) return std::nullopt;
-  return estimate(*preparedReference, *preparedTarget, error);
+Result<TranslationalImageRegistration::Translation> TranslationalImageRegistration::measure(
+    const PixelBuffer& reference, const PixelBuffer& target) {
+  auto preparedReference = prepare(reference);
+  if (!preparedReference) return preparedReference.error();
+  auto preparedTarget = prepare(target);
+  if (!preparedTarget) return preparedTarget.error();
+  return estimate(**preparedReference, **preparedTarget);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PixelBuffer.h"
+#include "Result.h"
 
 // Measures how far the picture moved between two frames, assuming a pure
 // translation, by phase correlation on small grey copies.
@@ -41,15 +42,14 @@ class TranslationalImageRegistration {
   TranslationalImageRegistration(const TranslationalImageRegistration&) = delete;
   TranslationalImageRegistration& operator=(const TranslationalImageRegistration&) = delete;
 
-  // The prepared form of a BGRA or ARGB frame; nullptr with `error` set for a
-  // frame that is empty or too small.
-  std::shared_ptr<const PreparedFrame> prepare(const PixelBuffer& frame, std::string& error);
-  // The target's displacement relative to the reference; std::nullopt with
-  // `error` set when the two frames differ in size or pixel format.
-  std::optional<Translation> estimate(const PreparedFrame& reference, const PreparedFrame& target,
-                                      std::string& error) const;
+  // The prepared form of a BGRA or ARGB frame; fails for a frame that is
+  // empty or too small.
+  Result<std::shared_ptr<const PreparedFrame>> prepare(const PixelBuffer& frame);
+  // The target's displacement relative to the reference; fails when the two
+  // frames differ in size or pixel format.
+  Result<Translation> estimate(const PreparedFrame& reference, const PreparedFrame& target) const;
   // prepare both, then estimate.
-  std::optional<Translation> measure(const PixelBuffer& reference, const PixelBuffer& target, std::string& error);
+  Result<Translation> measure(const PixelBuffer& reference, const PixelBuffer& target);
 
   // The integer factor by which frames of this size are reduced.
   static int reductionFactor(int width, int height);
