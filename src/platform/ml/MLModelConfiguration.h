@@ -3,13 +3,10 @@
 #include <string>
 #include <vector>
 
-// Which processors a model may run on. Only the CPU exists here; the other
-// values are kept so code written against the full set reads the same.
+// Which processors a model may run on. Only the CPU exists here, and the
+// recognition code asks for it by name.
 enum class MLComputeUnits : int {
   cpuOnly = 0,
-  cpuAndGPU = 1,
-  all = 2,
-  cpuAndNeuralEngine = 3,
 };
 
 // What runs a model's network. `automatic` takes WOOFSY_ENGINE
@@ -36,7 +33,7 @@ class MLModelConfiguration {
   void setInnerTensorNames(std::vector<std::string> names) { innerTensors_ = std::move(names); }
 
  private:
-  MLComputeUnits computeUnits_ = MLComputeUnits::all;
+  MLComputeUnits computeUnits_ = MLComputeUnits::cpuOnly;
   MLEngine engine_ = MLEngine::automatic;
   std::vector<std::string> innerTensors_;
 };
