@@ -3,7 +3,7 @@
 // of the quick commands. Medians of several runs; the machine may be shared,
 // so CPU times are the steadier figures and the load is printed alongside.
 //
-//   build/bin/cli_bench [REPETITIONS]        (default 3; the quick commands run 20 times as many)
+//   build/bench/cli_bench [REPETITIONS]        (default 3; the quick commands run 20 times as many)
 
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -5,7 +5,7 @@
 // thread an engine wakes. bench/engine-comparison runs this with ONNX
 // Runtime's figures beside it.
 //
-//   build/bin/engine_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+//   build/bench/engine_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 

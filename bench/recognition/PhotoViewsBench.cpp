@@ -4,7 +4,7 @@
 // photos and on perturbed copies of them made here in memory (an off-centre
 // crop, a mirror image, half size, JPEG quality 30, 30 % darker).
 //
-//   nice build/bin/photo_views_bench [MAX_VIEWS]   # prints a Markdown table
+//   nice build/bench/photo_views_bench [MAX_VIEWS]   # prints a Markdown table
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // Recognition costs: each model alone, whole classifications, photo
 // decoding, and a batch over every shared photo.
 //
-//   build/bin/recognition_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/bench/recognition_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
