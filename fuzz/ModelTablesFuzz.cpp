@@ -50,8 +50,7 @@ int fuzzModelTables(const std::uint8_t* data, std::size_t size) {
   const bool metadataFromInput = data[0] % 2 == 0;
   write(modelFolder() / "metadata.json", metadataFromInput ? text : std::string_view(kMetadata));
   write(modelFolder() / "labels.txt", metadataFromInput ? std::string_view("dog\ncat\n") : text);
-  std::string why;
-  static_cast<void>(MLModel::modelWithContentsOfURL(modelFolder(), MLModelConfiguration(), &why));
+  static_cast<void>(MLModel::load(modelFolder(), MLModelConfiguration()));
   static_cast<void>(ResnetTitle::decodeList(text));
   return 0;
 }

@@ -80,9 +80,11 @@ void classifyPhoto(benchmark::State& state, MLEngine engine, const fs::path& fil
   (void)main;
   BreedClassifier::Components components;
   components.resnetDogs = ResnetTitle::readTable(Bundle::main());
-  std::string ignored;
-  components.resnetModel = VNCoreMLModel::modelForMLModel(loadModel("Resnet50", engine), &ignored);
-  components.breedModel = VNCoreMLModel::modelForMLModel(loadModel("PupkinsModel", engine), &ignored);
+  // A model that does not load leaves its slot empty; the check below reports it.
+  auto resnet = VNCoreMLModel::modelForMLModel(loadModel("Resnet50", engine));
+  auto breeds = VNCoreMLModel::modelForMLModel(loadModel("PupkinsModel", engine));
+  if (resnet) components.resnetModel = *resnet;
+  if (breeds) components.breedModel = *breeds;
   auto classifier = BreedClassifier::create(std::move(components));
   bool dog = false;
   for (auto _ : state) {

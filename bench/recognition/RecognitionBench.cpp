@@ -45,7 +45,8 @@ std::shared_ptr<BreedClassifier> classifier() {
 std::shared_ptr<const MLModel> loadModel(const char* name) {
   MLModelConfiguration configuration;
   configuration.setComputeUnits(MLComputeUnits::cpuOnly);
-  return MLModel::modelWithContentsOfURL(Bundle::main().requiredURL(name, "mlmodelc"), configuration, nullptr);
+  auto model = MLModel::load(Bundle::main().requiredURL(name, "mlmodelc"), configuration);
+  return model ? *model : nullptr;
 }
 
 std::shared_ptr<PixelBuffer> photoBuffer(const fs::path& file) {
@@ -59,7 +60,7 @@ std::shared_ptr<PixelBuffer> photoBuffer(const fs::path& file) {
 void forward(benchmark::State& state, const char* name) {
   auto model = loadModel(name);
   auto picture = PixelBuffer::create(256, 256, PixelFormat::ARGB32);
-  for (auto _ : state) benchmark::DoNotOptimize(model->probabilities(*picture, nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(model->probabilities(*picture));
 }
 void BM_GeneralModelForward(benchmark::State& state) { forward(state, "Resnet50"); }
 void BM_BreedModelForward(benchmark::State& state) { forward(state, "PupkinsModel"); }

@@ -30,12 +30,25 @@ std::unordered_set<std::string> canonicalLabels(const std::vector<ResnetTitle>& 
 }
 
 template <class Model>
-std::shared_ptr<const VNCoreMLModel> loadForVision(const MLModelConfiguration& configuration) {
-  // Load and wrap errors leave the slot empty; classify() then yields none.
-  std::string ignored;
-  auto model = Model::create(configuration, &ignored);
-  if (!model) return nullptr;
-  return VNCoreMLModel::modelForMLModel(model->model, &ignored);
+Result<std::shared_ptr<const VNCoreMLModel>> loadForVision(const MLModelConfiguration& configuration) {
+  auto model = Model::create(configuration);
+  if (!model) return model.error();
+  auto wrapped = VNCoreMLModel::modelForMLModel((*model)->model);
+  if (!wrapped) return wrapped.error();
+  return std::shared_ptr<const VNCoreMLModel>(std::move(*wrapped));
+}
+
+// A model that fails to load leaves its slot empty, so classify() yields
+// none; the first such failure is kept for callers that tell the user why.
+template <class Model>
+void loadInto(std::shared_ptr<const VNCoreMLModel>& slot, const char* what, const MLModelConfiguration& configuration,
+              std::optional<Error>& loadError) {
+  auto loaded = loadForVision<Model>(configuration);
+  if (loaded) {
+    slot = std::move(*loaded);
+  } else if (!loadError) {
+    loadError = Error{loaded.error().kind, std::string(what) + " cannot be loaded: " + loaded.error().message};
+  }
 }
 
 }  // namespace
@@ -45,7 +58,8 @@ BreedClassifier::BreedClassifier(Components components)
       dogLabels_(canonicalLabels(resnetDogs_)),
       breedModel_(std::move(components.breedModel)),
       resnetModel_(std::move(components.resnetModel)),
-      photoViews_(std::clamp<std::size_t>(components.photoViews, 1, 3)) {}
+      photoViews_(std::clamp<std::size_t>(components.photoViews, 1, 3)),
+      loadError_(std::move(components.loadError)) {}
 
 std::shared_ptr<BreedClassifier> BreedClassifier::create(Components components) {
   return std::make_shared<BreedClassifier>(std::move(components));
@@ -56,8 +70,8 @@ BreedClassifier::Components BreedClassifier::shippedComponents() {
   components.resnetDogs = ResnetTitle::readTable(Bundle::main());
   MLModelConfiguration configuration;
   configuration.setComputeUnits(MLComputeUnits::cpuOnly);
-  components.breedModel = loadForVision<PupkinsModel>(configuration);
-  components.resnetModel = loadForVision<Resnet50>(configuration);
+  loadInto<PupkinsModel>(components.breedModel, "the breed model", configuration, components.loadError);
+  loadInto<Resnet50>(components.resnetModel, "the general model", configuration, components.loadError);
   components.photoViews = kShippedPhotoViews;
   return components;
 }
@@ -149,15 +163,15 @@ void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, b
         });
 
         if (isDog) {
-          std::string ignored;
-          breedHandler.perform({breedRequest}, &ignored);
+          // A failure reaches the request's handler, which answers none.
+          static_cast<void>(breedHandler.perform({breedRequest}));
         } else {
           completion(std::nullopt);
         }
       });
   VNImageRequestHandler generalHandler(pixelBuffer, CGImagePropertyOrientation::up, {});
-  std::string ignored;
-  generalHandler.perform({generalRequest}, &ignored);
+  // A failure reaches the request's handler, which answers none.
+  static_cast<void>(generalHandler.perform({generalRequest}));
 }
 
 namespace {
@@ -177,8 +191,8 @@ std::optional<std::vector<Pupkin>> answerOf(VNImageRequestHandler& view, const s
     }
     answer = std::move(list);
   });
-  std::string ignored;
-  view.perform({request}, &ignored);
+  // A failure reaches the request's handler and leaves the answer empty.
+  static_cast<void>(view.perform({request}));
   return answer;
 }
 

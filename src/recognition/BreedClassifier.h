@@ -11,6 +11,7 @@
 #include "BreedClassifierDelegate.h"
 #include "PixelBuffer.h"
 #include "ResnetTitle.h"
+#include "Result.h"
 #include "ScanResult.h"
 #include "StillImage.h"
 #include "VNCoreMLModel.h"
@@ -42,6 +43,8 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
     // whole picture letter-boxed (see letterboxedWhole). 0 counts as 1, more
     // than 3 as 3.
     std::size_t photoViews = 1;
+    // Why a model slot above is empty (the first model that failed to load).
+    std::optional<Error> loadError;
   };
 
   // The views the shipped classifier (create()) averages for a photo: the
@@ -67,6 +70,9 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   const std::shared_ptr<const VNCoreMLModel>& resnetModel() const { return resnetModel_; }
   const std::vector<ResnetTitle>& resnetDogs() const { return resnetDogs_; }
   std::size_t photoViews() const { return photoViews_; }
+  // Why a model is missing, for callers that should tell the user rather
+  // than answer "no dog" for every picture; none when both loaded.
+  const std::optional<Error>& loadError() const { return loadError_; }
 
   // Classifies one picture. `completion` is called at most once, on this
   // thread, before classify() returns: with a result when a dog was found and
@@ -101,4 +107,5 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   const std::shared_ptr<const VNCoreMLModel> breedModel_;
   const std::shared_ptr<const VNCoreMLModel> resnetModel_;
   const std::size_t photoViews_;
+  const std::optional<Error> loadError_;
 };

@@ -8,6 +8,7 @@
 #include "Bundle.h"
 #include "MLModel.h"
 #include "MLModelConfiguration.h"
+#include "Result.h"
 
 // What the shipped classifiers' wrapper classes share: where the compiled
 // model lives and how it is loaded. `Wrapper` names the resource through its
@@ -23,23 +24,23 @@ class CompiledModel {
   }
 
   // Loads the model at `url`; a load error is passed on unchanged.
-  static std::shared_ptr<Wrapper> create(const std::filesystem::path& url, const MLModelConfiguration& configuration,
-                                         std::string* error) {
-    auto model = MLModel::modelWithContentsOfURL(url, configuration, error);
-    if (!model) return nullptr;
-    return std::shared_ptr<Wrapper>(new Wrapper(std::move(model)));
+  static Result<std::shared_ptr<Wrapper>> create(const std::filesystem::path& url,
+                                                 const MLModelConfiguration& configuration) {
+    auto model = MLModel::load(url, configuration);
+    if (!model) return model.error();
+    return std::shared_ptr<Wrapper>(new Wrapper(std::move(*model)));
   }
-  static std::shared_ptr<Wrapper> create(const MLModelConfiguration& configuration, std::string* error) {
-    return create(urlOfModelInThisBundle(), configuration, error);
+  static Result<std::shared_ptr<Wrapper>> create(const MLModelConfiguration& configuration) {
+    return create(urlOfModelInThisBundle(), configuration);
   }
 
   const std::shared_ptr<const MLModel> model;
 
   // Runs the model directly, outside the classification requests.
-  std::optional<Output> prediction(const Input& input, std::string* error) const {
-    auto output = model->predictionFromFeatures(input, error);
-    if (!output) return std::nullopt;
-    return Output(std::move(output));
+  Result<Output> prediction(const Input& input) const {
+    auto output = model->predictionFromFeatures(input);
+    if (!output) return output.error();
+    return Output(std::move(*output));
   }
 
  protected:

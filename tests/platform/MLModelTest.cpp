@@ -40,9 +40,9 @@ std::shared_ptr<PixelBuffer> greyPicture(int width, int height, PixelFormat form
 }
 
 TEST(MLModel, LoadsTheShippedClassifierWithItsDescription) {
-  std::string error;
-  auto model = MLModel::modelWithContentsOfURL(shippedModel(), cpuOnly(), &error);
-  ASSERT_TRUE(model) << error;
+  auto loaded = MLModel::load(shippedModel(), cpuOnly());
+  ASSERT_TRUE(loaded) << loaded.error().message;
+  const auto& model = *loaded;
   const auto& description = model->modelDescription();
   EXPECT_EQ(description.classLabels.size(), 1000u);
   EXPECT_EQ(description.classLabels[151], "Chihuahua");
@@ -53,13 +53,14 @@ TEST(MLModel, LoadsTheShippedClassifierWithItsDescription) {
 }
 
 TEST(MLModel, PredictsProbabilitiesAndTheBestLabelForAPicture) {
-  auto model = MLModel::modelWithContentsOfURL(shippedModel(), cpuOnly(), nullptr);
-  ASSERT_TRUE(model);
+  auto loaded = MLModel::load(shippedModel(), cpuOnly());
+  ASSERT_TRUE(loaded);
+  const auto& model = *loaded;
   MLDictionaryFeatureProvider input(
       {{"image", MLFeatureValue::featureValueWithPixelBuffer(greyPicture(300, 200, PixelFormat::ARGB32))}});
-  std::string error;
-  auto output = model->predictionFromFeatures(input, &error);
-  ASSERT_TRUE(output) << error;
+  auto predicted = model->predictionFromFeatures(input);
+  ASSERT_TRUE(predicted) << predicted.error().message;
+  const auto& output = *predicted;
   EXPECT_EQ(output->featureNames(), (std::set<std::string>{"classLabel", "probabilities"}));
   const std::vector<float> scores = output->featureValueForName("probabilities")->multiArrayValue();
   ASSERT_EQ(scores.size(), 1000u);
@@ -69,26 +70,28 @@ TEST(MLModel, PredictsProbabilitiesAndTheBestLabelForAPicture) {
 
   MLDictionaryFeatureProvider wrongName(
       {{"Image", MLFeatureValue::featureValueWithPixelBuffer(greyPicture(30, 20, PixelFormat::ARGB32))}});
-  EXPECT_FALSE(model->predictionFromFeatures(wrongName, &error));
-  EXPECT_NE(error.find("\"image\""), std::string::npos) << error;
+  auto refused = model->predictionFromFeatures(wrongName);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "the input has no picture named \"image\"");
 }
 
 TEST(MLModel, ConcurrentPredictionsGiveTheSameScoresAsOneAtATime) {
-  auto model = MLModel::modelWithContentsOfURL(shippedModel(), cpuOnly(), nullptr);
-  ASSERT_TRUE(model);
+  auto loaded = MLModel::load(shippedModel(), cpuOnly());
+  ASSERT_TRUE(loaded);
+  const auto& model = *loaded;
   auto first = greyPicture(240, 240, PixelFormat::BGRA32);
   auto second = PixelBuffer::create(240, 240, PixelFormat::BGRA32);
   for (int y = 0; y < 240; ++y) {
     for (int x = 0; x < 240 * 4; ++x) second->row(y)[x] = std::uint8_t((x * 7 + y * 3) % 251);
   }
-  auto expectedFirst = *model->probabilities(*first, nullptr);
-  auto expectedSecond = *model->probabilities(*second, nullptr);
+  auto expectedFirst = *model->probabilities(*first);
+  auto expectedSecond = *model->probabilities(*second);
   std::vector<bool> same(2, true);
   std::vector<std::thread> threads;
   for (int t = 0; t < 2; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 3; ++i) {
-        auto scores = model->probabilities(t == 0 ? *first : *second, nullptr);
+        auto scores = model->probabilities(t == 0 ? *first : *second);
         if (!scores || *scores != (t == 0 ? expectedFirst : expectedSecond)) same[t] = false;
       }
     });
@@ -117,18 +120,17 @@ class BrokenModelFolder : public ::testing::Test {
   }
 
   std::string loadError() {
-    std::string error;
-    auto model = MLModel::modelWithContentsOfURL(folder, cpuOnly(), &error);
+    auto model = MLModel::load(folder, cpuOnly());
     EXPECT_FALSE(model);
-    return error;
+    return model ? std::string() : model.error().message;
   }
 
   fs::path folder;
 };
 
 TEST_F(BrokenModelFolder, TheIntactCopyLoads) {
-  std::string error;
-  EXPECT_TRUE(MLModel::modelWithContentsOfURL(folder, cpuOnly(), &error)) << error;
+  auto model = MLModel::load(folder, cpuOnly());
+  EXPECT_TRUE(model) << model.error().message;
 }
 
 TEST_F(BrokenModelFolder, AMissingFileIsALoadErrorNamingIt) {

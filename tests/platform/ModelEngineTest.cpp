@@ -90,7 +90,7 @@ TEST(ModelEngine, BothEnginesGiveTheSameAnswerWithOneThreadAndWithEveryCore) {
     ASSERT_TRUE(one && every);
     EXPECT_EQ(one->probabilities, every->probabilities);
     MLComputeThreads::Scope scope(1);
-    EXPECT_EQ(*(*model)->probabilities(*picture, nullptr), one->probabilities) << "the calling thread's count";
+    EXPECT_EQ(*(*model)->probabilities(*picture), one->probabilities) << "the calling thread's count";
   }
 }
 

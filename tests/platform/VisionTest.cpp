@@ -20,7 +20,7 @@ class SizeRecorder final : public VNCoreMLModel {
     width = image.width();
     height = image.height();
     topLeftBlue = image.format() == PixelFormat::BGRA32 ? image.row(0)[0] : image.row(0)[3];
-    return {std::vector<std::shared_ptr<VNObservation>>{}, std::nullopt};
+    return std::vector<std::shared_ptr<VNObservation>>{};
   }
   mutable int width = 0, height = 0, topLeftBlue = -1;
 };
@@ -28,16 +28,16 @@ class SizeRecorder final : public VNCoreMLModel {
 TEST(VNCoreMLModel, ObservationsOfTheShippedModelCoverEveryClassMostConfidentFirst) {
   MLModelConfiguration configuration;
   configuration.setComputeUnits(MLComputeUnits::cpuOnly);
-  auto model = MLModel::modelWithContentsOfURL(Bundle::main().requiredURL("PupkinsModel", "mlmodelc"), configuration, nullptr);
-  ASSERT_TRUE(model);
-  auto vision = VNCoreMLModel::modelForMLModel(model, nullptr);
-  ASSERT_TRUE(vision);
+  auto model = MLModel::load(Bundle::main().requiredURL("PupkinsModel", "mlmodelc"), configuration);
+  ASSERT_TRUE(model) << model.error().message;
+  auto vision = VNCoreMLModel::modelForMLModel(*model);
+  ASSERT_TRUE(vision) << vision.error().message;
   auto picture = PixelBuffer::create(320, 240, PixelFormat::ARGB32);
-  auto evaluation = vision->evaluate(*picture);
-  ASSERT_TRUE(evaluation.results);
-  ASSERT_EQ(evaluation.results->size(), model->modelDescription().classLabels.size());
+  auto evaluation = (*vision)->evaluate(*picture);
+  ASSERT_TRUE(evaluation) << evaluation.error().message;
+  ASSERT_EQ(evaluation->size(), (*model)->modelDescription().classLabels.size());
   float previous = 2;
-  for (const auto& observation : *evaluation.results) {
+  for (const auto& observation : *evaluation) {
     auto* classification = dynamic_cast<VNClassificationObservation*>(observation.get());
     ASSERT_TRUE(classification);
     EXPECT_LE(classification->confidence(), previous);
@@ -57,11 +57,11 @@ TEST(VNImageRequestHandler, AnUnusableBufferIsAnErrorReportedToEveryRequest) {
       EXPECT_FALSE(r.results());
     });
     VNImageRequestHandler handler(buffer, CGImagePropertyOrientation::up);
-    std::string error;
-    EXPECT_FALSE(handler.perform({request}, &error));
-    EXPECT_FALSE(error.empty());
+    Status performed = handler.perform({request});
+    ASSERT_FALSE(performed);
+    EXPECT_EQ(performed.error().message, "unusable pixel buffer");
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(reported);
+    EXPECT_EQ(reported, "unusable pixel buffer");
   }
   EXPECT_EQ(recorder->width, 0);  // the model never saw them
 }
@@ -79,7 +79,8 @@ TEST(VNImageRequestHandler, PerformsOnThePictureTurnedUprightByItsOrientation) {
     auto recorder = std::make_shared<SizeRecorder>();
     auto request = std::make_shared<VNCoreMLRequest>(recorder, nullptr);
     VNImageRequestHandler handler(buffer, orientation);
-    ASSERT_TRUE(handler.perform({request}, nullptr));
+    Status performed = handler.perform({request});
+    ASSERT_TRUE(performed) << performed.error().message;
     EXPECT_EQ(recorder->width, width);
     EXPECT_EQ(recorder->height, height);
     EXPECT_EQ(recorder->topLeftBlue, orientation == CGImagePropertyOrientation::down ? 200 : 0);

@@ -167,9 +167,9 @@ TEST_F(BreedClassifierTest, AnUnusableBreedAnswerGivesNoResultAfterTheTrueVerdic
   auto foreign = std::make_shared<VNObservation>(0.2f);  // not a classification
   auto list = StubModel::observations({"beagle", "basset"});
   std::vector<std::pair<std::string, VNModelEvaluation>> cases = {
-      {"foreign element", {std::vector{list[0], foreign, list[1]}, std::nullopt}},
-      {"empty list", {std::vector<std::shared_ptr<VNObservation>>{}, std::nullopt}},
-      {"no list", {std::nullopt, "model failed"}},
+      {"foreign element", VNModelEvaluation(std::vector{list[0], foreign, list[1]})},
+      {"empty list", VNModelEvaluation(std::vector<std::shared_ptr<VNObservation>>{})},
+      {"no list", VNModelEvaluation(Error{Error::Kind::internal, "model failed"})},
   };
   for (const auto& [name, answer] : cases) {
     auto classifier = makeClassifier(StubModel::answering({"beagle"}), std::make_shared<StubModel>(answer));
@@ -182,7 +182,7 @@ TEST_F(BreedClassifierTest, AnUnusableBreedAnswerGivesNoResultAfterTheTrueVerdic
 }
 
 TEST_F(BreedClassifierTest, AGeneralAnswerWithoutAnyListGivesNoResultAndNoNotification) {
-  auto classifier = makeClassifier(std::make_shared<StubModel>(VNModelEvaluation{std::nullopt, "broken"}),
+  auto classifier = makeClassifier(std::make_shared<StubModel>(VNModelEvaluation(Error{Error::Kind::internal, "broken"})),
                                    StubModel::answering({"beagle"}));
   auto outcome = classify(*classifier, true);
   main->runUntilIdle();
@@ -208,7 +208,7 @@ TEST_F(BreedClassifierTest, EveryBreedObservationBecomesACandidateInOrderWithThe
     answer.push_back(std::make_shared<VNClassificationObservation>(label, confidence));
   }
   auto classifier =
-      makeClassifier(StubModel::answering({"beagle"}), std::make_shared<StubModel>(VNModelEvaluation{answer, std::nullopt}));
+      makeClassifier(StubModel::answering({"beagle"}), std::make_shared<StubModel>(VNModelEvaluation(answer)));
   auto buffer = picture();
   auto outcome = classify(*classifier, false, buffer);
   ASSERT_TRUE(outcome.result);

@@ -22,23 +22,24 @@ TEST(ModelWrappers, InputsOfferExactlyTheFeatureImage) {
 TEST(ModelWrappers, LoadFromTheBundleAndPassTheModelsOutputThrough) {
   MLModelConfiguration configuration;
   configuration.setComputeUnits(MLComputeUnits::cpuOnly);
-  std::string error;
-  auto breeds = PupkinsModel::create(configuration, &error);
-  ASSERT_TRUE(breeds) << error;
+  auto created = PupkinsModel::create(configuration);
+  ASSERT_TRUE(created) << created.error().message;
+  const auto& breeds = *created;
   EXPECT_EQ(breeds->model->modelDescription().classLabels.size(), 118u);
   EXPECT_EQ(PupkinsModel::urlOfModelInThisBundle().filename(), "PupkinsModel.mlmodelc");
 
-  auto output = breeds->prediction(PupkinsModelInput(PixelBuffer::create(50, 40, PixelFormat::ARGB32)), &error);
-  ASSERT_TRUE(output) << error;
+  auto output = breeds->prediction(PupkinsModelInput(PixelBuffer::create(50, 40, PixelFormat::ARGB32)));
+  ASSERT_TRUE(output) << output.error().message;
   EXPECT_EQ(output->featureNames(), output->provider->featureNames());
   EXPECT_EQ(output->featureValueForName("classLabel")->stringValue(),
             output->provider->featureValueForName("classLabel")->stringValue());
 }
 
 TEST(ModelWrappers, ALoadErrorIsPassedOn) {
-  std::string error;
-  EXPECT_FALSE(Resnet50::create("/nonexistent/Resnet50.mlmodelc", MLModelConfiguration(), &error));
-  EXPECT_NE(error.find("Resnet50.mlmodelc"), std::string::npos) << error;
+  auto created = Resnet50::create("/nonexistent/Resnet50.mlmodelc", MLModelConfiguration());
+  ASSERT_FALSE(created);
+  EXPECT_EQ(created.error().kind, Error::Kind::cannotOpen);
+  EXPECT_NE(created.error().message.find("Resnet50.mlmodelc"), std::string::npos) << created.error().message;
 }
 
 TEST(ModelWrappersDeathTest, AModelMissingFromTheResourcesStopsTheProgramNamingIt) {

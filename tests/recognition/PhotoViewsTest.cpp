@@ -31,7 +31,7 @@ class ViewModel final : public VNCoreMLModel {
     for (const auto& [label, confidence] : answer) {
       list.push_back(std::make_shared<VNClassificationObservation>(label, confidence));
     }
-    return {list, std::nullopt};
+    return list;
   }
   mutable int evaluations = 0;
 

@@ -17,7 +17,7 @@ class StubModel final : public VNCoreMLModel {
 
   // Classification observations for `labels`, most confident first.
   static std::shared_ptr<StubModel> answering(const std::vector<std::string>& labels) {
-    return std::make_shared<StubModel>(VNModelEvaluation{observations(labels), std::nullopt});
+    return std::make_shared<StubModel>(VNModelEvaluation(observations(labels)));
   }
   static std::vector<std::shared_ptr<VNObservation>> observations(const std::vector<std::string>& labels) {
     std::vector<std::shared_ptr<VNObservation>> list;

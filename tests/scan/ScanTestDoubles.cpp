@@ -16,7 +16,7 @@ VNModelEvaluation answer(const std::vector<std::pair<std::string, float>>& label
   for (const auto& [label, confidence] : labels) {
     list.push_back(std::make_shared<VNClassificationObservation>(label, confidence));
   }
-  return {list, std::nullopt};
+  return list;
 }
 
 class GreyGeneralModel final : public VNCoreMLModel {

@@ -115,16 +115,7 @@ PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector
 std::optional<std::string> PhotoIdentifier::modelProblem(const BreedClassifier& classifier) {
   // The classifier leaves a model that fails to load out silently; here the
   // user should hear why instead of "no dog found" for every photo.
-  MLModelConfiguration configuration;
-  configuration.setComputeUnits(MLComputeUnits::cpuOnly);
-  std::string why;
-  if (!classifier.breedModel()) {
-    PupkinsModel::create(configuration, &why);
-    return "the breed model cannot be loaded: " + why;
-  }
-  if (!classifier.resnetModel()) {
-    Resnet50::create(configuration, &why);
-    return "the general model cannot be loaded: " + why;
-  }
+  if (const auto& error = classifier.loadError()) return error->message;
+  if (!classifier.breedModel() || !classifier.resnetModel()) return "a model is missing";
   return std::nullopt;
 }

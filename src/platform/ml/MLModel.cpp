@@ -116,16 +116,6 @@ Result<std::shared_ptr<MLModel>> MLModel::load(const fs::path& url, const MLMode
   }
 }
 
-std::shared_ptr<MLModel> MLModel::modelWithContentsOfURL(const fs::path& url, const MLModelConfiguration& configuration,
-                                                         std::string* error) {
-  auto model = load(url, configuration);
-  if (!model) {
-    if (error) *error = model.error().message;
-    return nullptr;
-  }
-  return *model;
-}
-
 Result<MLPrediction> MLModel::predictTensor(std::span<const float> tensor, const MLPredictionOptions& options) const {
   int threads = options.threads > 0 ? options.threads : MLComputeThreads::current();
   auto outputs = engine_->run(tensor, threads);
@@ -150,28 +140,21 @@ Result<MLPrediction> MLModel::predict(const PixelBuffer& image, const MLPredicti
   return predictTensor(std::span<const float>(tensor.ptr<float>(), tensor.total()), options);
 }
 
-std::optional<std::vector<float>> MLModel::probabilities(const PixelBuffer& image, std::string* error) const {
+Result<std::vector<float>> MLModel::probabilities(const PixelBuffer& image) const {
   auto prediction = predict(image);
-  if (!prediction) {
-    if (error) *error = prediction.error().message;
-    return std::nullopt;
-  }
+  if (!prediction) return prediction.error();
   return std::move(prediction->probabilities);
 }
 
-std::shared_ptr<MLFeatureProvider> MLModel::predictionFromFeatures(const MLFeatureProvider& input,
-                                                                   std::string* error) const {
+Result<std::shared_ptr<MLFeatureProvider>> MLModel::predictionFromFeatures(const MLFeatureProvider& input) const {
   auto value = input.featureValueForName(description_.imageInput.featureName);
   auto image = value ? value->imageBufferValue() : nullptr;
   if (!image) {
-    if (error) *error = "the input has no picture named \"" + description_.imageInput.featureName + "\"";
-    return nullptr;
+    return Error{Error::Kind::invalidData,
+                 "the input has no picture named \"" + description_.imageInput.featureName + "\""};
   }
   auto prediction = predict(*image);
-  if (!prediction) {
-    if (error) *error = prediction.error().message;
-    return nullptr;
-  }
+  if (!prediction) return prediction.error();
   auto& scores = prediction->probabilities;
   auto best = std::max_element(scores.begin(), scores.end()) - scores.begin();
   std::string label = description_.classLabels[std::size_t(best)];
@@ -183,5 +166,5 @@ std::shared_ptr<MLFeatureProvider> MLModel::predictionFromFeatures(const MLFeatu
   for (auto& tensor : prediction->innerTensors) {
     features.emplace(tensor.name, MLFeatureValue::featureValueWithMultiArray(std::move(tensor.values)));
   }
-  return std::make_shared<MLDictionaryFeatureProvider>(std::move(features));
+  return std::shared_ptr<MLFeatureProvider>(std::make_shared<MLDictionaryFeatureProvider>(std::move(features)));
 }

@@ -30,10 +30,6 @@ class MLModel {
   static Result<std::shared_ptr<MLModel>> load(const std::filesystem::path& url,
                                                const MLModelConfiguration& configuration);
 
-  // load(), with the error's message in `error`.
-  static std::shared_ptr<MLModel> modelWithContentsOfURL(const std::filesystem::path& url,
-                                                         const MLModelConfiguration& configuration,
-                                                         std::string* error);
   ~MLModel();
   MLModel(const MLModel&) = delete;
   MLModel& operator=(const MLModel&) = delete;
@@ -55,12 +51,12 @@ class MLModel {
   // Runs the model on the feature named by the description's image input
   // (a pixel buffer of any size). The output holds the probabilities under
   // predictedProbabilitiesName and the best label under predictedFeatureName.
-  std::shared_ptr<MLFeatureProvider> predictionFromFeatures(const MLFeatureProvider& input, std::string* error) const;
+  Result<std::shared_ptr<MLFeatureProvider>> predictionFromFeatures(const MLFeatureProvider& input) const;
 
   // The probability of every class, in classLabels order, for one picture
-  // (BGRA32 or ARGB32), with the calling thread's thread count. None, with
-  // `error`, for a picture it cannot read.
-  std::optional<std::vector<float>> probabilities(const PixelBuffer& image, std::string* error) const;
+  // (BGRA32 or ARGB32), with the calling thread's thread count; fails for a
+  // picture it cannot read.
+  Result<std::vector<float>> probabilities(const PixelBuffer& image) const;
 
   struct Engine;
 

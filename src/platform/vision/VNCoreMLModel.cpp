@@ -5,16 +5,11 @@
 
 #include "VNClassificationObservation.h"
 
-std::shared_ptr<VNCoreMLModel> VNCoreMLModel::modelForMLModel(std::shared_ptr<const MLModel> model,
-                                                              std::string* error) {
-  if (!model) {
-    if (error) *error = "no model";
-    return nullptr;
-  }
+Result<std::shared_ptr<VNCoreMLModel>> VNCoreMLModel::modelForMLModel(std::shared_ptr<const MLModel> model) {
+  if (!model) return Error{Error::Kind::internal, "no model"};
   const auto& description = model->modelDescription();
   if (description.classLabels.empty() || description.imageInput.width <= 0 || description.imageInput.height <= 0) {
-    if (error) *error = "the model is no image classifier";
-    return nullptr;
+    return Error{Error::Kind::unsupported, "the model is no image classifier"};
   }
   auto wrapped = std::shared_ptr<VNCoreMLModel>(new VNCoreMLModel());
   wrapped->model_ = std::move(model);
@@ -22,9 +17,8 @@ std::shared_ptr<VNCoreMLModel> VNCoreMLModel::modelForMLModel(std::shared_ptr<co
 }
 
 VNModelEvaluation VNCoreMLModel::evaluate(const PixelBuffer& image) const {
-  std::string error;
-  auto scores = model_->probabilities(image, &error);
-  if (!scores) return {std::nullopt, error};
+  auto scores = model_->probabilities(image);
+  if (!scores) return scores.error();
   const auto& labels = model_->modelDescription().classLabels;
   std::vector<std::size_t> order(scores->size());
   std::iota(order.begin(), order.end(), 0);
@@ -34,5 +28,5 @@ VNModelEvaluation VNCoreMLModel::evaluate(const PixelBuffer& image) const {
   for (std::size_t index : order) {
     observations.push_back(std::make_shared<VNClassificationObservation>(labels[index], (*scores)[index]));
   }
-  return {std::move(observations), std::nullopt};
+  return observations;
 }

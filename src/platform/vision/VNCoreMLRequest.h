@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
 #include "VNCoreMLModel.h"
 
 // A request to classify a picture with a model. A handler performs it and
@@ -21,11 +22,11 @@ class VNCoreMLRequest {
   // None before the request was performed and after a failed perform.
   const std::optional<Results>& results() const { return results_; }
 
-  // Runs the model on `image` and calls the completion handler. Returns the
-  // error, if any. Used by the request handlers.
-  std::optional<std::string> performOn(const PixelBuffer& image);
-  // Clears the results and calls the completion handler with `error`.
-  std::optional<std::string> fail(std::string error);
+  // Runs the model on `image` and calls the completion handler; fails as the
+  // model did. Used by the request handlers.
+  Status performOn(const PixelBuffer& image);
+  // Clears the results and calls the completion handler with `error`'s message.
+  Status fail(Error error);
 
  private:
   std::shared_ptr<const VNCoreMLModel> model_;

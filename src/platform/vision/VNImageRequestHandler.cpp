@@ -6,13 +6,12 @@ VNImageRequestHandler::VNImageRequestHandler(std::shared_ptr<const PixelBuffer> 
                                              CGImagePropertyOrientation orientation, Options options)
     : pixelBuffer_(std::move(pixelBuffer)), orientation_(orientation), options_(std::move(options)) {}
 
-bool VNImageRequestHandler::perform(const std::vector<std::shared_ptr<VNCoreMLRequest>>& requests,
-                                    std::string* error) {
-  std::optional<std::string> failure;
+Status VNImageRequestHandler::perform(const std::vector<std::shared_ptr<VNCoreMLRequest>>& requests) {
+  std::optional<Error> failure;
   const PixelBuffer* image = nullptr;
   if (!pixelBuffer_ || pixelBuffer_->width() <= 0 || pixelBuffer_->height() <= 0 ||
       pixelBuffer_->bytesPerRow() < std::size_t(pixelBuffer_->width()) * 4) {
-    failure = "unusable pixel buffer";
+    failure = Error{Error::Kind::invalidData, "unusable pixel buffer"};
   } else if (orientation_ == CGImagePropertyOrientation::up) {
     image = pixelBuffer_.get();
   } else {
@@ -36,18 +35,14 @@ bool VNImageRequestHandler::perform(const std::vector<std::shared_ptr<VNCoreMLRe
       if (turned && still.draw(*turned)) upright_ = turned;
     }
     if (upright_) image = upright_.get();
-    else failure = "unusable pixel buffer";
+    else failure = Error{Error::Kind::invalidData, "unusable pixel buffer"};
   }
 
-  bool ok = !failure;
   for (const auto& request : requests) {
     if (!request) continue;
-    auto requestError = image ? request->performOn(*image) : request->fail(*failure);
-    if (requestError) {
-      ok = false;
-      if (!failure) failure = requestError;
-    }
+    Status done = image ? request->performOn(*image) : request->fail(*failure);
+    if (!done && !failure) failure = done.error();
   }
-  if (!ok && error) *error = failure.value_or("request failed");
-  return ok;
+  if (failure) return *failure;
+  return Done{};
 }

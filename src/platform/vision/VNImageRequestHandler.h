@@ -20,11 +20,11 @@ class VNImageRequestHandler {
   VNImageRequestHandler(std::shared_ptr<const PixelBuffer> pixelBuffer, CGImagePropertyOrientation orientation,
                         Options options = {});
 
-  // Runs the requests in order. False, with `error`, when the picture is
-  // unusable (no buffer, an empty size, rows shorter than the width) or a
-  // request failed; every request still calls its completion handler, with
-  // the error.
-  bool perform(const std::vector<std::shared_ptr<VNCoreMLRequest>>& requests, std::string* error);
+  // Runs the requests in order. Fails when the picture is unusable (no
+  // buffer, an empty size, rows shorter than the width) or a request failed,
+  // with the first failure; every request still calls its completion
+  // handler, with the error.
+  Status perform(const std::vector<std::shared_ptr<VNCoreMLRequest>>& requests);
 
  private:
   std::shared_ptr<const PixelBuffer> pixelBuffer_;
