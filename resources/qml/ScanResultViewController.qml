@@ -1,7 +1,8 @@
 import QtQuick
 
 // The result: the photo on top, the breed's name large beneath it (a tap
-// speaks it), then the rows as cards. A tap on the photo opens it full screen.
+// speaks it) with a quiet "likely" when it is not sure and a bar of how sure,
+// then the rows as cards. A tap on the photo opens it full screen.
 Rectangle {
     id: screen
     required property var controller
@@ -10,6 +11,9 @@ Rectangle {
 
     readonly property var photo: controller.outlet("imageView")
     readonly property var nameLabel: controller.outlet("breedNameLabel")
+    readonly property var likely: controller.outlet("likelyLabel")
+    readonly property var sureBar: controller.outlet("confidenceBar")
+    readonly property var sureLabel: controller.outlet("confidenceLabel")
     readonly property var notRight: controller.outlet("notRightButton")
     readonly property var correction: controller.outlet("correctionLabel")
 
@@ -82,9 +86,11 @@ Rectangle {
 
                 WoofsyLabel {
                     id: nameText
+                    // Only as wide as the name, so "likely" follows it.
+                    readonly property real room: speaker.x - 12
+                                                 - (likelyText.visible ? likelyText.implicitWidth + 10 : 0)
                     anchors.left: parent.left
-                    anchors.right: speaker.left
-                    anchors.rightMargin: 12
+                    width: Math.min(implicitWidth, room)
                     anchors.verticalCenter: parent.verticalCenter
                     view: screen.nameLabel
                     font.family: theme.fontFamily
@@ -93,6 +99,19 @@ Rectangle {
                     color: theme.ink
                     wrapMode: Text.Wrap
                 }
+                FontMetrics { id: nameMetrics; font: nameText.font }
+                WoofsyLabel {
+                    id: likelyText
+                    // On the baseline of the name's last line.
+                    x: nameText.width + 10
+                    y: nameText.y + nameText.height - nameMetrics.descent - likelyMetrics.ascent
+                    view: screen.likely
+                    font.family: theme.fontFamily
+                    font.pixelSize: 18
+                    font.italic: true
+                    color: theme.secondaryText
+                }
+                FontMetrics { id: likelyMetrics; font: likelyText.font }
                 Rectangle {
                     id: speaker
                     anchors.right: parent.right
@@ -115,6 +134,54 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: screen.nameLabel.tap()
+                }
+            }
+
+            // How sure the models are of the name.
+            Item {
+                x: 20
+                width: parent.width - 40
+                visible: !screen.sureBar.hidden
+                height: visible ? 28 : 0
+                Text {
+                    id: sureCaption
+                    anchors.left: parent.left
+                    anchors.verticalCenter: sureTrack.verticalCenter
+                    text: "how sure"
+                    textFormat: Text.PlainText
+                    font.family: theme.fontFamily
+                    font.pixelSize: 13
+                    color: theme.secondaryText
+                }
+                Rectangle {
+                    id: sureTrack
+                    readonly property real progress: screen.sureBar.progress !== undefined
+                                                     ? screen.sureBar.progress : 0
+                    anchors.left: sureCaption.right
+                    anchors.leftMargin: 10
+                    anchors.right: surePercent.left
+                    anchors.rightMargin: 10
+                    y: 10
+                    height: 8
+                    radius: 4
+                    color: theme.barTrack
+                    Rectangle {
+                        width: Math.round(parent.width * sureTrack.progress)
+                        height: parent.height
+                        radius: Math.min(parent.radius, width / 2)
+                        color: theme.purple
+                    }
+                }
+                WoofsyLabel {
+                    id: surePercent
+                    anchors.right: parent.right
+                    anchors.rightMargin: 56
+                    anchors.verticalCenter: sureTrack.verticalCenter
+                    view: screen.sureLabel
+                    font.family: theme.fontFamily
+                    font.pixelSize: 13
+                    font.bold: true
+                    color: theme.purple
                 }
             }
 
