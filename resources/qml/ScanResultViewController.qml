@@ -82,16 +82,20 @@ Rectangle {
             Item {
                 x: 20
                 width: parent.width - 40
-                height: Math.max(nameText.implicitHeight, 44)
+                // "likely" follows the name's last line, or goes under the
+                // name when that line has no room left.
+                readonly property bool likelyInline:
+                    nameLayout.lastLineEnd + 10 + likelyText.implicitWidth <= nameText.width
+                readonly property real likelyBelow:
+                    likelyText.visible && !likelyInline ? likelyText.implicitHeight + 2 : 0
+                height: Math.max(nameText.implicitHeight + likelyBelow, 44)
 
                 WoofsyLabel {
                     id: nameText
-                    // Only as wide as the name, so "likely" follows it.
-                    readonly property real room: speaker.x - 12
-                                                 - (likelyText.visible ? likelyText.implicitWidth + 10 : 0)
                     anchors.left: parent.left
-                    width: Math.min(implicitWidth, room)
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: speaker.left
+                    anchors.rightMargin: 12
+                    y: (parent.height - implicitHeight - parent.likelyBelow) / 2
                     view: screen.nameLabel
                     font.family: theme.fontFamily
                     font.pixelSize: 32
@@ -99,12 +103,26 @@ Rectangle {
                     color: theme.ink
                     wrapMode: Text.Wrap
                 }
+                Text {  // the name laid out unseen, as above, to learn where its last line ends
+                    id: nameLayout
+                    property real lastLineEnd: 0
+                    width: nameText.width
+                    opacity: 0
+                    Accessible.ignored: true
+                    text: screen.nameLabel.text !== undefined ? screen.nameLabel.text : ""
+                    textFormat: Text.PlainText
+                    font: nameText.font
+                    wrapMode: Text.Wrap
+                    onLineLaidOut: (line) => { if (line.isLast) lastLineEnd = line.implicitWidth }
+                }
                 FontMetrics { id: nameMetrics; font: nameText.font }
                 WoofsyLabel {
                     id: likelyText
-                    // On the baseline of the name's last line.
-                    x: nameText.width + 10
-                    y: nameText.y + nameText.height - nameMetrics.descent - likelyMetrics.ascent
+                    // On the baseline of the name's last line, or just under it.
+                    x: parent.likelyInline ? nameLayout.lastLineEnd + 10 : 0
+                    y: parent.likelyInline
+                       ? nameText.y + nameText.height - nameMetrics.descent - likelyMetrics.ascent
+                       : nameText.y + nameText.height + 2
                     view: screen.likely
                     font.family: theme.fontFamily
                     font.pixelSize: 18
@@ -149,6 +167,8 @@ Rectangle {
                     anchors.verticalCenter: sureTrack.verticalCenter
                     text: "how sure"
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.family: theme.fontFamily
                     font.pixelSize: 13
                     color: theme.secondaryText
