@@ -29,6 +29,8 @@ namespace {
 
 const std::string kShared = WOOFSY_SHARED_DIR;
 const std::string kBeagle = kShared + "/photos/dogs/beagle/n02088364_beagle.JPEG";
+// 70.6 % sure with one view, 76.3 % with three.
+const std::string kBorderCollie = kShared + "/photos/dogs/border_collie/n02106166_Border_collie.JPEG";
 const std::string kMixed = kShared + "/photos/dogs/unknown_breed/coral_pets.jpg";
 const std::string kNoDog = kShared + "/photos/other/coral_bird.bmp";
 
@@ -129,6 +131,16 @@ TEST_F(ResultOnScreen, ABeaglePhotoShowsThePhotoTheNameAndTheDetailCard) {
   ASSERT_TRUE(resultScreen()->imageView->image());
   saveScreenshot("result-confident.png");
   saveTallScreenshot("result-confident-full.png", 1500);
+}
+
+TEST_F(ResultOnScreen, ANameTheModelsAreNotSureOfIsFollowedByLikely) {
+  launchWithPhoto(kBorderCollie);
+  QStringList shown = frontEnd->visibleTexts();
+  EXPECT_TRUE(shown.contains("Border Collie")) << texts().toStdString();
+  EXPECT_TRUE(shown.contains("likely"));
+  EXPECT_TRUE(shown.contains("how sure"));
+  EXPECT_TRUE(accessibleNames().contains("Border Collie")) << "the name is read as it stands";
+  saveScreenshot("result-likely.png");
 }
 
 TEST_F(ResultOnScreen, AHardPhotoShowsMixedBreedWithFivePercentages) {
