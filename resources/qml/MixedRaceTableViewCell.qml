@@ -1,7 +1,8 @@
 import QtQuick
 
-// A mixed breed: the closest breeds with their likelihoods, on a card, and
-// a chip per breed that opens its page.
+// A mixed breed: the closest breeds with their likelihoods as bars, on a
+// card, and a chip per breed that opens its page. A screen reader reads the
+// list as one line of text instead of the bars.
 Item {
     id: row
     required property var cell
@@ -25,14 +26,71 @@ Item {
         width: row.width - 40
         spacing: 8
         SectionTitle { text: "Closest matches" }
-        WoofsyLabel {
+        Column {
+            id: bars
+            readonly property var list: row.cell.outlet("topBreedsLabel")
             width: parent.width
-            view: row.cell.outlet("topBreedsLabel")
-            font.family: theme.fontFamily
-            font.pixelSize: 17
-            color: theme.ink
-            wrapMode: Text.Wrap
-            lineHeight: 1.3
+            topPadding: 4
+            spacing: 12
+            Accessible.role: Accessible.StaticText
+            Accessible.name: list.text !== undefined ? list.text : ""
+            Repeater {
+                model: 5
+                delegate: Column {
+                    id: bar
+                    required property int index
+                    readonly property var view: row.cell.outlet("breedBar" + index)
+                    readonly property real progress: view.progress !== undefined ? view.progress : 0
+                    // The longest bar, in the accent colour.
+                    readonly property bool leading: index === 0
+                    visible: !view.hidden
+                    width: bars.width
+                    spacing: 5
+                    Item {
+                        width: parent.width
+                        height: barName.implicitHeight
+                        Text {
+                            id: barName
+                            readonly property var view: row.cell.outlet("breedBarNameLabel" + bar.index)
+                            anchors.left: parent.left
+                            anchors.right: barPercent.left
+                            anchors.rightMargin: 12
+                            text: view.text !== undefined ? view.text : ""
+                            textFormat: Text.PlainText
+                            font.family: theme.fontFamily
+                            font.pixelSize: 15
+                            font.bold: bar.leading
+                            color: theme.ink
+                            elide: Text.ElideRight
+                            Accessible.ignored: true
+                        }
+                        Text {
+                            id: barPercent
+                            readonly property var view: row.cell.outlet("breedBarPercentLabel" + bar.index)
+                            anchors.right: parent.right
+                            text: view.text !== undefined ? view.text : ""
+                            textFormat: Text.PlainText
+                            font.family: theme.fontFamily
+                            font.pixelSize: 15
+                            font.bold: true
+                            color: bar.leading ? theme.pink : theme.purple
+                            Accessible.ignored: true
+                        }
+                    }
+                    Rectangle {  // the whole, with the breed's share filled in
+                        width: parent.width
+                        height: 10
+                        radius: 5
+                        color: theme.barTrack
+                        Rectangle {
+                            width: Math.round(parent.width * bar.progress)
+                            height: parent.height
+                            radius: Math.min(parent.radius, width / 2)
+                            color: bar.leading ? theme.pink : theme.purple
+                        }
+                    }
+                }
+            }
         }
         Item { width: 1; height: 2 }
         Flow {

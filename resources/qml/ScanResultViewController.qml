@@ -1,7 +1,8 @@
 import QtQuick
 
 // The result: the photo on top, the breed's name large beneath it (a tap
-// speaks it), then the rows as cards. A tap on the photo opens it full screen.
+// speaks it) with a quiet "likely" when it is not sure and a bar of how sure,
+// then the rows as cards. A tap on the photo opens it full screen.
 Rectangle {
     id: screen
     required property var controller
@@ -10,6 +11,9 @@ Rectangle {
 
     readonly property var photo: controller.outlet("imageView")
     readonly property var nameLabel: controller.outlet("breedNameLabel")
+    readonly property var likely: controller.outlet("likelyLabel")
+    readonly property var sureBar: controller.outlet("confidenceBar")
+    readonly property var sureLabel: controller.outlet("confidenceLabel")
     readonly property var notRight: controller.outlet("notRightButton")
     readonly property var correction: controller.outlet("correctionLabel")
 
@@ -78,14 +82,20 @@ Rectangle {
             Item {
                 x: 20
                 width: parent.width - 40
-                height: Math.max(nameText.implicitHeight, 44)
+                // "likely" follows the name's last line, or goes under the
+                // name when that line has no room left.
+                readonly property bool likelyInline:
+                    nameLayout.lastLineEnd + 10 + likelyText.implicitWidth <= nameText.width
+                readonly property real likelyBelow:
+                    likelyText.visible && !likelyInline ? likelyText.implicitHeight + 2 : 0
+                height: Math.max(nameText.implicitHeight + likelyBelow, 44)
 
                 WoofsyLabel {
                     id: nameText
                     anchors.left: parent.left
                     anchors.right: speaker.left
                     anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: (parent.height - implicitHeight - parent.likelyBelow) / 2
                     view: screen.nameLabel
                     font.family: theme.fontFamily
                     font.pixelSize: 32
@@ -93,6 +103,33 @@ Rectangle {
                     color: theme.ink
                     wrapMode: Text.Wrap
                 }
+                Text {  // the name laid out unseen, as above, to learn where its last line ends
+                    id: nameLayout
+                    property real lastLineEnd: 0
+                    width: nameText.width
+                    opacity: 0
+                    Accessible.ignored: true
+                    text: screen.nameLabel.text !== undefined ? screen.nameLabel.text : ""
+                    textFormat: Text.PlainText
+                    font: nameText.font
+                    wrapMode: Text.Wrap
+                    onLineLaidOut: (line) => { if (line.isLast) lastLineEnd = line.implicitWidth }
+                }
+                FontMetrics { id: nameMetrics; font: nameText.font }
+                WoofsyLabel {
+                    id: likelyText
+                    // On the baseline of the name's last line, or just under it.
+                    x: parent.likelyInline ? nameLayout.lastLineEnd + 10 : 0
+                    y: parent.likelyInline
+                       ? nameText.y + nameText.height - nameMetrics.descent - likelyMetrics.ascent
+                       : nameText.y + nameText.height + 2
+                    view: screen.likely
+                    font.family: theme.fontFamily
+                    font.pixelSize: 18
+                    font.italic: true
+                    color: theme.secondaryText
+                }
+                FontMetrics { id: likelyMetrics; font: likelyText.font }
                 Rectangle {
                     id: speaker
                     anchors.right: parent.right
@@ -115,6 +152,56 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: screen.nameLabel.tap()
+                }
+            }
+
+            // How sure the models are of the name.
+            Item {
+                x: 20
+                width: parent.width - 40
+                visible: !screen.sureBar.hidden
+                height: visible ? 28 : 0
+                Text {
+                    id: sureCaption
+                    anchors.left: parent.left
+                    anchors.verticalCenter: sureTrack.verticalCenter
+                    text: "how sure"
+                    textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    font.family: theme.fontFamily
+                    font.pixelSize: 13
+                    color: theme.secondaryText
+                }
+                Rectangle {
+                    id: sureTrack
+                    readonly property real progress: screen.sureBar.progress !== undefined
+                                                     ? screen.sureBar.progress : 0
+                    anchors.left: sureCaption.right
+                    anchors.leftMargin: 10
+                    anchors.right: surePercent.left
+                    anchors.rightMargin: 10
+                    y: 10
+                    height: 8
+                    radius: 4
+                    color: theme.barTrack
+                    Rectangle {
+                        width: Math.round(parent.width * sureTrack.progress)
+                        height: parent.height
+                        radius: Math.min(parent.radius, width / 2)
+                        color: theme.purple
+                    }
+                }
+                WoofsyLabel {
+                    id: surePercent
+                    anchors.right: parent.right
+                    anchors.rightMargin: 56
+                    anchors.verticalCenter: sureTrack.verticalCenter
+                    view: screen.sureLabel
+                    font.family: theme.fontFamily
+                    font.pixelSize: 13
+                    font.bold: true
+                    color: theme.purple
                 }
             }
 

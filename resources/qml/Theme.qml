@@ -9,5 +9,7 @@ QtObject {
     readonly property color card: "#FFFFFF"
     readonly property color secondaryText: "#6B6480"
     readonly property color separator: "#E6E1EF"
+    // The empty part of a bar that shows a share of a whole.
+    readonly property color barTrack: "#EEEAF4"
     readonly property string fontFamily: "DejaVu Sans"
 }

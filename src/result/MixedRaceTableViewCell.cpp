@@ -1,6 +1,8 @@
 #include "MixedRaceTableViewCell.h"
 
+#include <algorithm>
 #include <charconv>
+#include <numeric>
 
 namespace {
 
@@ -11,6 +13,22 @@ std::string percentText(double confidence) {
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, confidence * 100, std::chars_format::fixed, 1);
   if (error != std::errc()) return "?";
   return std::string(buffer, end);
+}
+
+// The table's name when the breed has an entry (even an empty one), else its
+// identifier.
+std::string displayName(const Pupkin& breed, const PupkinRepository& repository) {
+  auto details = repository.details(breed.identifier);
+  return details ? details->name : breed.identifier;
+}
+
+std::string listText(const std::vector<Pupkin>& breeds, const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < breeds.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += names[i] + " (" + percentText(breeds[i].confidence) + "%)";
+  }
+  return text;
 }
 
 }  // namespace
@@ -28,12 +46,23 @@ void MixedRaceTableViewCell::loadView() {
     });
     connectOutlet("breedButton" + std::to_string(i), breedButtons[i]);
   }
+  for (std::size_t i = 0; i < breedBars.size(); ++i) {
+    breedBars[i] = std::make_shared<ProgressView>();
+    breedBars[i]->setHidden(true);
+    breedBarNameLabels[i] = std::make_shared<Label>();
+    breedBarPercentLabels[i] = std::make_shared<Label>();
+    connectOutlet("breedBar" + std::to_string(i), breedBars[i]);
+    connectOutlet("breedBarNameLabel" + std::to_string(i), breedBarNameLabels[i]);
+    connectOutlet("breedBarPercentLabel" + std::to_string(i), breedBarPercentLabels[i]);
+  }
 }
 
 void MixedRaceTableViewCell::configure(const std::vector<Pupkin>& breeds) {
   PupkinRepository repository;
-  std::string text = topBreedsText(breeds, repository);
-  if (topBreedsLabel) topBreedsLabel->setText(std::move(text));
+  std::vector<std::string> names;
+  for (const Pupkin& breed : breeds) names.push_back(displayName(breed, repository));
+  if (topBreedsLabel) topBreedsLabel->setText(listText(breeds, names));
+  showBars(breeds, names);
 
   // A page exists only for breeds the table has.
   std::size_t used = 0;
@@ -50,6 +79,23 @@ void MixedRaceTableViewCell::configure(const std::vector<Pupkin>& breeds) {
   }
 }
 
+// The text keeps the order it was given; the bars are drawn highest first
+// whatever that order, so the longest bar always leads.
+void MixedRaceTableViewCell::showBars(const std::vector<Pupkin>& breeds, const std::vector<std::string>& names) {
+  std::vector<std::size_t> order(breeds.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return breeds[a].confidence > breeds[b].confidence; });
+  for (std::size_t i = 0; i < breedBars.size(); ++i) {
+    if (!breedBars[i]) continue;
+    bool shown = i < order.size();
+    breedBars[i]->setHidden(!shown);
+    breedBars[i]->setProgress(shown ? breeds[order[i]].confidence : 0);
+    breedBarNameLabels[i]->setText(shown ? names[order[i]] : "");
+    breedBarPercentLabels[i]->setText(shown ? percentageText(breeds[order[i]].confidence) : "");
+  }
+}
+
 void MixedRaceTableViewCell::breedTapped(std::size_t index) {
   if (index >= buttonBreeds_.size() || buttonBreeds_[index].empty()) return;
   auto keepAlive = shared_from_this();
@@ -58,12 +104,9 @@ void MixedRaceTableViewCell::breedTapped(std::size_t index) {
 
 std::string MixedRaceTableViewCell::topBreedsText(const std::vector<Pupkin>& breeds,
                                                   const PupkinRepository& repository) {
-  std::string text;
-  for (const Pupkin& breed : breeds) {
-    auto details = repository.details(breed.identifier);
-    const std::string& name = details ? details->name : breed.identifier;
-    if (&breed != &breeds.front()) text += ", ";
-    text += name + " (" + percentText(breed.confidence) + "%)";
-  }
-  return text;
+  std::vector<std::string> names;
+  for (const Pupkin& breed : breeds) names.push_back(displayName(breed, repository));
+  return listText(breeds, names);
 }
+
+std::string MixedRaceTableViewCell::percentageText(double confidence) { return percentText(confidence) + "%"; }

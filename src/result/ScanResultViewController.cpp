@@ -31,6 +31,12 @@ void ScanResultViewController::loadView() {
   tableView = std::make_shared<TableView>(TableViewStyle::insetGrouped);
   connectOutlet("imageView", imageView);
   connectOutlet("breedNameLabel", breedNameLabel);
+  likelyLabel = std::make_shared<Label>();
+  confidenceBar = std::make_shared<ProgressView>();
+  confidenceLabel = std::make_shared<Label>();
+  connectOutlet("likelyLabel", likelyLabel);
+  connectOutlet("confidenceBar", confidenceBar);
+  connectOutlet("confidenceLabel", confidenceLabel);
   connectOutlet("tableView", tableView);
   notRightButton = std::make_shared<Button>();
   notRightButton->setTitle("Not right?");
@@ -84,6 +90,7 @@ void ScanResultViewController::setupViews() {
   } else {
     breedNameLabel->setText(details ? details->name : "");
   }
+  showConfidence();
 
   breedNameLabel->addTapGestureRecognizer([weak = weakSelf()] {
     if (auto self = weak.lock()) self->speakName();
@@ -103,6 +110,25 @@ void ScanResultViewController::setupViews() {
 
 bool ScanResultViewController::isConfident() const {
   return scanResult.isSingleBreed();
+}
+
+bool ScanResultViewController::isOnlyLikely() const {
+  auto top = scanResult.topBreed();
+  return isConfident() && top && top->confidence <= sureThreshold;
+}
+
+// A mix shows its confidences in its row. A confident breed the table cannot
+// name gets neither bar nor "likely": they would qualify a name that is not
+// there.
+void ScanResultViewController::showConfidence() {
+  auto top = scanResult.topBreed();
+  bool named = isConfident() && top && !breedNameLabel->text().empty();
+  likelyLabel->setText(kLikelyText);
+  likelyLabel->setHidden(!named || !isOnlyLikely());
+  confidenceBar->setHidden(!named);
+  confidenceBar->setProgress(named ? top->confidence : 0);
+  confidenceLabel->setHidden(!named);
+  confidenceLabel->setText(named ? MixedRaceTableViewCell::percentageText(top->confidence) : "");
 }
 
 bool ScanResultViewController::isModelUsable() const {

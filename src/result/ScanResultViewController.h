@@ -49,6 +49,9 @@ class ScanResultViewController : public ViewController,
   static constexpr double singleBreedThreshold = ScanResult::kSingleBreedThreshold;
   static constexpr const char* kTitle = "Scan Result";
   static constexpr const char* kMixedBreedName = ScanResult::kMixedBreedName;
+  // A named breed at or below this confidence is only likely: the name says so.
+  static constexpr double sureThreshold = 0.8;
+  static constexpr const char* kLikelyText = "likely";
   static constexpr const char* kSharedFileName = "scan.jpg";
   static constexpr double kJPEGQuality = 1.0;
   static constexpr const char* kSpeechLanguage = "en-US";
@@ -62,6 +65,12 @@ class ScanResultViewController : public ViewController,
 
   std::shared_ptr<ImageView> imageView;
   std::shared_ptr<Label> breedNameLabel;
+  // After the name, quietly, while the named breed is not sure.
+  std::shared_ptr<Label> likelyLabel;
+  // Under the name of a named breed: how sure the models are, as a bar and as
+  // a percentage. Hidden for a mix and for a breed without a name.
+  std::shared_ptr<ProgressView> confidenceBar;
+  std::shared_ptr<Label> confidenceLabel;
   std::shared_ptr<TableView> tableView;
   // Shown only for a result kept in the history.
   std::shared_ptr<Button> notRightButton;
@@ -114,6 +123,8 @@ class ScanResultViewController : public ViewController,
 
   // The top candidate is above the threshold.
   bool isConfident() const;
+  // Confident, but not above sureThreshold.
+  bool isOnlyLikely() const;
   // A language model is built in and reports itself available.
   bool isModelUsable() const;
   // The profile shown, if any.
@@ -125,6 +136,7 @@ class ScanResultViewController : public ViewController,
  private:
   void setupTableView();
   void setupViews();
+  void showConfidence();
   void generateFacts();
   void handleGeneratedFacts(std::optional<DogFacts> facts);
   void showInsightsError();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <cstdlib>
 
 #include "AIModelTableViewCell.h"
@@ -9,6 +14,7 @@
 #include "Application.h"
 #include "FrontEnd.h"
 #include "GalleryViewController.h"
+#include "Inspector.h"
 #include "LLMManager.h"
 #include "NavigationController.h"
 #include "QtTestApplication.h"
@@ -23,6 +29,8 @@ namespace {
 
 const std::string kShared = WOOFSY_SHARED_DIR;
 const std::string kBeagle = kShared + "/photos/dogs/beagle/n02088364_beagle.JPEG";
+// 70.6 % sure with one view, 76.3 % with three.
+const std::string kBorderCollie = kShared + "/photos/dogs/border_collie/n02106166_Border_collie.JPEG";
 const std::string kMixed = kShared + "/photos/dogs/unknown_breed/coral_pets.jpg";
 const std::string kNoDog = kShared + "/photos/other/coral_bird.bmp";
 
@@ -34,9 +42,11 @@ class ResultOnScreen : public ::testing::Test {
     unsetenv("WOOFSY_LLM_URL");
     forgetProcess();
     registerWoofsyClasses();
+    QAccessible::setActive(true);
   }
   ~ResultOnScreen() override {
     frontEnd.reset();
+    QAccessible::setActive(false);
     forgetProcess();
     unsetenv("WOOFSY_LLM_URL");
     unsetenv("WOOFSY_LLM_MODEL");
@@ -84,6 +94,13 @@ class ResultOnScreen : public ::testing::Test {
   }
 
   QString texts() const { return frontEnd->visibleTexts().join(" | "); }
+  // What a screen reader finds on the screen.
+  QStringList accessibleNames() const {
+    QStringList names;
+    auto tree = QJsonDocument::fromJson(Inspector::describe(frontEnd->window())).object();
+    for (const auto& element : tree["elements"].toArray()) names.append(element.toObject()["name"].toString());
+    return names;
+  }
 
   void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
   // The whole screen at once, in a window tall enough for every row.
@@ -108,10 +125,22 @@ TEST_F(ResultOnScreen, ABeaglePhotoShowsThePhotoTheNameAndTheDetailCard) {
   EXPECT_TRUE(shown.contains("Scan Result")) << texts().toStdString();
   EXPECT_TRUE(shown.contains("Beagle"));
   EXPECT_TRUE(shown.contains("About"));
+  EXPECT_TRUE(shown.contains("how sure"));
+  EXPECT_FALSE(shown.contains("likely")) << "the photo reads 81.8 %";
   EXPECT_FALSE(shown.contains("Get AI Insights")) << "no model is configured";
   ASSERT_TRUE(resultScreen()->imageView->image());
   saveScreenshot("result-confident.png");
   saveTallScreenshot("result-confident-full.png", 1500);
+}
+
+TEST_F(ResultOnScreen, ANameTheModelsAreNotSureOfIsFollowedByLikely) {
+  launchWithPhoto(kBorderCollie);
+  QStringList shown = frontEnd->visibleTexts();
+  EXPECT_TRUE(shown.contains("Border Collie")) << texts().toStdString();
+  EXPECT_TRUE(shown.contains("likely"));
+  EXPECT_TRUE(shown.contains("how sure"));
+  EXPECT_TRUE(accessibleNames().contains("Border Collie")) << "the name is read as it stands";
+  saveScreenshot("result-likely.png");
 }
 
 TEST_F(ResultOnScreen, AHardPhotoShowsMixedBreedWithFivePercentages) {
@@ -119,9 +148,13 @@ TEST_F(ResultOnScreen, AHardPhotoShowsMixedBreedWithFivePercentages) {
   QStringList shown = frontEnd->visibleTexts();
   EXPECT_TRUE(shown.contains("Mixed Breed")) << texts().toStdString();
   EXPECT_TRUE(shown.contains("Closest matches"));
+  EXPECT_FALSE(shown.contains("how sure")) << "a mix has its bars in the row";
+  // Drawn as five bars, each with its percentage ...
+  EXPECT_EQ(shown.filter(QRegularExpression("^\\d+\\.\\d%$")).size(), 5) << texts().toStdString();
+  // ... and read out as one line.
   QString list;
-  for (const auto& text : shown) {
-    if (text.contains("%)")) list = text;
+  for (const auto& name : accessibleNames()) {
+    if (name.contains("%)")) list = name;
   }
   EXPECT_EQ(list.count("%)"), 5) << list.toStdString();
   EXPECT_EQ(list.count(", "), 4);

@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include <algorithm>
+
 std::optional<Image> ImageView::image() const {
   const auto& value = property("image");
   if (auto* image = std::get_if<Image>(&value)) return *image;
@@ -12,6 +14,16 @@ void ImageView::setImage(std::optional<Image> image) {
   } else {
     setProperty("image", std::monostate{});
   }
+}
+
+double ProgressView::progress() const {
+  const auto& value = property("progress");
+  if (auto* progress = std::get_if<double>(&value)) return *progress;
+  return 0;
+}
+
+void ProgressView::setProgress(double progress) {
+  setProperty("progress", progress > 0 ? std::min(progress, 1.0) : 0.0);
 }
 
 std::string Button::title(ControlState) const { return stringProperty("title"); }

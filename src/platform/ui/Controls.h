@@ -24,6 +24,16 @@ class ImageView : public View {
   void setImage(std::optional<Image> image);
 };
 
+// A bar filled to a fraction: how far along, or how much of a whole.
+class ProgressView : public View {
+ public:
+  std::string kind() const override { return "ProgressView"; }
+  // 0 to 1.
+  double progress() const;
+  // Clamped to 0...1; not-a-number reads as 0.
+  void setProgress(double progress);
+};
+
 enum class ControlState { normal };
 
 // A button: a title and the actions its taps send while it is enabled.
