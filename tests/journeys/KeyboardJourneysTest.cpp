@@ -40,13 +40,17 @@ TEST_F(KeyboardJourney, TheScanScreensControlsHaveNamesRolesAndDescriptions) {
   const std::pair<const char*, const char*> expected[] = {
       {"Settings", "button"}, {"History", "button"}, {"Breeds", "button"}, {"Choose a photo", "button"},
       {"Scan", "button"},     {"Whistle", "button"}, {"Camera picture", "image"},
-      {"Point the camera at a dog", "text"},
   };
   for (const auto& [name, role] : expected) {
     auto element = screen.find(name, role);
     ASSERT_TRUE(element) << role << " \"" << name << "\" missing; the screen shows:\n" << screen.describe();
     EXPECT_FALSE(element->description.empty()) << name << " has no description";
   }
+  // The line that says whether a dog is in view, whichever it says now.
+  auto status = screen.find("Point the camera at a dog", "text");
+  if (!status) status = screen.find("Dog found! Tap to scan", "text");
+  ASSERT_TRUE(status) << screen.describe();
+  EXPECT_EQ(status->description, "Whether a dog is in view");
   for (const auto& element : screen.elements) {
     EXPECT_FALSE(element.name.empty()) << "a " << element.role << " without a name at " << element.x << ","
                                        << element.y;
