@@ -149,6 +149,7 @@ Item {
     }
 
     Text {
+        id: status
         anchors.top: parent.top
         anchors.topMargin: 64
         anchors.left: parent.left
@@ -160,7 +161,7 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         Accessible.description: "Whether a dog is in view"
-        onTextChanged: app.announce(this)
+        onTextChanged: app.announce(status)
         font.family: theme.fontFamily
         font.pixelSize: 16
         font.bold: true
