@@ -76,5 +76,10 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: row.caption.text !== undefined ? row.caption.text : ""
         Accessible.onPressAction: row.overlay.tap()
+        activeFocusOnTab: true
+        Keys.onSpacePressed: row.overlay.tap()
+        Keys.onReturnPressed: row.overlay.tap()
+        Keys.onEnterPressed: row.overlay.tap()
+        FocusRing {}
     }
 }

@@ -90,6 +90,11 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: view.title !== undefined ? view.title : ""
             Accessible.onPressAction: view.tap()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: view.tap()
+            Keys.onReturnPressed: view.tap()
+            Keys.onEnterPressed: view.tap()
+            FocusRing {}
             Row {
                 anchors.centerIn: parent
                 spacing: 8

@@ -47,6 +47,8 @@ Item {
                         color: theme.separator
                         clip: true
                         WoofsyImage {
+                            accessibleName: "Photo to share"
+                            accessibleDescription: "The picture the sheet passes on"
                             anchors.fill: parent
                             view: screen.controller.outlet("previewImageView")
                         }
@@ -92,6 +94,11 @@ Item {
                         Accessible.role: Accessible.Button
                         Accessible.name: choice.view.title !== undefined ? choice.view.title : ""
                         Accessible.onPressAction: choice.view.tap()
+                        activeFocusOnTab: true
+                        Keys.onSpacePressed: choice.view.tap()
+                        Keys.onReturnPressed: choice.view.tap()
+                        Keys.onEnterPressed: choice.view.tap()
+                        FocusRing {}
                         Rectangle {
                             width: parent.width
                             height: 1
@@ -160,6 +167,11 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: screen.controller.outlet("cancelButton").title
             Accessible.onPressAction: screen.controller.outlet("cancelButton").tap()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: screen.controller.outlet("cancelButton").tap()
+            Keys.onReturnPressed: screen.controller.outlet("cancelButton").tap()
+            Keys.onEnterPressed: screen.controller.outlet("cancelButton").tap()
+            FocusRing {}
             Text {
                 anchors.centerIn: parent
                 text: screen.controller.outlet("cancelButton").title

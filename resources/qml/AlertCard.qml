@@ -58,6 +58,11 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.title
                 Accessible.onPressAction: card.controller.chooseAlertAction(index)
+                activeFocusOnTab: true
+                Keys.onSpacePressed: card.controller.chooseAlertAction(index)
+                Keys.onReturnPressed: card.controller.chooseAlertAction(index)
+                Keys.onEnterPressed: card.controller.chooseAlertAction(index)
+                FocusRing {}
                 Rectangle { width: parent.width; height: 1; color: theme.separator }
                 Text {
                     anchors.centerIn: parent

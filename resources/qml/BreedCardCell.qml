@@ -99,4 +99,9 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: row.name
     Accessible.onPressAction: row.cell.select()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: row.cell.select()
+    Keys.onReturnPressed: row.cell.select()
+    Keys.onEnterPressed: row.cell.select()
+    FocusRing {}
 }

@@ -56,6 +56,11 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: text
         Accessible.onPressAction: barButton.view.tap()
+        activeFocusOnTab: true
+        Keys.onSpacePressed: barButton.view.tap()
+        Keys.onReturnPressed: barButton.view.tap()
+        Keys.onEnterPressed: barButton.view.tap()
+        FocusRing {}
         MouseArea {
             id: mouse
             anchors.fill: parent
@@ -88,6 +93,11 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: screen.titleOf(chip.view)
         Accessible.onPressAction: chip.view.tap()
+        activeFocusOnTab: true
+        Keys.onSpacePressed: chip.view.tap()
+        Keys.onReturnPressed: chip.view.tap()
+        Keys.onEnterPressed: chip.view.tap()
+        FocusRing {}
         MouseArea {
             id: chipMouse
             anchors.fill: parent
@@ -219,6 +229,11 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: screen.titleOf(screen.upButton)
                         Accessible.onPressAction: screen.upButton.tap()
+                        activeFocusOnTab: true
+                        Keys.onSpacePressed: screen.upButton.tap()
+                        Keys.onReturnPressed: screen.upButton.tap()
+                        Keys.onEnterPressed: screen.upButton.tap()
+                        FocusRing {}
                         MouseArea {
                             id: upMouse
                             anchors.fill: parent
@@ -385,6 +400,11 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: againText.text
                 Accessible.onPressAction: screen.desktopButton.tap()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: screen.desktopButton.tap()
+                Keys.onReturnPressed: screen.desktopButton.tap()
+                Keys.onEnterPressed: screen.desktopButton.tap()
+                FocusRing {}
                 MouseArea {
                     id: againMouse
                     anchors.fill: parent

@@ -33,6 +33,11 @@ Rectangle {
     Accessible.checkable: chip.view && chip.view.selected !== undefined
     Accessible.checked: chip.chosen
     Accessible.onPressAction: chip.view.tap()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: chip.view.tap()
+    Keys.onReturnPressed: chip.view.tap()
+    Keys.onEnterPressed: chip.view.tap()
+    FocusRing {}
     MouseArea {
         id: mouse
         anchors.fill: parent

@@ -40,6 +40,8 @@ Rectangle {
             }
 
             WoofsyImage {
+                accessibleName: "Photo"
+                accessibleDescription: "The scanned photo, full screen"
                 anchors.fill: parent
                 view: screen.photo
                 fillMode: Image.PreserveAspectFit
@@ -81,6 +83,11 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: "Close"
         Accessible.onPressAction: view.tap()
+        activeFocusOnTab: true
+        Keys.onSpacePressed: view.tap()
+        Keys.onReturnPressed: view.tap()
+        Keys.onEnterPressed: view.tap()
+        FocusRing {}
         Icon {
             anchors.fill: parent
             anchors.margins: 13

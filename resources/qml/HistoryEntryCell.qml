@@ -116,6 +116,11 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: "Delete " + (row.nameView.text !== undefined ? row.nameView.text : "")
             Accessible.onPressAction: row.deleteView.tap()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: row.deleteView.tap()
+            Keys.onReturnPressed: row.deleteView.tap()
+            Keys.onEnterPressed: row.deleteView.tap()
+            FocusRing {}
             MouseArea {
                 id: trashMouse
                 anchors.fill: parent
@@ -126,4 +131,9 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: row.nameView.text !== undefined ? row.nameView.text : ""
     Accessible.onPressAction: row.cell.select()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: row.cell.select()
+    Keys.onReturnPressed: row.cell.select()
+    Keys.onEnterPressed: row.cell.select()
+    FocusRing {}
 }

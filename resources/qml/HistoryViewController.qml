@@ -48,6 +48,11 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.onPressAction: screen.clearButton.tap()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: screen.clearButton.tap()
+                Keys.onReturnPressed: screen.clearButton.tap()
+                Keys.onEnterPressed: screen.clearButton.tap()
+                FocusRing {}
                 MouseArea {
                     id: clearMouse
                     anchors.fill: parent

@@ -26,6 +26,11 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: text
         Accessible.onPressAction: if (barButton.enabledNow) barButton.view.tap()
+        activeFocusOnTab: true
+        Keys.onSpacePressed: if (barButton.enabledNow) barButton.view.tap()
+        Keys.onReturnPressed: if (barButton.enabledNow) barButton.view.tap()
+        Keys.onEnterPressed: if (barButton.enabledNow) barButton.view.tap()
+        FocusRing {}
         MouseArea {
             id: mouse
             anchors.fill: parent

@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Window
 
-// The app's window: the root screen and whatever is presented over it.
+// The app's window: the root screen and whatever is presented over it. Keys
+// go to the focused control first; what it leaves goes to the screens at the
+// front, which decide what a key means. Only the front screen takes part in
+// Tab's round, as only it can be tapped.
 Window {
     id: window
     width: 390
@@ -12,17 +15,32 @@ Window {
     title: "Woofsy"
     color: "black"
 
-    ScreenHost {
+    FocusScope {
+        id: keys
         anchors.fill: parent
-        controller: app.root
-    }
+        focus: true
+        Keys.onPressed: (event) => {
+            event.accepted = app.keyPressed(event.key, event.modifiers, window.activeFocusItem)
+        }
 
-    Repeater {
-        model: app.modals
-        delegate: ModalHost {
-            required property var modelData
+        ScreenHost {
             anchors.fill: parent
-            controller: modelData
+            enabled: app.modals.length === 0
+            controller: app.root
+        }
+
+        Repeater {
+            model: app.modals
+            delegate: ModalHost {
+                required property var modelData
+                required property int index
+                anchors.fill: parent
+                enabled: index === app.modals.length - 1
+                controller: modelData
+            }
         }
     }
+
+    // A focused control that goes away leaves the keys with the window.
+    onActiveFocusItemChanged: if (activeFocusItem === null || activeFocusItem === contentItem) keys.forceActiveFocus()
 }

@@ -122,6 +122,11 @@ Item {
                     Accessible.name: chip.title
                     Accessible.description: "Opens the breed's page"
                     Accessible.onPressAction: chip.view.tap()
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: chip.view.tap()
+                    Keys.onReturnPressed: chip.view.tap()
+                    Keys.onEnterPressed: chip.view.tap()
+                    FocusRing {}
                     MouseArea {
                         id: chipMouse
                         anchors.fill: parent

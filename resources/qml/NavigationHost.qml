@@ -10,17 +10,10 @@ Item {
     readonly property var topScreen: stack.length > 0 ? stack[stack.length - 1] : null
     readonly property bool barVisible: controller && !controller.barHidden
 
-    ScreenHost {
-        id: content
-        anchors.fill: parent
-        anchors.topMargin: navigation.barVisible ? bar.height : 0
-        controller: navigation.topScreen
-        onControllerChanged: pushAnimation.restart()
-        NumberAnimation on x { id: pushAnimation; from: 40; to: 0; duration: 350; easing.type: Easing.OutCubic }
-    }
-
+    // Before the screen, so Tab meets Back first; drawn over it.
     Rectangle {
         id: bar
+        z: 1
         visible: navigation.barVisible
         width: parent.width
         height: 56
@@ -54,7 +47,13 @@ Item {
             text: "‹ Back"
             Accessible.role: Accessible.Button
             Accessible.name: "Back"
+            Accessible.description: "Goes back to the screen before (Esc)"
             Accessible.onPressAction: navigation.controller.popViewController()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: navigation.controller.popViewController()
+            Keys.onReturnPressed: navigation.controller.popViewController()
+            Keys.onEnterPressed: navigation.controller.popViewController()
+            FocusRing {}
             font.family: theme.fontFamily
             font.pixelSize: 17
             color: theme.purple
@@ -71,7 +70,13 @@ Item {
             color: theme.purple
             Accessible.role: Accessible.Button
             Accessible.name: "Share"
+            Accessible.description: "Saves, copies or opens the photo"
             Accessible.onPressAction: navigation.topScreen.rightBarButtonTapped()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: navigation.topScreen.rightBarButtonTapped()
+            Keys.onReturnPressed: navigation.topScreen.rightBarButtonTapped()
+            Keys.onEnterPressed: navigation.topScreen.rightBarButtonTapped()
+            FocusRing {}
             width: 26
             height: 26
             anchors.right: parent.right
@@ -83,5 +88,14 @@ Item {
                 onClicked: navigation.topScreen.rightBarButtonTapped()
             }
         }
+    }
+
+    ScreenHost {
+        id: content
+        anchors.fill: parent
+        anchors.topMargin: navigation.barVisible ? bar.height : 0
+        controller: navigation.topScreen
+        onControllerChanged: pushAnimation.restart()
+        NumberAnimation on x { id: pushAnimation; from: 40; to: 0; duration: 350; easing.type: Easing.OutCubic }
     }
 }

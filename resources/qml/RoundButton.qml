@@ -6,10 +6,17 @@ Rectangle {
     property string icon
     // What a screen reader says for the button; the icon alone says nothing.
     property string accessibleName
+    property string accessibleDescription
     signal tapped()
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
     Accessible.onPressAction: button.tapped()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: button.tapped()
+    Keys.onReturnPressed: button.tapped()
+    Keys.onEnterPressed: button.tapped()
+    FocusRing {}
     width: 52
     height: 52
     radius: 26

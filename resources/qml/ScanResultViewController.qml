@@ -76,6 +76,11 @@ Rectangle {
                 Accessible.name: "Photo"
                 Accessible.description: "Opens the photo full screen"
                 Accessible.onPressAction: screen.photo.tap()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: screen.photo.tap()
+                Keys.onReturnPressed: screen.photo.tap()
+                Keys.onEnterPressed: screen.photo.tap()
+                FocusRing { cornerRadius: 26 }
             }
 
             Item { width: 1; height: 18 }
@@ -140,7 +145,13 @@ Rectangle {
                     color: "#1F4B2A8C"
                     Accessible.role: Accessible.Button
                     Accessible.name: "Say the name"
+                    Accessible.description: "Says the breed's name aloud"
                     Accessible.onPressAction: screen.nameLabel.tap()
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: screen.nameLabel.tap()
+                    Keys.onReturnPressed: screen.nameLabel.tap()
+                    Keys.onEnterPressed: screen.nameLabel.tap()
+                    FocusRing {}
                     Icon {
                         anchors.centerIn: parent
                         width: 24
@@ -247,7 +258,13 @@ Rectangle {
                         opacity: notRightMouse.pressed ? 0.6 : 1
                         Accessible.role: Accessible.Button
                         Accessible.name: text
+                        Accessible.description: "Tells the breed it really is"
                         Accessible.onPressAction: screen.notRight.tap()
+                        activeFocusOnTab: true
+                        Keys.onSpacePressed: screen.notRight.tap()
+                        Keys.onReturnPressed: screen.notRight.tap()
+                        Keys.onEnterPressed: screen.notRight.tap()
+                        FocusRing {}
                         MouseArea {
                             id: notRightMouse
                             anchors.fill: parent

@@ -19,6 +19,9 @@ Item {
         id: preview
         anchors.fill: parent
         view: screen.controller.outlet("videoPreviewView")
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "Camera picture"
+        Accessible.description: hasPicture ? "What the camera sees" : "No camera picture yet"
     }
 
     Text {
@@ -136,6 +139,7 @@ Item {
                 text: "Dog found"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.description: "A dog is in the frame"
                 font.family: theme.fontFamily
                 font.pixelSize: 15
                 font.bold: true
@@ -145,6 +149,7 @@ Item {
     }
 
     Text {
+        id: status
         anchors.top: parent.top
         anchors.topMargin: 64
         anchors.left: parent.left
@@ -155,6 +160,8 @@ Item {
         text: indicator.view.hidden ? "Point the camera at a dog" : "Dog found! Tap to scan"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        Accessible.description: "Whether a dog is in view"
+        onTextChanged: app.announce(status)
         font.family: theme.fontFamily
         font.pixelSize: 16
         font.bold: true
@@ -171,6 +178,7 @@ Item {
         anchors.topMargin: 52
         icon: "gear"
         accessibleName: "Settings"
+        accessibleDescription: "Opens the settings (Ctrl+,)"
         onTapped: screen.controller.sendAction("settingsTapped")
     }
     Column {
@@ -181,11 +189,13 @@ Item {
         RoundButton {
             icon: "history"
             accessibleName: "History"
+            accessibleDescription: "Shows the dogs scanned before (Ctrl+H)"
             onTapped: screen.controller.sendAction("historyTapped")
         }
         RoundButton {
             icon: "breeds"
             accessibleName: "Breeds"
+            accessibleDescription: "Browses every breed (Ctrl+B)"
             onTapped: screen.controller.sendAction("breedsTapped")
         }
     }
@@ -200,6 +210,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             icon: "photos"
             accessibleName: "Choose a photo"
+            accessibleDescription: "Finds the breed of a dog on a photo (Ctrl+O)"
             onTapped: screen.controller.sendAction("fromPhotosTapped")
         }
         Rectangle {
@@ -211,7 +222,13 @@ Item {
             border.color: "white"
             Accessible.role: Accessible.Button
             Accessible.name: "Scan"
+            Accessible.description: "Finds the breed of the dog in view (Space)"
             Accessible.onPressAction: screen.controller.sendAction("scanTapped")
+            activeFocusOnTab: true
+            Keys.onSpacePressed: screen.controller.sendAction("scanTapped")
+            Keys.onReturnPressed: screen.controller.sendAction("scanTapped")
+            Keys.onEnterPressed: screen.controller.sendAction("scanTapped")
+            FocusRing { inset: 6 }
             Rectangle {
                 anchors.centerIn: parent
                 width: 66
@@ -233,6 +250,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             icon: "whistle"
             accessibleName: "Whistle"
+            accessibleDescription: "Whistles to catch the dog's attention (Ctrl+W)"
             onTapped: screen.controller.sendAction("whistleTapped")
         }
     }

@@ -65,6 +65,11 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: "Clear search"
         Accessible.onPressAction: input.text = ""
+        activeFocusOnTab: true
+        Keys.onSpacePressed: input.text = ""
+        Keys.onReturnPressed: input.text = ""
+        Keys.onEnterPressed: input.text = ""
+        FocusRing {}
         MouseArea {
             anchors.fill: parent
             anchors.margins: -10

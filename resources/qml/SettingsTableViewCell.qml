@@ -23,6 +23,11 @@ Rectangle {
     Accessible.role: row.hasSwitch ? Accessible.ListItem : Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: if (row.view.selectionStyle !== "none") row.cell.select()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: if (row.view.selectionStyle !== "none") row.cell.select()
+    Keys.onReturnPressed: if (row.view.selectionStyle !== "none") row.cell.select()
+    Keys.onEnterPressed: if (row.view.selectionStyle !== "none") row.cell.select()
+    FocusRing {}
     Rectangle {
         id: badge
         x: 14

@@ -44,6 +44,11 @@ Rectangle {
                 Accessible.role: Accessible.Link
                 Accessible.name: text
                 Accessible.onPressAction: screen.seeMore.tap()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: screen.seeMore.tap()
+                Keys.onReturnPressed: screen.seeMore.tap()
+                Keys.onEnterPressed: screen.seeMore.tap()
+                FocusRing {}
                 MouseArea {
                     id: linkMouse
                     anchors.fill: parent

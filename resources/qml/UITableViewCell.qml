@@ -57,4 +57,9 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: row.cell.outlet("textLabel").text !== undefined ? row.cell.outlet("textLabel").text : ""
     Accessible.onPressAction: if (row.view.selectionStyle !== "none") row.cell.select()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: if (row.view.selectionStyle !== "none") row.cell.select()
+    Keys.onReturnPressed: if (row.view.selectionStyle !== "none") row.cell.select()
+    Keys.onEnterPressed: if (row.view.selectionStyle !== "none") row.cell.select()
+    FocusRing {}
 }

@@ -13,6 +13,11 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: title.text
     Accessible.onPressAction: if (button.enabled) button.view.tap()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: if (button.enabled) button.view.tap()
+    Keys.onReturnPressed: if (button.enabled) button.view.tap()
+    Keys.onEnterPressed: if (button.enabled) button.view.tap()
+    FocusRing {}
 
     Text {
         id: ghost

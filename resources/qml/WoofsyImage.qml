@@ -1,12 +1,19 @@
 import QtQuick
 
-// An ImageView view, dissolving into a new picture.
+// An ImageView view, dissolving into a new picture. A picture without an
+// accessible name is decoration, left out for screen readers.
 Item {
     id: imageView
     property var view
     property int fillMode: Image.PreserveAspectCrop
+    property string accessibleName
+    property string accessibleDescription
     visible: view ? !view.hidden : true
     clip: true
+    Accessible.role: Accessible.Graphic
+    Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
+    Accessible.ignored: accessibleName === ""
 
     Image {
         id: ghost

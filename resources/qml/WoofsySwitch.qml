@@ -23,6 +23,11 @@ Rectangle {
     Accessible.checked: toggle.on
     Accessible.onToggleAction: toggle.view.toggle(!toggle.on)
     Accessible.onPressAction: toggle.view.toggle(!toggle.on)
+    activeFocusOnTab: true
+    Keys.onSpacePressed: toggle.view.toggle(!toggle.on)
+    Keys.onReturnPressed: toggle.view.toggle(!toggle.on)
+    Keys.onEnterPressed: toggle.view.toggle(!toggle.on)
+    FocusRing {}
     Behavior on color { enabled: toggle.animate; ColorAnimation { duration: 200 } }
 
     Rectangle {

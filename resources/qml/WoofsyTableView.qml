@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 
 // A TableView view: its sections and rows, scrolling, each row drawn by the
 // layout of its class (<CellClass>.qml, given the row as `cell`), as tall as
@@ -26,6 +27,19 @@ Flickable {
     visible: view ? !view.hidden : true
     clip: true
     contentWidth: width
+
+    // Scrolls the control Tab moved to into view.
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: {
+        var inside = false
+        for (var item = focusedItem; item && !inside; item = item.parent) inside = item === content
+        if (!inside) return
+        var area = focusedItem.mapToItem(content, 0, 0, focusedItem.width, focusedItem.height)
+        if (area.y < contentY)
+            contentY = Math.max(0, area.y - 12)
+        else if (area.y + area.height > contentY + height)
+            contentY = Math.max(0, Math.min(contentHeight - height, area.y + area.height - height + 12))
+    }
     contentHeight: content.height
     boundsBehavior: Flickable.StopAtBounds
 

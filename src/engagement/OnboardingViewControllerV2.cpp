@@ -86,3 +86,12 @@ void OnboardingViewControllerV2::showCurrentPage() {
     if (auto self = weakSelf.lock()) self->continueButton->setTitle(title, ControlState::normal);
   });
 }
+
+std::vector<KeyCommand> OnboardingViewControllerV2::keyCommands() {
+  // Only while the button can be pressed: the last page's press finishes once.
+  auto next = [weak = weak_from_this()] {
+    auto self = std::static_pointer_cast<OnboardingViewControllerV2>(weak.lock());
+    if (self && self->continueButton->isEnabled()) self->continueTapped();
+  };
+  return {{KeyInput::space, kKeyModifierNone, "Continue", next}, {KeyInput::enter, kKeyModifierNone, "Continue", next}};
+}

@@ -45,6 +45,8 @@ class OnboardingViewControllerV2 : public ViewController {
   StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::lightContent; }
 
   void continueTapped();
+  // Space and Enter move on, like the button.
+  std::vector<KeyCommand> keyCommands() override;
 
  protected:
   void loadView() override;

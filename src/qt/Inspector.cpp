@@ -37,7 +37,11 @@ void collect(QAccessibleInterface* node, QJsonArray& elements, int depth) {
   QString name = node->text(QAccessible::Name);
   QAccessible::Role role = node->role();
   if (qEnvironmentVariableIsSet("WOOFSY_INSPECT_DEBUG")) std::cerr << depth << " " << int(role) << " " << name.toStdString() << " children " << node->childCount() << "\n";
-  if (!name.isEmpty() || role == QAccessible::EditableText) {
+  // Controls show even without a name: a button a screen reader can only
+  // call "button" is a fault a test must be able to see.
+  bool control = role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::EditableText ||
+                 role == QAccessible::Link || role == QAccessible::ListItem;
+  if (!name.isEmpty() || control) {
     QRect rect = node->rect();
     QJsonObject element{{"role", roleName(role)},
                         {"name", name},

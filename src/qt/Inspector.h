@@ -10,7 +10,8 @@ class QQuickWindow;
 // Lets a test driver outside the process see the window as a screen reader
 // does. Listens on the local socket named by WOOFSY_INSPECT_SOCKET (nothing
 // happens without it); one request a line, one JSON answer a line:
-//   tree              every visible accessible element: role, name, screen
+//   tree              every visible accessible element that has a name, and
+//                     every control: role, name, description, screen
 //                     rectangle, states; what is on screen, and where to click
 //   screenshot FILE   a PNG of the window
 // GUI thread; lives as long as the front end.

@@ -1,11 +1,54 @@
 #include "Renderer.h"
 
+#include <QAccessible>
 #include <QTimer>
+#include <cctype>
+#include <optional>
+#include <string>
 
 #include "Application.h"
 #include "ControllerProxy.h"
+#include "KeyCommand.h"
 #include "NavigationController.h"
 #include "Window.h"
+
+namespace {
+
+// The key as KeyCommand names it; none for keys no screen answers (a bare
+// modifier, say).
+std::optional<std::string> keyInput(int key) {
+  switch (key) {
+    case Qt::Key_Space: return KeyInput::space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyInput::enter;
+    case Qt::Key_Escape: return KeyInput::escape;
+    case Qt::Key_Left: return KeyInput::leftArrow;
+    case Qt::Key_Right: return KeyInput::rightArrow;
+    case Qt::Key_Up: return KeyInput::upArrow;
+    case Qt::Key_Down: return KeyInput::downArrow;
+    case Qt::Key_Backspace: return KeyInput::backspace;
+    case Qt::Key_Delete: return KeyInput::deleteKey;
+    case Qt::Key_Home: return KeyInput::home;
+    case Qt::Key_End: return KeyInput::end;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return KeyInput::tab;
+    case Qt::Key_F1: return KeyInput::f1;
+    default: break;
+  }
+  // Qt names printable keys by their character, letters in upper case.
+  if (key > Qt::Key_Space && key < 0x7f) return std::string(1, static_cast<char>(std::tolower(key)));
+  return std::nullopt;
+}
+
+unsigned keyModifiers(int modifiers) {
+  unsigned flags = kKeyModifierNone;
+  if (modifiers & Qt::ControlModifier) flags |= kKeyModifierControl;
+  if (modifiers & Qt::AltModifier) flags |= kKeyModifierAlternate;
+  if (modifiers & Qt::ShiftModifier) flags |= kKeyModifierShift;
+  return flags;
+}
+
+}  // namespace
 
 Renderer::Renderer(QDir layouts, PixelBufferImageProvider* images, QObject* parent)
     : QObject(parent), layouts_(std::move(layouts)), images_(images) {}
@@ -37,6 +80,22 @@ void Renderer::watchWindow(const std::shared_ptr<Window>& window) {
   }
   emit rootChanged();
   emit modalsChanged();
+}
+
+bool Renderer::keyPressed(int key, int modifiers, QObject* focusItem) {
+  auto window = window_.lock();
+  auto input = keyInput(key);
+  if (!window || !input) return false;
+  bool textField = focusItem && (focusItem->inherits("QQuickTextInput") || focusItem->inherits("QQuickTextEdit"));
+  return KeyCommandRouter::handleKey(window->rootViewController(), *input, keyModifiers(modifiers), textField);
+}
+
+void Renderer::announce(QObject* item) {
+  if (!item || !QAccessible::isActive()) return;
+  QAccessibleEvent changed(item, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
+  QAccessibleEvent alert(item, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
 }
 
 QObject* Renderer::root() {

@@ -34,6 +34,15 @@ class Renderer : public QObject {
   // Follows the application's key window from now on.
   void attach();
 
+  // A key nothing on screen took (Qt::Key, Qt::KeyboardModifiers), with the
+  // item that has the keyboard focus: the screens at the front decide what
+  // it does. True when one did something with it.
+  Q_INVOKABLE bool keyPressed(int key, int modifiers, QObject* focusItem);
+  // Tells screen readers that `item` has something new to say (its
+  // accessible name), as an alert they speak even when the focus is
+  // elsewhere: a dog coming into view, say.
+  Q_INVOKABLE void announce(QObject* item);
+
  signals:
   void rootChanged();
   void modalsChanged();

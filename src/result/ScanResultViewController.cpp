@@ -48,6 +48,8 @@ void ScanResultViewController::loadView() {
   connectAction("sharePhoto", &ScanResultViewController::sharePhoto);
   connectAction("speakName", &ScanResultViewController::speakName);
   connectAction("showPhoto", &ScanResultViewController::showPhoto);
+  connectAction("savePhoto", &ScanResultViewController::savePhoto);
+  connectAction("copyPhoto", &ScanResultViewController::copyPhoto);
 }
 
 void ScanResultViewController::viewDidLoad() {
@@ -332,4 +334,28 @@ void ScanResultViewController::didTapBreed(const std::string& identifier) {
   if (auto navigation = navigationController()) {
     navigation->pushViewController(std::make_shared<BreedPageViewController>(identifier), true);
   }
+}
+
+void ScanResultViewController::savePhoto() {
+  if (presentedViewController()) return;
+  sharePhoto();
+  if (auto sheet = std::dynamic_pointer_cast<ActivityViewController>(presentedViewController())) {
+    sheet->chooseSaveDestination();
+  }
+}
+
+void ScanResultViewController::copyPhoto() {
+  if (presentedViewController()) return;
+  sharePhoto();
+  if (auto sheet = std::dynamic_pointer_cast<ActivityViewController>(presentedViewController())) sheet->copyImage();
+}
+
+std::vector<KeyCommand> ScanResultViewController::keyCommands() {
+  auto run = [weak = weakSelf()](void (ScanResultViewController::*action)()) {
+    return [weak, action] {
+      if (auto self = weak.lock()) (self.get()->*action)();
+    };
+  };
+  return {{"s", kKeyModifierControl, "Save the photo", run(&ScanResultViewController::savePhoto)},
+          {"c", kKeyModifierControl, "Copy the photo", run(&ScanResultViewController::copyPhoto)}};
 }

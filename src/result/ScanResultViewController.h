@@ -104,6 +104,13 @@ class ScanResultViewController : public ViewController,
   void speakName();
   void showPhoto();
   void notRightTapped();
+  // The share sheet's "Save As…" and "Copy Image", without the sheet's
+  // buttons: the sheet opens and goes on to the one asked for.
+  void savePhoto();
+  void copyPhoto();
+
+  // Ctrl+S saves the photo, Ctrl+C copies it.
+  std::vector<KeyCommand> keyCommands() override;
 
   // The table's rows.
   int numberOfRowsInSection(TableView& tableView, int section) override;

@@ -378,3 +378,18 @@ void ScanViewController::breedBrowserDidChoose(BreedBrowserViewController&, cons
   if (!navigation || !choice.identifier) return;
   navigation->pushViewController(std::make_shared<BreedPageViewController>(*choice.identifier), true);
 }
+
+std::vector<KeyCommand> ScanViewController::keyCommands() {
+  auto run = [weak = weakSelf()](void (ScanViewController::*action)()) {
+    return [weak, action] {
+      if (auto self = weak.lock()) (self.get()->*action)();
+    };
+  };
+  return {{"o", kKeyModifierControl, "Choose a photo", run(&ScanViewController::fromPhotosTapped)},
+          {KeyInput::space, kKeyModifierNone, "Scan", run(&ScanViewController::scanTapped)},
+          {KeyInput::enter, kKeyModifierNone, "Scan", run(&ScanViewController::scanTapped)},
+          {",", kKeyModifierControl, "Settings", run(&ScanViewController::settingsTapped)},
+          {"h", kKeyModifierControl, "History", run(&ScanViewController::historyTapped)},
+          {"b", kKeyModifierControl, "Breeds", run(&ScanViewController::breedsTapped)},
+          {"w", kKeyModifierControl, "Whistle", run(&ScanViewController::whistleTapped)}};
+}

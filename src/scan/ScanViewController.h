@@ -92,6 +92,10 @@ class ScanViewController : public ViewController,
   void historyTapped();
   void breedsTapped();
 
+  // Ctrl+O a photo, Space or Enter a scan, Ctrl+, the settings, Ctrl+H the
+  // history, Ctrl+B the breeds, Ctrl+W a whistle.
+  std::vector<KeyCommand> keyCommands() override;
+
   // VideoSessionDelegate, capture queue.
   void sceneStabilityUpdated(bool isStable) override;
   void frameCaptured(std::shared_ptr<PixelBuffer> pixelBuffer, MediaTime timestamp) override;

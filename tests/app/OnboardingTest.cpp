@@ -73,6 +73,14 @@ TEST_F(Onboarding, WalksThroughThreePagesAndHandsOverOnceWithTheButtonAlreadyDis
   EXPECT_EQ(screen->feedbackGenerator.prepareCount(), 1);
 }
 
+TEST_F(Onboarding, SpaceAndEnterMoveOnLikeTheButtonAndFinishOnlyOnce) {
+  appear();
+  const std::string keys[] = {KeyInput::space, KeyInput::enter, KeyInput::space, KeyInput::enter};
+  for (const auto& key : keys) KeyCommandRouter::handleKey(screen, key, kKeyModifierNone, false);
+  EXPECT_EQ(screen->currentPage, 3);
+  EXPECT_EQ(delegate->calls, 1) << "a key after the last page finishes nothing again";
+}
+
 TEST_F(Onboarding, EveryPageChangeIsAPointThreeSecondCrossDissolveOfTheFourViews) {
   appear();
   screen->continueButton->sendActions();

@@ -54,6 +54,13 @@ std::optional<Element> Screen::find(const std::string& name, const std::string& 
   return std::nullopt;
 }
 
+std::optional<Element> Screen::focused() const {
+  for (const auto& element : elements) {
+    if (element.focused) return element;
+  }
+  return std::nullopt;
+}
+
 std::string Screen::describe() const {
   std::ostringstream text;
   for (const auto& element : elements) text << "  " << element.role << ": " << element.name << "\n";
@@ -156,6 +163,7 @@ Screen RealApp::screen() {
     element.height = item.value("height", 0);
     if (item.contains("checked")) element.checked = item["checked"].get<bool>();
     element.disabled = item.value("disabled", false);
+    element.focused = item.value("focused", false);
     if (element.role != "window") screen.elements.push_back(std::move(element));
   }
   return screen;
@@ -223,6 +231,8 @@ bool RealApp::tap(const std::string& name, const std::string& role) {
 void RealApp::typeText(const std::string& text) { xdotool({"type", "--delay", "20", text}); }
 
 void RealApp::pressKey(const std::string& keysym) { xdotool({"key", keysym}); }
+
+void RealApp::focusWindow() { xdotool({"search", "--sync", "--name", "^Woofsy$", "windowfocus", "--sync"}); }
 
 bool RealApp::screenshot(const fs::path& file) {
   fs::create_directories(file.parent_path());

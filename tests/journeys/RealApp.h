@@ -32,12 +32,15 @@ struct Element {
   int x = 0, y = 0, width = 0, height = 0;
   std::optional<bool> checked;
   bool disabled = false;
+  bool focused = false;  // has the keyboard focus
 };
 
 // What the window shows at one moment.
 struct Screen {
   std::vector<Element> elements;
   std::optional<Element> find(const std::string& name, const std::string& role = "") const;
+  // The element with the keyboard focus, if one has it.
+  std::optional<Element> focused() const;
   bool shows(const std::string& name, const std::string& role = "") const { return find(name, role).has_value(); }
   // Every element as "role: name", one a line, for failure messages.
   std::string describe() const;
@@ -79,6 +82,9 @@ class RealApp {
   bool tap(const std::string& name, const std::string& role = "");
   void typeText(const std::string& text);
   void pressKey(const std::string& keysym);  // "Return", "Escape", "ctrl+c"
+  // Gives the app's window the keyboard focus, as a desktop does for the
+  // window just opened.
+  void focusWindow();
 
   bool screenshot(const std::filesystem::path& file);
   std::string standardError() const;

@@ -8,7 +8,9 @@
 #include "AlertController.h"
 #include "BreedDetailCell.h"
 #include "GalleryViewController.h"
+#include "KeyCommand.h"
 #include "MixedRaceTableViewCell.h"
+#include "Pasteboard.h"
 #include "ResultFixture.h"
 
 namespace fs = std::filesystem;
@@ -340,6 +342,37 @@ TEST_F(SharingFlow, ThePhotoIsWrittenOfferedAndDeletedWhateverTheUserDoes) {
     EXPECT_FALSE(fs::exists(shared));
     EXPECT_EQ(fs::exists(copy), c.savedCopy);
   }
+}
+
+// Ctrl+S and Ctrl+C take the share sheet's own ways: the sheet opens with
+// the photo and goes on to "Save As…" or "Copy Image".
+TEST_F(SharingFlow, CtrlSAsksWhereToSaveAndCtrlCCopiesThePhoto) {
+  show(resultOf({{"beagle", 0.9}}));
+  const fs::path shared = FileSystem::shared().outputsURL() / "scan.jpg";
+  ASSERT_TRUE(KeyCommandRouter::handleKey(navigation, "s", kKeyModifierControl, false));
+  main->advance(0.5);
+  auto sheet = std::dynamic_pointer_cast<ActivityViewController>(screen->presentedViewController());
+  ASSERT_TRUE(sheet);
+  auto chooser = std::dynamic_pointer_cast<FileChooserViewController>(sheet->presentedViewController());
+  ASSERT_TRUE(chooser) << "the save chooser is over the sheet";
+  EXPECT_EQ(chooser->mode(), FileChooserMode::save);
+  EXPECT_EQ(chooser->suggestedName, "scan.jpg");
+  EXPECT_FALSE(KeyCommandRouter::handleKey(navigation, "s", kKeyModifierControl, false))
+      << "the chooser is in front; the result hears nothing";
+  ASSERT_TRUE(KeyCommandRouter::handleKey(navigation, KeyInput::escape, kKeyModifierNone, false));
+  main->advance(0.5);
+  EXPECT_EQ(sheet->presentedViewController(), nullptr);
+  sheet->cancel();
+  main->advance(0.5);
+
+  auto clipboard = std::make_shared<Pasteboard>();
+  Pasteboard::install(clipboard);
+  ASSERT_TRUE(KeyCommandRouter::handleKey(navigation, "c", kKeyModifierControl, false));
+  main->advance(0.5);
+  EXPECT_EQ(clipboard->imageFile(), shared);
+  EXPECT_EQ(screen->presentedViewController(), nullptr) << "the sheet closes once the photo is copied";
+  EXPECT_FALSE(fs::exists(shared));
+  Pasteboard::install(nullptr);
 }
 
 // The first sheet finishes closing after the second has opened: the second

@@ -218,3 +218,9 @@ void ActivityViewController::finish(std::optional<ActivityType> type, bool compl
     if (handler) handler(type, completed, {}, error);
   });
 }
+
+std::vector<KeyCommand> ActivityViewController::keyCommands() {
+  return {{KeyInput::escape, kKeyModifierNone, "Cancel", [weak = weak_from_this()] {
+             if (auto self = std::static_pointer_cast<ActivityViewController>(weak.lock())) self->cancel();
+           }}};
+}

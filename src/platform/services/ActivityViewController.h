@@ -86,6 +86,8 @@ class ActivityViewController : public ViewController, public FileChooserViewCont
   std::shared_ptr<Button> cancelButton;
 
   void viewDidLoad() override;
+  // Esc cancels.
+  std::vector<KeyCommand> keyCommands() override;
 
   // FileChooserViewControllerDelegate: the "Save As…" chooser.
   void fileChooserDidChoose(FileChooserViewController& chooser, const std::filesystem::path& file) override;

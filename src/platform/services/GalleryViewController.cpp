@@ -51,3 +51,9 @@ void GalleryViewController::showItem(int index) {
 }
 
 void GalleryViewController::close() { dismiss(true); }
+
+std::vector<KeyCommand> GalleryViewController::keyCommands() {
+  return {{KeyInput::escape, kKeyModifierNone, "Close", [weak = weak_from_this()] {
+             if (auto self = std::static_pointer_cast<GalleryViewController>(weak.lock())) self->close();
+           }}};
+}

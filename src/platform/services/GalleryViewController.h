@@ -63,6 +63,8 @@ class GalleryViewController : public ViewController {
 
   void viewDidLoad() override;
   void close();
+  // Esc closes, with or without a close button on screen.
+  std::vector<KeyCommand> keyCommands() override;
 
  protected:
   void loadView() override;

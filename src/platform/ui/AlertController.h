@@ -29,6 +29,10 @@ class AlertController : public ViewController {
   // The user chose the action at `index` (the renderer or a test).
   void chooseAction(std::size_t index);
 
+  // Esc chooses the cancel action (or the only one); Enter the only action.
+  // An alert with a choice to make never guesses it from Enter.
+  std::vector<KeyCommand> keyCommands() override;
+
  private:
   std::string message_;
   AlertControllerStyle preferredStyle_;

@@ -394,3 +394,9 @@ void FileChooserViewController::didSelectRowAt(TableView& table, const IndexPath
   table.deselectRow(indexPath, false);
   activateEntry(static_cast<std::size_t>(indexPath.row));
 }
+
+std::vector<KeyCommand> FileChooserViewController::keyCommands() {
+  return {{KeyInput::escape, kKeyModifierNone, "Cancel", [weak = weakSelf()] {
+             if (auto self = weak.lock()) self->cancel();
+           }}};
+}

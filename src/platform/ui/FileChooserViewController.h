@@ -109,6 +109,9 @@ class FileChooserViewController : public ViewController, public TableViewDataSou
 
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
+  // Esc cancels (the layout's fields send it themselves while they have the
+  // focus).
+  std::vector<KeyCommand> keyCommands() override;
 
   static constexpr const char* kReplaceAction = "Replace";
   static constexpr const char* kKeepAction = "Cancel";

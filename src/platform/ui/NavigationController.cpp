@@ -68,3 +68,11 @@ void NavigationController::viewWillDisappear(bool animated) {
 void NavigationController::viewDidDisappear(bool) {
   if (auto top = topViewController()) top->endAppearanceTransition();
 }
+
+std::vector<KeyCommand> NavigationController::keyCommands() {
+  if (stack_.size() < 2) return {};
+  auto back = [weak = weak_from_this()] {
+    if (auto self = std::static_pointer_cast<NavigationController>(weak.lock())) self->popViewController(true);
+  };
+  return {{KeyInput::escape, kKeyModifierNone, "Back", back}, {KeyInput::leftArrow, kKeyModifierAlternate, "Back", back}};
+}

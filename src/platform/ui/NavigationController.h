@@ -42,6 +42,9 @@ class NavigationController : public ViewController {
   // The bar's look changed (after viewDidLoad set the appearances).
   void navigationBarAppearanceDidChange() { notify("barAppearance"); }
 
+  // Esc and Alt+Left go back while there is a screen to go back to.
+  std::vector<KeyCommand> keyCommands() override;
+
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;

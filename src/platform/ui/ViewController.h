@@ -4,10 +4,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Connections.h"
 #include "Controls.h"
 #include "Graphics.h"
+#include "KeyCommand.h"
 #include "View.h"
 
 class NavigationController;
@@ -55,6 +57,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   virtual void viewDidDisappear(bool /*animated*/) {}
   virtual void viewDidLayoutSubviews() {}
   virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::defaultStyle; }
+  // The keys this screen answers while it is at the front (KeyCommandRouter),
+  // asked for at each key press.
+  virtual std::vector<KeyCommand> keyCommands() { return {}; }
 
   // Drives the lifecycle calls; containers use these.
   void beginAppearanceTransition(bool isAppearing, bool animated);

@@ -1,0 +1,26 @@
+import QtQuick
+
+// The keyboard focus, drawn around the control it is in: a pink ring with a
+// white edge inside, so it shows on the camera picture and on cream alike.
+// Follows the parent's shape; `inset` moves it out from the parent's edge.
+Rectangle {
+    property real inset: 4
+    property real cornerRadius: parent && parent.radius !== undefined ? parent.radius + inset : inset
+    Theme { id: theme }
+    anchors.fill: parent
+    anchors.margins: -inset
+    visible: parent ? parent.activeFocus : false
+    radius: cornerRadius
+    color: "transparent"
+    border.width: 3
+    border.color: theme.pink
+    z: 10
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 3
+        radius: Math.max(0, parent.radius - 3)
+        color: "transparent"
+        border.width: 1
+        border.color: "white"
+    }
+}

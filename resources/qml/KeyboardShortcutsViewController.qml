@@ -1,0 +1,199 @@
+import QtQuick
+
+// The keyboard help: the title and Done across the top, then a card for
+// each group of keys, every row what happens on the left and its keys as
+// key caps on the right.
+Rectangle {
+    id: screen
+    required property var controller
+    Theme { id: theme }
+    color: theme.cream
+    radius: 14
+
+    readonly property var tableView: controller.outlet("tableView")
+    readonly property var doneButton: controller.outlet("doneButton")
+    readonly property var sections: tableView.sections !== undefined ? tableView.sections : []
+
+    function textOf(cell, name) {
+        var label = cell.outlet(name)
+        return label && label.text !== undefined ? label.text : ""
+    }
+
+    Item {
+        id: bar
+        width: parent.width
+        height: 56
+        Text {
+            anchors.centerIn: parent
+            text: screen.controller.title
+            textFormat: Text.PlainText
+            font.family: theme.fontFamily
+            font.pixelSize: 17
+            font.bold: true
+            color: theme.ink
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            id: done
+            anchors.right: parent.right
+            anchors.rightMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            text: screen.doneButton.title !== undefined ? screen.doneButton.title : ""
+            textFormat: Text.PlainText
+            font.family: theme.fontFamily
+            font.pixelSize: 17
+            font.bold: true
+            color: theme.purple
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.description: "Closes the keyboard shortcuts (Esc)"
+            Accessible.onPressAction: screen.doneButton.tap()
+            activeFocusOnTab: true
+            Keys.onSpacePressed: screen.doneButton.tap()
+            Keys.onReturnPressed: screen.doneButton.tap()
+            Keys.onEnterPressed: screen.doneButton.tap()
+            FocusRing {}
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -10
+                onClicked: screen.doneButton.tap()
+            }
+        }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: theme.separator }
+    }
+
+    Flickable {
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 560)
+        contentHeight: groups.height + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: groups
+            y: 8
+            x: 16
+            width: parent.width - 32
+            spacing: 8
+
+            Repeater {
+                model: screen.sections
+                delegate: Column {
+                    id: group
+                    required property var modelData
+                    width: groups.width
+                    spacing: 6
+
+                    Text {
+                        x: 12
+                        topPadding: 14
+                        text: group.modelData.header.toUpperCase()
+                        textFormat: Text.PlainText
+                        font.family: theme.fontFamily
+                        font.pixelSize: 12
+                        font.letterSpacing: 0.6
+                        color: theme.secondaryText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: group.modelData.header
+                    }
+                    Rectangle {
+                        width: parent.width
+                        height: rows.height
+                        radius: 14
+                        color: theme.card
+                        Column {
+                            id: rows
+                            width: parent.width
+                            Repeater {
+                                model: group.modelData.rows
+                                delegate: Item {
+                                    id: row
+                                    required property var modelData
+                                    required property int index
+                                    readonly property string title: screen.textOf(modelData, "textLabel")
+                                    readonly property string keys: screen.textOf(modelData, "detailTextLabel")
+                                    width: rows.width
+                                    height: Math.max(48, titleText.implicitHeight + 20)
+                                    Accessible.role: Accessible.ListItem
+                                    Accessible.name: title
+                                    Accessible.description: keys
+                                    Rectangle {
+                                        visible: row.index > 0
+                                        x: 16
+                                        width: parent.width - x
+                                        height: 1
+                                        color: theme.separator
+                                    }
+                                    Text {
+                                        id: titleText
+                                        x: 16
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: parent.width - caps.width - 40
+                                        wrapMode: Text.Wrap
+                                        text: row.title
+                                        textFormat: Text.PlainText
+                                        font.family: theme.fontFamily
+                                        font.pixelSize: 15
+                                        color: theme.ink
+                                    }
+                                    Row {
+                                        id: caps
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: 14
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        spacing: 6
+                                        Repeater {
+                                            model: row.keys.split(" or ")
+                                            delegate: Row {
+                                                required property string modelData
+                                                required property int index
+                                                spacing: 6
+                                                Text {
+                                                    visible: parent.index > 0
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    text: "or"
+                                                    font.family: theme.fontFamily
+                                                    font.pixelSize: 12
+                                                    color: theme.secondaryText
+                                                }
+                                                Rectangle {
+                                                    width: cap.implicitWidth + 16
+                                                    height: 26
+                                                    radius: 7
+                                                    color: "#F4F0FA"
+                                                    border.color: theme.separator
+                                                    Rectangle {  // the key's lower edge
+                                                        anchors.bottom: parent.bottom
+                                                        x: 1
+                                                        width: parent.width - 2
+                                                        height: 3
+                                                        radius: 2
+                                                        color: "#E2DBEE"
+                                                    }
+                                                    Text {
+                                                        id: cap
+                                                        anchors.centerIn: parent
+                                                        anchors.verticalCenterOffset: -1
+                                                        text: parent.parent.modelData
+                                                        textFormat: Text.PlainText
+                                                        font.family: theme.fontFamily
+                                                        font.pixelSize: 13
+                                                        font.bold: true
+                                                        color: theme.purple
+                                                    }
+                                                }
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
