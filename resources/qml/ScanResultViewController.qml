@@ -16,6 +16,8 @@ Rectangle {
     readonly property var sureLabel: controller.outlet("confidenceLabel")
     readonly property var notRight: controller.outlet("notRightButton")
     readonly property var correction: controller.outlet("correctionLabel")
+    readonly property var heatMap: controller.outlet("heatMapView")
+    readonly property var heatMapSwitch: controller.outlet("heatMapSwitch")
 
     WoofsyTableView {
         anchors.fill: parent
@@ -44,6 +46,11 @@ Rectangle {
                     view: screen.photo
                     fillMode: Image.PreserveAspectCrop
                 }
+                WoofsyImage {  // "why this breed": photo-sized, so it lies where the photo does
+                    anchors.fill: parent
+                    view: screen.heatMap
+                    fillMode: Image.PreserveAspectCrop
+                }
                 // Rounds the photo's corners: a frame in the background colour.
                 Rectangle {
                     anchors.fill: parent
@@ -52,6 +59,54 @@ Rectangle {
                     color: "transparent"
                     border.width: 12
                     border.color: theme.cream
+                }
+                // The legend, on the photo while the heat map shows.
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 12
+                    width: legend.implicitWidth + 20
+                    height: 34
+                    radius: 17
+                    color: "#B31C1530"
+                    visible: !screen.heatMap.hidden
+                    Row {
+                        id: legend
+                        anchors.centerIn: parent
+                        spacing: 8
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: lessText.view.text + " to " + moreText.view.text + ", blue to red"
+                        WoofsyLabel {
+                            id: lessText
+                            anchors.verticalCenter: parent.verticalCenter
+                            view: screen.controller.outlet("heatMapLessLabel")
+                            font.family: theme.fontFamily
+                            font.pixelSize: 13
+                            color: "white"
+                        }
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 96
+                            height: 10
+                            radius: 5
+                            gradient: Gradient {  // the overlay's ramp
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0.0; color: "#0000FF" }
+                                GradientStop { position: 0.25; color: "#00FFFF" }
+                                GradientStop { position: 0.5; color: "#00FF00" }
+                                GradientStop { position: 0.75; color: "#FFFF00" }
+                                GradientStop { position: 1.0; color: "#FF0000" }
+                            }
+                        }
+                        WoofsyLabel {
+                            id: moreText
+                            anchors.verticalCenter: parent.verticalCenter
+                            view: screen.controller.outlet("heatMapMoreLabel")
+                            font.family: theme.fontFamily
+                            font.pixelSize: 13
+                            color: "white"
+                        }
+                    }
                 }
                 Rectangle {  // a hint that the photo opens
                     anchors.right: parent.right
@@ -83,7 +138,33 @@ Rectangle {
                 FocusRing { cornerRadius: 26 }
             }
 
-            Item { width: 1; height: 18 }
+            // "Why this breed": the switch laying the heat map over the photo.
+            Item {
+                x: 20
+                width: parent.width - 40
+                visible: !screen.heatMapSwitch.hidden
+                height: visible ? 48 : 0
+                Row {
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    WoofsySwitch {
+                        anchors.verticalCenter: parent.verticalCenter
+                        view: screen.heatMapSwitch
+                        accessibleName: heatMapTitle.view.text !== undefined ? heatMapTitle.view.text : ""
+                    }
+                    WoofsyLabel {
+                        id: heatMapTitle
+                        anchors.verticalCenter: parent.verticalCenter
+                        view: screen.controller.outlet("heatMapTitleLabel")
+                        font.family: theme.fontFamily
+                        font.pixelSize: 15
+                        font.bold: true
+                        color: theme.ink
+                    }
+                }
+            }
+            Item { width: 1; height: 6 }
             Item {
                 x: 20
                 width: parent.width - 40

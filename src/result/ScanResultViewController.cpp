@@ -45,6 +45,13 @@ void ScanResultViewController::loadView() {
   connectOutlet("correctionLabel", correctionLabel);
   connectAction("notRightTapped", &ScanResultViewController::notRightTapped, notRightButton);
   showHistoryViews();
+  auto top = scanResult.topBreed();
+  heatMap = HeatMapToggle::create(scanResult.baseImageBuffer(), top ? top->identifier : "");
+  connectOutlet("heatMapSwitch", heatMap->toggle);
+  connectOutlet("heatMapTitleLabel", heatMap->titleLabel);
+  connectOutlet("heatMapView", heatMap->overlayView);
+  connectOutlet("heatMapLessLabel", heatMap->lessLabel);
+  connectOutlet("heatMapMoreLabel", heatMap->moreLabel);
   connectAction("sharePhoto", &ScanResultViewController::sharePhoto);
   connectAction("speakName", &ScanResultViewController::speakName);
   connectAction("showPhoto", &ScanResultViewController::showPhoto);

@@ -13,6 +13,7 @@
 #include "DogFacts.h"
 #include "GalleryViewController.h"
 #include "Haptics.h"
+#include "HeatMapToggle.h"
 #include "HistoryEntry.h"
 #include "MixedRaceTableViewCellDelegate.h"
 #include "PupkinDetails.h"
@@ -76,6 +77,8 @@ class ScanResultViewController : public ViewController,
   std::shared_ptr<Button> notRightButton;
   // The user's correction, when there is one.
   std::shared_ptr<Label> correctionLabel;
+  // "Why this breed": the heat map over the photo, off on arrival.
+  std::shared_ptr<HeatMapToggle> heatMap;
 
   const ScanResult scanResult;
   std::optional<PupkinDetails> details;

@@ -94,28 +94,38 @@ TEST(ModelEngine, BothEnginesGiveTheSameAnswerWithOneThreadAndWithEveryCore) {
   }
 }
 
-TEST(ModelEngine, TheLastFeatureMapComesWithThePredictionWhenAskedFor) {
-  auto configuration = withEngine(MLEngine::onednn);
-  configuration.setInnerTensorNames({"627"});
-  auto model = MLModel::load(shipped("PupkinsModel"), configuration);
-  ASSERT_TRUE(model) << model.error().message;
-  auto plain = MLModel::load(shipped("PupkinsModel"), withEngine(MLEngine::onednn));
-  ASSERT_TRUE(plain);
+TEST(ModelEngine, TheLastFeatureMapComesWithThePredictionFromEitherEngineWhenAskedFor) {
   auto picture = stripes();
-  auto prediction = (*model)->predict(*picture);
-  ASSERT_TRUE(prediction);
-  ASSERT_EQ(prediction->innerTensors.size(), 1u);
-  const auto& features = prediction->innerTensors[0];
-  EXPECT_EQ(features.name, "627");
-  EXPECT_EQ(features.shape, (std::vector<std::int64_t>{1, 1280, 7, 7}));
-  ASSERT_EQ(features.values.size(), 1280u * 49u);
-  EXPECT_GE(*std::min_element(features.values.begin(), features.values.end()), 0.0f) << "after a clipped activation";
-  EXPECT_EQ(prediction->probabilities, (*plain)->predict(*picture)->probabilities);
+  std::vector<std::vector<float>> maps;
+  for (MLEngine engine : {MLEngine::onednn, MLEngine::opencv}) {
+    SCOPED_TRACE(engine == MLEngine::onednn ? "oneDNN" : "OpenCV DNN");
+    auto configuration = withEngine(engine);
+    configuration.setInnerTensorNames({"627"});
+    auto model = MLModel::load(shipped("PupkinsModel"), configuration);
+    ASSERT_TRUE(model) << model.error().message;
+    auto plain = MLModel::load(shipped("PupkinsModel"), withEngine(engine));
+    ASSERT_TRUE(plain);
+    auto prediction = (*model)->predict(*picture);
+    ASSERT_TRUE(prediction);
+    ASSERT_EQ(prediction->innerTensors.size(), 1u);
+    const auto& features = prediction->innerTensors[0];
+    EXPECT_EQ(features.name, "627");
+    EXPECT_EQ(features.shape, (std::vector<std::int64_t>{1, 1280, 7, 7}));
+    ASSERT_EQ(features.values.size(), 1280u * 49u);
+    EXPECT_GE(*std::min_element(features.values.begin(), features.values.end()), 0.0f) << "after a clipped activation";
+    EXPECT_EQ(prediction->probabilities, (*plain)->predict(*picture)->probabilities);
+    maps.push_back(features.values);
 
-  configuration.setInnerTensorNames({"no_such_tensor"});
-  auto missing = MLModel::load(shipped("PupkinsModel"), configuration);
-  ASSERT_FALSE(missing);
-  EXPECT_NE(missing.error().message.find("no_such_tensor"), std::string::npos);
+    configuration.setInnerTensorNames({"no_such_tensor"});
+    auto missing = MLModel::load(shipped("PupkinsModel"), configuration);
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().message.find("no_such_tensor"), std::string::npos);
+  }
+  // Both run the same int8 network; their roundings differ by a step at most.
+  ASSERT_EQ(maps.size(), 2u);
+  double largest = *std::max_element(maps[0].begin(), maps[0].end()), differs = 0;
+  for (std::size_t i = 0; i < maps[0].size(); ++i) differs = std::max<double>(differs, std::abs(maps[0][i] - maps[1][i]));
+  EXPECT_LT(differs, 0.1 * largest);
 }
 
 TEST(ModelEngine, APictureIsPreparedOnceForModelsThatPrepareItAlike) {

@@ -143,6 +143,23 @@ TEST_F(ResultOnScreen, ANameTheModelsAreNotSureOfIsFollowedByLikely) {
   saveScreenshot("result-likely.png");
 }
 
+TEST_F(ResultOnScreen, WhyThisBreedLaysTheHeatMapOverThePhotoWithItsLegend) {
+  launchWithPhoto(kBeagle);
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("Why this breed")) << texts().toStdString();
+  EXPECT_FALSE(frontEnd->visibleTexts().contains("more evidence")) << "off on arrival";
+  QImage before = frontEnd->grab();
+  resultScreen()->heatMap->toggle->userToggle(true);
+  runEventsFor(900);
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("more evidence")) << texts().toStdString();
+  QImage after = frontEnd->grab();
+  // The middle of the photo: the same place, now tinted.
+  QPoint middle(195, 200);
+  EXPECT_NE(before.pixelColor(middle * before.devicePixelRatio()), after.pixelColor(middle * after.devicePixelRatio()));
+  resultScreen()->heatMap->toggle->userToggle(false);
+  runEventsFor(900);
+  EXPECT_FALSE(frontEnd->visibleTexts().contains("more evidence"));
+}
+
 TEST_F(ResultOnScreen, AHardPhotoShowsMixedBreedWithFivePercentages) {
   launchWithPhoto(kMixed);
   QStringList shown = frontEnd->visibleTexts();

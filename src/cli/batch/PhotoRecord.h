@@ -22,4 +22,7 @@ struct PhotoRecord {
   std::string name;
   std::vector<Breed> breeds;  // the likeliest, at most five, most likely first
   std::string thumbnail;      // "data:image/jpeg;base64,...", or empty
+  // Set: a heat map was asked for and could not be made or written (the
+  // breeds above still stand).
+  std::optional<std::string> heatMapError;
 };

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <set>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "BatchRunner.h"
+#include "BreedHeatMap.h"
 #include "Command.h"
 #include "Console.h"
 #include "DispatchQueue.h"
@@ -42,12 +47,44 @@ struct Options {
   bool dryRun = false;
   std::string shard;
   std::size_t views = BreedClassifier::kBestPhotoViews;
+  std::string heatMaps;
 };
 
 constexpr const char* kName = "identify";
 // Photos read from standard input are held whole; a bound keeps a stray
 // stream from taking all memory.
 constexpr std::size_t kLargestStandardInput = 512u << 20;
+
+namespace fs = std::filesystem;
+
+// One PNG name in `folder` per photo: the photo's name, and a count after it
+// for a name already taken (beagle.png, beagle-2.png), so photos of the same
+// name from different folders do not overwrite each other.
+std::vector<fs::path> heatMapFiles(const fs::path& folder, const std::vector<PhotoEntry>& photos) {
+  std::set<std::string> taken;
+  std::vector<fs::path> files;
+  for (const auto& photo : photos) {
+    std::string stem = photo.path == "-" ? "standard-input" : fs::path(photo.path).stem().string();
+    std::string name = stem;
+    for (int count = 2; taken.count(name); ++count) name = stem + "-" + std::to_string(count);
+    taken.insert(name);
+    files.push_back(folder / (name + ".png"));
+  }
+  return files;
+}
+
+// The folder for --heatmap, made if missing; an error when nothing can be
+// written into it, found before any photo is read.
+Status heatMapFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return Error{Error::Kind::writeFailed, folder.string() + ": cannot be made: " + error.message()};
+  if (!fs::is_directory(folder, error)) return Error{Error::Kind::writeFailed, folder.string() + " is not a folder"};
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return Error{Error::Kind::writeFailed, folder.string() + ": cannot be written: " + std::strerror(errno)};
+  }
+  return Done{};
+}
 
 std::atomic<bool> interrupted{false};
 std::atomic<int> interruption{0};
@@ -127,6 +164,11 @@ int run(Options& options) {
     if (!shard->contains(entry.path) || earlier.files.count(entry.path)) continue;
     photos.push_back(std::move(entry));
   }
+  std::vector<fs::path> heatMaps;
+  if (!options.heatMaps.empty()) {
+    if (auto made = heatMapFolder(options.heatMaps); !made) return failure(kName, made.error().message);
+    heatMaps = heatMapFiles(options.heatMaps, photos);
+  }
   std::vector<std::uint8_t> standardInput;
   if (photoFromStandardInput) {
     standardInput.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -151,6 +193,14 @@ int run(Options& options) {
       return failure(kName, *problem);
     }
     identifiers.emplace_back(classifier, *format == ReportFormat::html);
+    if (!heatMaps.empty()) {
+      auto heatMap = BreedHeatMap::loadShipped();
+      if (!heatMap) {
+        DispatchQueue::installMain(previousMain);
+        return failure(kName, "--heatmap: " + heatMap.error().message);
+      }
+      identifiers.back().setHeatMap(*heatMap);
+    }
   }
 
   ReportSink sink;
@@ -173,11 +223,16 @@ int run(Options& options) {
   BatchRunner::run(
       photos.size(), workers,
       [&](std::size_t index, unsigned worker) {
-        return identifiers[worker % identifiers.size()].identify(photos[index], &standardInput);
+        return identifiers[worker % identifiers.size()].identify(photos[index], &standardInput,
+                                                                 heatMaps.empty() ? fs::path() : heatMaps[index]);
       },
       [&](std::size_t, PhotoRecord&& record) {
         progress.finish();
         if (record.error) status = kExitFailure;
+        if (record.heatMapError) {
+          std::cerr << "woofsy-cli identify: " << record.file << ": " << *record.heatMapError << "\n";
+          status = kExitFailure;
+        }
         if (options.xmp && record.dog && record.file != "-") {
           BreedTag tag{record.name, record.breeds.front().identifier, record.breeds.front().confidence};
           if (options.dryRun) {
@@ -246,6 +301,11 @@ const CommandRegistration registration({
                      "views of each photo whose answers are averaged: 1 the photo as it is, 2 also its mirror image, "
                      "3 also the whole photo letter-boxed (default)")
           ->check(CLI::Range(std::size_t{1}, std::size_t{3}));
+      app.add_option("--heatmap", options->heatMaps,
+                     "also write, for each photo with a dog, a PNG into DIR (made if missing) named after the photo: "
+                     "the photo with where the breed model found its evidence for the top breed laid over it, "
+                     "blue (less) to red (more evidence)")
+          ->type_name("DIR");
       app.footer(
           "Exit status: 0 all photos identified, 1 a photo could not be read or a file not written, 2 bad usage, "
           "130 interrupted (Ctrl-C: the photos in hand finish and the report is written).");

@@ -4,6 +4,7 @@
 
 #include "ImageEncoding.h"
 #include "MLModelConfiguration.h"
+#include "OutputFile.h"
 #include "PupkinRepository.h"
 #include "PupkinsModel.h"
 #include "Resnet50.h"
@@ -81,7 +82,8 @@ PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const std::option
   return record;
 }
 
-PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector<std::uint8_t>* standardInput) {
+PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector<std::uint8_t>* standardInput,
+                                      const std::filesystem::path& heatMapFile) {
   PhotoRecord record;
   record.file = entry.path;
   if (entry.error) {
@@ -109,7 +111,25 @@ PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector
     return record;
   }
   if (thumbnails_) record.thumbnail = thumbnailURI(*buffer, 144);
+  if (heatMap_ && record.dog && !heatMapFile.empty()) {
+    record.heatMapError = writeHeatMap(*buffer, record.breeds.front().identifier, heatMapFile);
+  }
   return record;
+}
+
+std::optional<std::string> PhotoIdentifier::writeHeatMap(const PixelBuffer& picture, const std::string& breed,
+                                                         const std::filesystem::path& file) const {
+  auto heat = heatMap_->heat(picture, breed);
+  if (!heat) return "no heat map: " + heat.error().message;
+  auto overlay = heatMapOverlay(picture, *heat, true);
+  auto png = overlay ? pngData(*overlay) : std::nullopt;
+  if (!png) return "the heat map cannot be drawn";
+  auto output = OutputFile::create(file);
+  if (!output) return output.error().message;
+  Status written = output->write(std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+  if (written) written = output->commit();
+  if (!written) return written.error().message;
+  return std::nullopt;
 }
 
 std::optional<std::string> PhotoIdentifier::modelProblem(const BreedClassifier& classifier) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BreedClassifier.h"
+#include "BreedHeatMap.h"
 #include "PhotoList.h"
 #include "PhotoRecord.h"
 #include "ScanResult.h"
@@ -20,7 +22,13 @@ class PhotoIdentifier {
   PhotoIdentifier(std::shared_ptr<BreedClassifier> classifier, bool thumbnails);
 
   // `standardInput` holds the bytes of "-" when a photo comes that way.
-  PhotoRecord identify(const PhotoEntry& entry, const std::vector<std::uint8_t>* standardInput);
+  // With a `heatMapFile` and a heat map set, a photo with a dog also gets the
+  // top breed's heat map drawn over it, written there as a PNG.
+  PhotoRecord identify(const PhotoEntry& entry, const std::vector<std::uint8_t>* standardInput,
+                       const std::filesystem::path& heatMapFile = {});
+
+  // The heat map drawn for --heatmap; none draws none. Set before identify().
+  void setHeatMap(std::shared_ptr<const BreedHeatMap> heatMap) { heatMap_ = std::move(heatMap); }
 
   // The record of a classification: none is "no dog".
   static PhotoRecord recordOf(const std::string& file, const std::optional<ScanResult>& result);
@@ -29,8 +37,12 @@ class PhotoIdentifier {
   static std::optional<std::string> modelProblem(const BreedClassifier& classifier);
 
  private:
+  std::optional<std::string> writeHeatMap(const PixelBuffer& picture, const std::string& breed,
+                                          const std::filesystem::path& file) const;
+
   std::shared_ptr<BreedClassifier> classifier_;
   bool thumbnails_;
+  std::shared_ptr<const BreedHeatMap> heatMap_;
 };
 
 // A JPEG data: URI of `picture` scaled to fit `side` pixels, or empty.

@@ -44,20 +44,22 @@ cv::Mat makeInputTensor(const PixelBuffer& image, const MLImageInputDescription&
   return reusable->tensor;
 }
 
+cv::Rect inputCropOf(int width, int height, const MLImageInputDescription& input) {
+  double fit = std::min(double(width) / input.width, double(height) / input.height);
+  int cropWidth = std::clamp(int(std::lround(input.width * fit * input.centerCropFraction)), 1, width);
+  int cropHeight = std::clamp(int(std::lround(input.height * fit * input.centerCropFraction)), 1, height);
+  return {(width - cropWidth) / 2, (height - cropHeight) / 2, cropWidth, cropHeight};
+}
+
 namespace {
 
 cv::Mat prepare(const PixelBuffer& image, const MLImageInputDescription& input) {
   cv::Mat pixels(image.height(), image.width(), CV_8UC4, const_cast<std::uint8_t*>(image.baseAddress()),
                  image.bytesPerRow());
 
-  // The largest centred region of the input's aspect, shrunk by the crop fraction.
-  double fit = std::min(double(image.width()) / input.width, double(image.height()) / input.height);
-  int cropWidth = std::clamp(int(std::lround(input.width * fit * input.centerCropFraction)), 1, image.width());
-  int cropHeight = std::clamp(int(std::lround(input.height * fit * input.centerCropFraction)), 1, image.height());
-  cv::Rect crop((image.width() - cropWidth) / 2, (image.height() - cropHeight) / 2, cropWidth, cropHeight);
-
+  cv::Rect crop = inputCropOf(image.width(), image.height(), input);
   cv::Mat resized;
-  bool shrinking = cropWidth > input.width || cropHeight > input.height;
+  bool shrinking = crop.width > input.width || crop.height > input.height;
   cv::resize(pixels(crop), resized, cv::Size(input.width, input.height), 0, 0,
              shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
 

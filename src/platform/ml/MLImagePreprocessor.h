@@ -13,6 +13,11 @@
 // or ARGB32 with rows of at least width * 4 bytes.
 cv::Mat makeInputTensor(const PixelBuffer& image, const MLImageInputDescription& input);
 
+// The region of a width x height picture that makeInputTensor() scales to
+// the model's input: the largest centred region of the input's aspect,
+// shrunk by the description's centre-crop fraction.
+cv::Rect inputCropOf(int width, int height, const MLImageInputDescription& input);
+
 // While one of these lives on a thread, makeInputTensor() on that thread
 // hands back the tensor it already made for the same picture and the same
 // preparation instead of making it again: the classifier runs two models

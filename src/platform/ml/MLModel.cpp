@@ -77,7 +77,7 @@ Result<std::shared_ptr<MLModel>> MLModel::load(const fs::path& url, const MLMode
       }
     }
     if (choice.engine == MLEngine::opencv) {
-      auto made = makeOpenCvEngine(onnx, metadata.description);
+      auto made = makeOpenCvEngine(onnx, metadata.description, configuration.innerTensorNames());
       if (!made) throw LoadError{made.error().message, made.error().kind};
       engine = std::move(*made);
       if (note.empty()) note = "OpenCV DNN, " + choice.why;

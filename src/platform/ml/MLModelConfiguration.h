@@ -27,8 +27,7 @@ class MLModelConfiguration {
   void setPreferredEngine(MLEngine engine) { engine_ = engine; }
 
   // Inner tensors to return with every prediction, by their names in the
-  // graph (e.g. the last convolution's feature map). Only the oneDNN engine
-  // returns them; a model running on OpenCV DNN returns none.
+  // graph (e.g. the last convolution's feature map), from either engine.
   const std::vector<std::string>& innerTensorNames() const { return innerTensors_; }
   void setInnerTensorNames(std::vector<std::string> names) { innerTensors_ = std::move(names); }
 

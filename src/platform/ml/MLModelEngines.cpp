@@ -5,6 +5,7 @@
 #include <opencv2/dnn.hpp>
 
 #include "InferenceNetwork.h"
+#include "OnnxReader.h"
 
 namespace {
 
@@ -44,8 +45,14 @@ class OneDnnEngine final : public MLModel::Engine {
 
 class OpenCvEngine final : public MLModel::Engine {
  public:
-  OpenCvEngine(cv::dnn::Net net, const MLImageInputDescription& input)
-      : net_(std::move(net)), inputName_(input.tensorName), shape_{1, 3, input.height, input.width} {}
+  // `innerLayers` make the tensors named `innerTensors`, one for one.
+  OpenCvEngine(cv::dnn::Net net, const MLImageInputDescription& input, std::vector<std::string> innerTensors,
+               std::vector<cv::String> innerLayers)
+      : net_(std::move(net)),
+        inputName_(input.tensorName),
+        shape_{1, 3, input.height, input.width},
+        innerTensors_(std::move(innerTensors)),
+        innerLayers_(std::move(innerLayers)) {}
 
   Result<std::vector<MLTensor>> run(std::span<const float> input, int threads) const override {
     static std::mutex processWide;
@@ -56,9 +63,25 @@ class OpenCvEngine final : public MLModel::Engine {
       // may be shared with the next model (MLInputTensorReuse).
       cv::Mat tensor = cv::Mat(4, shape_, CV_32F, const_cast<float*>(input.data())).clone();
       net_.setInput(tensor, inputName_);
-      cv::Mat scores = net_.forward();
-      const float* first = scores.ptr<float>();
-      return std::vector<MLTensor>{{"scores", {1, std::int64_t(scores.total())}, {first, first + scores.total()}}};
+      if (innerLayers_.empty()) {
+        cv::Mat scores = net_.forward();
+        const float* first = scores.ptr<float>();
+        return std::vector<MLTensor>{{"scores", {1, std::int64_t(scores.total())}, {first, first + scores.total()}}};
+      }
+      // One pass for the scores (the last layer, as forward() takes) and the inner tensors.
+      std::vector<cv::String> names{net_.getLayerNames().back()};
+      names.insert(names.end(), innerLayers_.begin(), innerLayers_.end());
+      std::vector<cv::Mat> outputs;
+      net_.forward(outputs, names);
+      std::vector<MLTensor> tensors;
+      for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (outputs[i].depth() != CV_32F) return Error{Error::Kind::unsupported, names[i] + " is not a float tensor"};
+        std::vector<std::int64_t> dims(outputs[i].size.p, outputs[i].size.p + outputs[i].dims);
+        if (i == 0) dims = {1, std::int64_t(outputs[i].total())};
+        const float* data = outputs[i].ptr<float>();
+        tensors.push_back({i == 0 ? "scores" : innerTensors_[i - 1], std::move(dims), {data, data + outputs[i].total()}});
+      }
+      return tensors;
     } catch (const cv::Exception& e) {
       return Error{Error::Kind::internal, "the model failed: " + std::string(e.err)};
     }
@@ -69,7 +92,22 @@ class OpenCvEngine final : public MLModel::Engine {
   mutable cv::dnn::Net net_;  // keeps its buffers between runs; guarded by the process-wide lock
   std::string inputName_;
   int shape_[4];
+  std::vector<std::string> innerTensors_;
+  std::vector<cv::String> innerLayers_;
 };
+
+// The layer OpenCV made from the node whose first output is `tensor`: its
+// importer names a layer after the node, or after that output when the node
+// has no name.
+std::optional<cv::String> layerMaking(cv::dnn::Net& net, const NetworkGraph& graph, const std::string& tensor) {
+  for (const auto& node : graph.nodes) {
+    if (node.outputs.empty() || node.outputs.front() != tensor) continue;
+    for (const auto& name : {"onnx_node!" + node.name, "onnx_node_output_0!" + tensor, tensor}) {
+      if ((!node.name.empty() || name != "onnx_node!") && net.getLayerId(name) >= 0) return name;
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -100,7 +138,8 @@ Result<std::unique_ptr<MLModel::Engine>> makeOneDnnEngine(const std::filesystem:
 }
 
 Result<std::unique_ptr<MLModel::Engine>> makeOpenCvEngine(const std::filesystem::path& onnxFile,
-                                                          const MLModelDescription& description) {
+                                                          const MLModelDescription& description,
+                                                          const std::vector<std::string>& innerTensors) {
   cv::dnn::Net net;
   try {
     net = cv::dnn::readNetFromONNX(onnxFile.string());
@@ -111,5 +150,16 @@ Result<std::unique_ptr<MLModel::Engine>> makeOpenCvEngine(const std::filesystem:
   // Only the CPU exists here, whatever the configuration allows.
   net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
   net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
-  return std::unique_ptr<MLModel::Engine>(std::make_unique<OpenCvEngine>(std::move(net), description.imageInput));
+  std::vector<cv::String> inner;
+  if (!innerTensors.empty()) {
+    auto graph = readOnnxFile(onnxFile);
+    if (!graph) return graph.error();
+    for (const auto& name : innerTensors) {
+      auto layer = layerMaking(net, *graph, name);
+      if (!layer) return Error{Error::Kind::invalidData, "model.onnx has no inner tensor named \"" + name + "\""};
+      inner.push_back(*layer);
+    }
+  }
+  return std::unique_ptr<MLModel::Engine>(
+      std::make_unique<OpenCvEngine>(std::move(net), description.imageInput, innerTensors, std::move(inner)));
 }

@@ -31,6 +31,9 @@ Result<std::unique_ptr<MLModel::Engine>> makeOneDnnEngine(const std::filesystem:
 
 // OpenCV DNN, backend OPENCV, target CPU. OpenCV's thread count is one
 // setting for the whole process, so its forward passes are serialised
-// process-wide to give each the count it asked for.
+// process-wide to give each the count it asked for. Inner tensors are
+// found through the graph's node making them, after which OpenCV names its
+// layer.
 Result<std::unique_ptr<MLModel::Engine>> makeOpenCvEngine(const std::filesystem::path& onnxFile,
-                                                          const MLModelDescription& description);
+                                                          const MLModelDescription& description,
+                                                          const std::vector<std::string>& innerTensors);

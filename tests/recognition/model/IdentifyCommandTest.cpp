@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <set>
 #include <string>
 #include <thread>
@@ -124,6 +125,35 @@ TEST_F(IdentifyCommand, ViewsAreAveragedAndOneViewReadsThePhotoAsItIs) {
   }
   auto bad = runCli({"identify", "--views", "4", kBeagle.string()});
   EXPECT_EQ(bad.status, 2) << bad.describe();
+}
+
+TEST_F(IdentifyCommand, HeatMapsGoIntoTheirFolderOnePerDogPhotoUnderItsOwnName) {
+  fs::create_directories(library / "a");
+  fs::create_directories(library / "b");
+  fs::copy_file(kBeagle, library / "a" / "rex.jpg");
+  fs::copy_file(kBeagle, library / "b" / "rex.jpg");
+  const fs::path out = home.path() / "maps" / "new";
+  auto run = identify({"--heatmap", out.string(), (library / "a" / "rex.jpg").string(),
+                       (library / "b" / "rex.jpg").string(), kCat.string()});
+  ASSERT_EQ(run.status, 0) << run.describe();
+  EXPECT_EQ(run.lines().size(), 3u);
+  std::set<std::string> written;
+  for (const auto& entry : fs::directory_iterator(out)) written.insert(entry.path().filename().string());
+  EXPECT_EQ(written, (std::set<std::string>{"rex.png", "rex-2.png"})) << "none for the cat, no overwriting";
+  cv::Mat map = cv::imread((out / "rex.png").string());
+  cv::Mat photo = cv::imread(kBeagle.string());
+  ASSERT_FALSE(map.empty());
+  EXPECT_EQ(map.cols, photo.cols);
+  EXPECT_GT(map.rows, photo.rows) << "a legend below the photo";
+
+  // Nothing can be made under a file: the run stops before any photo.
+  fs::path blocked = home.path() / "file";
+  std::ofstream(blocked) << "x";
+  auto unwritable = identify({"--heatmap", (blocked / "maps").string(), kBeagle.string()});
+  EXPECT_EQ(unwritable.status, 1) << unwritable.describe();
+  EXPECT_EQ(unwritable.out, "");
+  EXPECT_NE(unwritable.err.find((blocked / "maps").string()), std::string::npos) << unwritable.err;
+  EXPECT_NE(runCli({"identify", "--help"}).out.find("--heatmap DIR"), std::string::npos);
 }
 
 TEST_F(IdentifyCommand, ReportsNoDogForACat) {

@@ -1,0 +1,184 @@
+#include "MLClassifierHead.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "OnnxReader.h"
+
+namespace {
+
+Error unsupported(const std::string& why) {
+  return Error{Error::Kind::unsupported, "no class activation map: " + why};
+}
+
+// Operators between the pooling and the scores that keep each value's
+// meaning, only its form or scale: the walk passes straight through them.
+const std::set<std::string> kPassThrough = {"Softmax", "LogSoftmax", "DequantizeLinear", "QuantizeLinear",
+                                            "Identity", "Flatten",  "Reshape",          "Squeeze"};
+
+class Walk {
+ public:
+  explicit Walk(const NetworkGraph& graph) : graph_(graph) {
+    for (const auto& node : graph.nodes) {
+      for (const auto& output : node.outputs) producers_[output] = &node;
+    }
+  }
+
+  const GraphNode* producer(const std::string& name) const {
+    auto found = producers_.find(name);
+    return found == producers_.end() ? nullptr : found->second;
+  }
+  const ConstantTensor* constant(const std::string& name) const {
+    auto found = graph_.constants.find(name);
+    return found == graph_.constants.end() ? nullptr : &found->second;
+  }
+
+  // The values of a constant, or of a constant dequantised by the node
+  // making `name` (the quantise-dequantise form of a quantised network).
+  std::optional<std::vector<float>> weights(const std::string& name, std::vector<std::int64_t>& dims) const {
+    if (const auto* tensor = constant(name)) {
+      dims = tensor->dims;
+      return tensor->reals();
+    }
+    const auto* node = producer(name);
+    if (!node || node->opType != "DequantizeLinear") return std::nullopt;
+    const auto* values = constant(node->input(0));
+    if (!values) return std::nullopt;
+    dims = values->dims;
+    return dequantised(*values, node->input(1), node->input(2), node->intAttribute("axis", 1));
+  }
+
+  // (q - zero point) * scale, with one scale and zero point for the whole
+  // tensor or one for each index along `axis`.
+  std::optional<std::vector<float>> dequantised(const ConstantTensor& values, const std::string& scaleName,
+                                                const std::string& zeroName, std::int64_t axis) const {
+    const auto* scale = constant(scaleName);
+    if (!scale) return std::nullopt;
+    auto scales = scale->reals();
+    std::vector<float> zeros(scales.size(), 0.0f);
+    if (const auto* zero = constant(zeroName)) zeros = zero->reals();
+    auto reals = values.reals();
+    if (scales.empty() || zeros.size() != scales.size()) return std::nullopt;
+    const auto rank = std::int64_t(values.dims.size());
+    if (axis < 0) axis += rank;
+    if (axis < 0 || axis >= rank) return std::nullopt;
+    std::size_t inner = 1;
+    for (auto d = axis + 1; d < rank; ++d) inner *= std::size_t(values.dims[std::size_t(d)]);
+    const auto along = std::size_t(values.dims[std::size_t(axis)]);
+    if (scales.size() != 1 && scales.size() != along) return std::nullopt;
+    for (std::size_t i = 0; i < reals.size(); ++i) {
+      std::size_t q = scales.size() == 1 ? 0 : (i / inner) % along;
+      reals[i] = (reals[i] - zeros[q]) * scales[q];
+    }
+    return reals;
+  }
+
+ private:
+  const NetworkGraph& graph_;
+  std::map<std::string, const GraphNode*> producers_;
+};
+
+}  // namespace
+
+Result<MLClassifierHead> readClassifierHead(const std::filesystem::path& onnxFile) {
+  auto graph = readOnnxFile(onnxFile);
+  if (!graph) return graph.error();
+  if (graph->outputs.empty()) return Error{Error::Kind::invalidData, "the network has no output"};
+  Walk walk(*graph);
+
+  // From the scores back to the fully connected layer, following which of
+  // its outputs the scores are.
+  std::string name = graph->outputs.front().name;
+  std::int64_t offset = 0;
+  std::optional<std::int64_t> classes;
+  const GraphNode* layer = nullptr;
+  while (!layer) {
+    const GraphNode* node = walk.producer(name);
+    if (!node) return unsupported("the scores come from no operator");
+    const std::string& op = node->opType;
+    if (kPassThrough.contains(op)) {
+      name = node->input(0);
+    } else if (op == "Add" || op == "QLinearAdd") {
+      // A bias: the same at every position of the map, so it is left out.
+      const std::string& a = node->input(0);
+      const std::string& b = node->input(op == "Add" ? 1 : 3);
+      if (walk.constant(a) && walk.constant(b)) return unsupported(node->label() + " adds two constants");
+      name = walk.constant(a) ? b : a;
+    } else if (op == "Slice") {
+      const auto* starts = walk.constant(node->input(1));
+      const auto* ends = walk.constant(node->input(2));
+      const auto* axes = walk.constant(node->input(3));
+      const auto* steps = walk.constant(node->input(4));
+      bool lastAxis = !axes || (axes->integers().size() == 1 && (axes->integers()[0] == 1 || axes->integers()[0] == -1));
+      bool unitStep = !steps || steps->integers() == std::vector<std::int64_t>{1};
+      if (!starts || !ends || starts->integers().size() != 1 || ends->integers().size() != 1 || !lastAxis ||
+          !unitStep || starts->integers()[0] < 0 || ends->integers()[0] < starts->integers()[0]) {
+        return unsupported(node->label() + " is not a plain slice of the classes");
+      }
+      std::int64_t start = starts->integers()[0];
+      if (!classes) classes = ends->integers()[0] - start;
+      offset += start;
+      name = node->input(0);
+    } else if (op == "Gemm" || op == "MatMul" || op == "QLinearMatMul") {
+      layer = node;
+    } else {
+      return unsupported("the scores come from " + node->label() + ", not from a fully connected layer");
+    }
+  }
+
+  // The layer's weights as inputs x outputs.
+  std::vector<std::int64_t> dims;
+  std::optional<std::vector<float>> values;
+  if (layer->opType == "QLinearMatMul") {
+    if (const auto* quantised = walk.constant(layer->input(3))) {
+      dims = quantised->dims;
+      values = walk.dequantised(*quantised, layer->input(4), layer->input(5), 1);
+    }
+  } else {
+    values = walk.weights(layer->input(1), dims);
+  }
+  if (!values || dims.size() != 2) return unsupported(layer->label() + " has no constant two-dimensional weights");
+  if (layer->opType == "Gemm" && layer->intAttribute("transA", 0) != 0) {
+    return unsupported(layer->label() + " transposes its input");
+  }
+  const bool transposed = layer->opType == "Gemm" && layer->intAttribute("transB", 0) != 0;
+  const auto inputs = std::size_t(transposed ? dims[1] : dims[0]);
+  const auto outputs = std::int64_t(transposed ? dims[0] : dims[1]);
+  const std::int64_t count = std::min(classes.value_or(outputs), outputs - offset);
+  if (count <= 0) return unsupported("the scores take no output of " + layer->label());
+
+  // From the layer's input back to the pooling and the map it averages.
+  name = layer->input(0);
+  std::string featureMap;
+  while (featureMap.empty()) {
+    const GraphNode* node = walk.producer(name);
+    if (!node) return unsupported(layer->label() + " does not read a pooled feature map");
+    if (node->opType == "GlobalAveragePool" || node->opType == "QLinearGlobalAveragePool") {
+      featureMap = node->input(0);
+    } else if (kPassThrough.contains(node->opType) && node->opType.find("Softmax") == std::string::npos) {
+      name = node->input(0);
+    } else {
+      return unsupported(layer->label() + " reads " + node->label() + ", not a global average pooling");
+    }
+  }
+  // A quantised map is asked for in its dequantised form, where the network has one.
+  for (const auto& node : graph->nodes) {
+    if (node.opType == "DequantizeLinear" && node.input(0) == featureMap) {
+      featureMap = node.outputs.front();
+      break;
+    }
+  }
+
+  MLClassifierHead head;
+  head.featureMapName = featureMap;
+  head.channels = inputs;
+  head.weights.resize(std::size_t(count) * inputs);
+  for (std::int64_t c = 0; c < count; ++c) {
+    for (std::size_t k = 0; k < inputs; ++k) {
+      std::size_t at = transposed ? std::size_t(offset + c) * inputs + k : k * std::size_t(outputs) + std::size_t(offset + c);
+      head.weights[std::size_t(c) * inputs + k] = (*values)[at];
+    }
+  }
+  return head;
+}

@@ -1,0 +1,164 @@
+#include "BreedHeatMap.h"
+
+#include <algorithm>
+#include <opencv2/imgproc.hpp>
+
+#include "MLImagePreprocessor.h"
+#include "PupkinsModel.h"
+
+namespace {
+
+// How much of the colour ramp shows over the photo: a little everywhere, so
+// the cool parts read as "little evidence" rather than as untouched, and up
+// to this much where the evidence is strongest.
+constexpr double kLeastOpacity = 0.2;
+constexpr double kMostOpacity = 0.6;
+
+// Bright blue through cyan, green and yellow to red for heat from 0 to 1,
+// as hues at full saturation (BGR).
+cv::Mat rampColours(const cv::Mat& heat) {
+  cv::Mat hue;
+  heat.convertTo(hue, CV_8U, -120.0, 120.0);  // OpenCV's hues run to 180: blue 120, red 0
+  cv::Mat full(heat.size(), CV_8U, cv::Scalar(255));
+  cv::Mat hsv, colours;
+  cv::merge(std::vector<cv::Mat>{hue, full, full}, hsv);
+  cv::cvtColor(hsv, colours, cv::COLOR_HSV2BGR);
+  return colours;
+}
+
+// "less", a strip of the ramp, "more evidence", in white on a dark band.
+void drawLegend(cv::Mat& band) {
+  band.setTo(cv::Scalar(40, 40, 40, 255));
+  const double scale = std::max(0.35, band.rows / 40.0);
+  const int thickness = std::max(1, int(scale * 1.5));
+  const int font = cv::FONT_HERSHEY_SIMPLEX;
+  int baseline = 0;
+  cv::Size less = cv::getTextSize("less", font, scale, thickness, &baseline);
+  cv::Size more = cv::getTextSize("more evidence", font, scale, thickness, &baseline);
+  const int margin = band.rows / 3;
+  const int textY = (band.rows + less.height) / 2;
+  cv::putText(band, "less", {margin, textY}, font, scale, cv::Scalar(255, 255, 255, 255), thickness, cv::LINE_AA);
+  const int rampLeft = margin * 2 + less.width;
+  const int rampRight = band.cols - margin * 2 - more.width;
+  cv::putText(band, "more evidence", {rampRight + margin, textY}, font, scale, cv::Scalar(255, 255, 255, 255),
+              thickness, cv::LINE_AA);
+  if (rampRight <= rampLeft) return;
+  cv::Mat steps(1, rampRight - rampLeft, CV_32F);
+  for (int x = 0; x < steps.cols; ++x) steps.at<float>(0, x) = float(x) / float(std::max(1, steps.cols - 1));
+  cv::Mat colours = rampColours(steps), strip;
+  cv::cvtColor(colours, strip, cv::COLOR_BGR2BGRA);
+  cv::Mat ramp = band(cv::Rect(rampLeft, margin, steps.cols, band.rows - 2 * margin));
+  cv::resize(strip, ramp, ramp.size(), 0, 0, cv::INTER_NEAREST);
+}
+
+}  // namespace
+
+BreedHeatMap::BreedHeatMap(std::shared_ptr<const MLModel> model, MLClassifierHead head)
+    : model_(std::move(model)), head_(std::move(head)) {}
+
+Result<std::shared_ptr<const BreedHeatMap>> BreedHeatMap::load(const std::filesystem::path& modelFolder,
+                                                               MLModelConfiguration configuration) {
+  auto head = readClassifierHead(modelFolder / "model.onnx");
+  if (!head) return Error{head.error().kind, modelFolder.filename().string() + ": " + head.error().message};
+  configuration.setInnerTensorNames({head->featureMapName});
+  auto model = MLModel::load(modelFolder, configuration);
+  if (!model) return model.error();
+  if (head->classes() != (*model)->modelDescription().classLabels.size()) {
+    return Error{Error::Kind::unsupported, modelFolder.filename().string() + ": the classifier's weights cover " +
+                                               std::to_string(head->classes()) + " classes, the scores " +
+                                               std::to_string((*model)->modelDescription().classLabels.size())};
+  }
+  return std::shared_ptr<const BreedHeatMap>(std::make_shared<BreedHeatMap>(std::move(*model), std::move(*head)));
+}
+
+Result<std::shared_ptr<const BreedHeatMap>> BreedHeatMap::loadShipped() {
+  MLModelConfiguration configuration;
+  configuration.setComputeUnits(MLComputeUnits::cpuOnly);
+  return load(PupkinsModel::urlOfModelInThisBundle(), configuration);
+}
+
+Result<cv::Mat> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view breed,
+                                   const MLPredictionOptions& options) const {
+  const auto& labels = model_->modelDescription().classLabels;
+  std::size_t index = labels.size();
+  if (!breed.empty()) {
+    index = std::size_t(std::find(labels.begin(), labels.end(), breed) - labels.begin());
+    if (index == labels.size()) {
+      return Error{Error::Kind::invalidData, "the breed model has no breed \"" + std::string(breed) + "\""};
+    }
+  }
+  MLPredictionOptions threads = options;
+  if (threads.threads <= 0) threads.threads = MLComputeThreads::idleCores();
+  auto prediction = model_->predict(photo, threads);
+  if (!prediction) return prediction.error();
+  if (prediction->innerTensors.empty()) return Error{Error::Kind::internal, "the model gave no feature map"};
+  if (index == labels.size()) {
+    const auto& scores = prediction->probabilities;
+    index = std::size_t(std::max_element(scores.begin(), scores.end()) - scores.begin());
+  }
+  cv::Mat map = classActivationMap(prediction->innerTensors.front(), head_.weightsOf(index));
+  if (map.empty()) return Error{Error::Kind::internal, "the feature map does not fit the classifier's weights"};
+  return heatOverPhoto(map, photo.width(), photo.height(), model_->modelDescription().imageInput);
+}
+
+cv::Mat classActivationMap(const MLTensor& features, std::span<const float> classWeights) {
+  const auto& shape = features.shape;
+  if (shape.size() != 4 || shape[0] != 1 || std::size_t(shape[1]) != classWeights.size() || shape[2] <= 0 ||
+      shape[3] <= 0 || features.values.size() != std::size_t(shape[1] * shape[2] * shape[3])) {
+    return {};
+  }
+  const int height = int(shape[2]), width = int(shape[3]);
+  const std::size_t positions = std::size_t(height) * std::size_t(width);
+  cv::Mat map(height, width, CV_32F, cv::Scalar(0));
+  float* sums = map.ptr<float>();
+  for (std::size_t k = 0; k < classWeights.size(); ++k) {
+    const float weight = classWeights[k];
+    const float* channel = features.values.data() + k * positions;
+    for (std::size_t p = 0; p < positions; ++p) sums[p] += weight * channel[p];
+  }
+  cv::max(map, 0.0, map);
+  double largest = 0;
+  cv::minMaxLoc(map, nullptr, &largest);
+  if (largest > 0) map /= largest;
+  return map;
+}
+
+cv::Mat heatOverPhoto(const cv::Mat& map, int width, int height, const MLImageInputDescription& input) {
+  cv::Mat heat(height, width, CV_32F, cv::Scalar(0));
+  if (map.empty() || width <= 0 || height <= 0) return heat;
+  cv::Rect view = inputCropOf(width, height, input);
+  cv::Mat region = heat(view);
+  cv::resize(map, region, view.size(), 0, 0, cv::INTER_LINEAR);
+  return heat;
+}
+
+std::shared_ptr<PixelBuffer> heatMapOverlay(const PixelBuffer& photo, const cv::Mat& heat, bool legend) {
+  if (photo.width() <= 0 || photo.height() <= 0 || heat.type() != CV_32F || heat.rows != photo.height() ||
+      heat.cols != photo.width() || (photo.format() != PixelFormat::BGRA32 && photo.format() != PixelFormat::ARGB32)) {
+    return nullptr;
+  }
+  const int legendHeight = legend ? std::max(24, photo.height() / 14) : 0;
+  auto overlay = PixelBuffer::create(photo.width(), photo.height() + legendHeight, PixelFormat::BGRA32);
+  if (!overlay) return nullptr;
+  const cv::Mat colours = rampColours(heat);
+  const bool argb = photo.format() == PixelFormat::ARGB32;
+  for (int y = 0; y < photo.height(); ++y) {
+    const std::uint8_t* from = photo.row(y);
+    std::uint8_t* to = overlay->row(y);
+    const float* h = heat.ptr<float>(y);
+    const cv::Vec3b* c = colours.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < photo.width(); ++x) {
+      const std::uint8_t* pixel = from + x * 4;
+      const std::uint8_t bgr[3] = {argb ? pixel[3] : pixel[0], argb ? pixel[2] : pixel[1], argb ? pixel[1] : pixel[2]};
+      const double opacity = kLeastOpacity + (kMostOpacity - kLeastOpacity) * h[x];
+      for (int i = 0; i < 3; ++i) to[x * 4 + i] = cv::saturate_cast<std::uint8_t>(bgr[i] * (1 - opacity) + c[x][i] * opacity);
+      to[x * 4 + 3] = 255;
+    }
+  }
+  if (legend) {
+    cv::Mat all(overlay->height(), overlay->width(), CV_8UC4, overlay->row(0), overlay->bytesPerRow());
+    cv::Mat band = all(cv::Rect(0, photo.height(), photo.width(), legendHeight));
+    drawLegend(band);
+  }
+  return overlay;
+}

@@ -1,0 +1,57 @@
+#include "HeatMapToggle.h"
+
+#include "Console.h"
+
+HeatMapToggle::HeatMapToggle(std::shared_ptr<const PixelBuffer> photo, std::string breed, Loader loader)
+    : toggle(std::make_shared<Switch>()),
+      titleLabel(std::make_shared<Label>()),
+      overlayView(std::make_shared<ImageView>()),
+      lessLabel(std::make_shared<Label>()),
+      moreLabel(std::make_shared<Label>()),
+      photo_(std::move(photo)),
+      breed_(std::move(breed)),
+      loader_(std::move(loader)) {}
+
+std::shared_ptr<HeatMapToggle> HeatMapToggle::create(std::shared_ptr<const PixelBuffer> photo, std::string breed,
+                                                     Loader loader) {
+  auto made = std::make_shared<HeatMapToggle>(std::move(photo), std::move(breed), std::move(loader));
+  made->titleLabel->setText(kTitle);
+  made->lessLabel->setText(kLess);
+  made->moreLabel->setText(kMore);
+  made->toggle->setOn(false, false);
+  made->show(false);
+  // Without a photo there is nothing to explain.
+  made->toggle->setHidden(!made->photo_);
+  made->titleLabel->setHidden(!made->photo_);
+  made->toggle->addValueChangedAction([weak = std::weak_ptr<HeatMapToggle>(made)] {
+    if (auto self = weak.lock()) self->switched();
+  });
+  return made;
+}
+
+Result<std::shared_ptr<const BreedHeatMap>> HeatMapToggle::shippedHeatMap() {
+  static Result<std::shared_ptr<const BreedHeatMap>> loaded = BreedHeatMap::loadShipped();
+  return loaded;
+}
+
+void HeatMapToggle::switched() {
+  if (toggle->isOn() && !overlay_ && photo_) {
+    auto heatMap = loader_();
+    auto heat = heatMap ? (*heatMap)->heat(*photo_, breed_) : Result<cv::Mat>(heatMap.error());
+    if (heat) overlay_ = heatMapOverlay(*photo_, *heat, false);
+    if (!overlay_) {
+      // The switch goes back: the photo shows as it is, and the log says why.
+      Console::print("no heat map for this photo: " + (heat ? std::string("it cannot be drawn") : heat.error().message));
+      toggle->setOn(false, true);
+    } else {
+      overlayView->setImage(Image::fromPixelBuffer(overlay_));
+    }
+  }
+  show(toggle->isOn());
+}
+
+void HeatMapToggle::show(bool on) {
+  overlayView->setHidden(!on);
+  lessLabel->setHidden(!on);
+  moreLabel->setHidden(!on);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "BreedHeatMap.h"
+#include "Controls.h"
+#include "PixelBuffer.h"
+#include "Result.h"
+
+// "Why this breed" on the result screen: a switch under the photo that lays
+// the top breed's heat map over it (blue: less evidence, red: more), with a
+// legend. Off on arrival; the map is made the first time it is switched on
+// (one forward pass of the breed model, on the main thread) and kept.
+//
+// Main queue. Made and owned by the result screen, which connects its views
+// as outlets; the switch's action holds the toggle weakly.
+class HeatMapToggle : public std::enable_shared_from_this<HeatMapToggle> {
+ public:
+  static constexpr const char* kTitle = "Why this breed";
+  static constexpr const char* kLess = "less";
+  static constexpr const char* kMore = "more evidence";
+
+  using Loader = std::function<Result<std::shared_ptr<const BreedHeatMap>>()>;
+
+  // The heat of `breed` over `photo`; `loader` gives the heat map maker
+  // (by default the shipped breed model's, loaded once for the process).
+  static std::shared_ptr<HeatMapToggle> create(std::shared_ptr<const PixelBuffer> photo, std::string breed,
+                                               Loader loader = shippedHeatMap);
+
+  std::shared_ptr<Switch> toggle;
+  std::shared_ptr<Label> titleLabel;
+  // The overlay, photo-sized, to lay over the photo as the photo is laid
+  // out; hidden while the switch is off, like the legend's labels.
+  std::shared_ptr<ImageView> overlayView;
+  std::shared_ptr<Label> lessLabel;
+  std::shared_ptr<Label> moreLabel;
+
+  // The shipped model's heat map maker, loaded on first use and kept.
+  static Result<std::shared_ptr<const BreedHeatMap>> shippedHeatMap();
+
+  HeatMapToggle(std::shared_ptr<const PixelBuffer> photo, std::string breed, Loader loader);  // use create()
+
+ private:
+  void switched();
+  void show(bool on);
+
+  std::shared_ptr<const PixelBuffer> photo_;
+  std::string breed_;
+  Loader loader_;
+  std::shared_ptr<const PixelBuffer> overlay_;
+};

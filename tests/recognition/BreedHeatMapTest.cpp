@@ -1,0 +1,88 @@
+// The arithmetic of "why this breed": the class activation map of a feature
+// map, its place over the photo, and the overlay drawn from it.
+
+#include <gtest/gtest.h>
+
+#include "BreedHeatMap.h"
+
+namespace {
+
+MLTensor featureMap(int channels, int height, int width, std::vector<float> values) {
+  return {"features", {1, channels, height, width}, std::move(values)};
+}
+
+TEST(ClassActivationMap, WeighsTheChannelsKeepsThePositivePartAndScalesToOne) {
+  // Two channels over 2 x 2 positions: the first lights the left column, the
+  // second the top row.
+  const MLTensor features = featureMap(2, 2, 2, {2, 0, 2, 0,    // channel 0
+                                                 1, 1, 0, 0});  // channel 1
+  struct Case {
+    const char* name;
+    std::vector<float> weights;
+    std::vector<float> expected;  // row-major
+  };
+  const std::vector<Case> cases = {
+      {"both channels count", {1, 2}, {1, 0.5f, 0.5f, 0}},             // sums 4 2 2 0
+      {"a channel against the class", {1, -4}, {0, 0, 1, 0}},          // sums -2 -4 2 0
+      {"scale does not matter", {10, 20}, {1, 0.5f, 0.5f, 0}},
+      {"no evidence anywhere", {-1, -1}, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cv::Mat map = classActivationMap(features, c.weights);
+    ASSERT_EQ(map.type(), CV_32F);
+    ASSERT_EQ(map.size(), cv::Size(2, 2));
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(map.at<float>(i / 2, i % 2), c.expected[std::size_t(i)]) << i;
+  }
+  EXPECT_TRUE(classActivationMap(features, std::vector<float>{1, 2, 3}).empty()) << "weights for another map";
+  EXPECT_TRUE(classActivationMap(featureMap(2, 2, 2, {1, 2, 3}), std::vector<float>{1, 2}).empty()) << "values short";
+}
+
+TEST(ClassActivationMap, LiesOverTheCentreViewOfThePhotoOnly) {
+  MLImageInputDescription input;
+  input.width = input.height = 224;
+  input.centerCropFraction = 0.5;
+  // A wide photo: the view is the centred square of half its height.
+  cv::Mat map = (cv::Mat_<float>(2, 2) << 1, 0, 0, 0);
+  cv::Mat heat = heatOverPhoto(map, 400, 200, input);
+  ASSERT_EQ(heat.size(), cv::Size(400, 200));
+  const cv::Rect view(150, 50, 100, 100);
+  EXPECT_EQ(cv::sum(heat)[0], cv::sum(heat(view))[0]) << "nothing outside the view";
+  EXPECT_FLOAT_EQ(heat.at<float>(50, 150), 1.0f) << "the hot corner at the view's corner";
+  EXPECT_LT(heat.at<float>(149, 249), 0.01f);
+  const cv::Rect hotQuarter(150, 50, 50, 50);
+  EXPECT_GT(cv::sum(heat(hotQuarter))[0], 0.6 * cv::sum(heat)[0]);
+}
+
+TEST(HeatMapOverlay, TintsThePhotoBlueToRedAndAddsALegendBand) {
+  auto photo = PixelBuffer::create(200, 100, PixelFormat::ARGB32);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      std::uint8_t* p = photo->row(y) + x * 4;
+      p[0] = 255, p[1] = p[2] = p[3] = 128;  // grey, alpha first
+    }
+  }
+  cv::Mat heat(100, 200, CV_32F, cv::Scalar(0));
+  heat(cv::Rect(100, 0, 100, 100)) = 1.0f;
+
+  auto plain = heatMapOverlay(*photo, heat, false);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->format(), PixelFormat::BGRA32);
+  EXPECT_EQ(plain->height(), 100);
+  const std::uint8_t* cold = plain->row(50) + 20 * 4;
+  const std::uint8_t* hot = plain->row(50) + 180 * 4;
+  EXPECT_GT(cold[0], cold[2]) << "blue over red where there is no evidence";
+  EXPECT_GT(hot[2], hot[0]) << "red over blue where the evidence is";
+  EXPECT_GT(hot[2], 128 + 40) << "the strongest evidence shows clearly";
+  EXPECT_LT(cold[0], 128 + 60) << "the photo still shows under the cold part";
+
+  auto withLegend = heatMapOverlay(*photo, heat, true);
+  ASSERT_TRUE(withLegend);
+  EXPECT_GT(withLegend->height(), 100);
+  EXPECT_EQ(std::vector<std::uint8_t>(withLegend->row(50), withLegend->row(50) + 800),
+            std::vector<std::uint8_t>(plain->row(50), plain->row(50) + 800));
+
+  EXPECT_FALSE(heatMapOverlay(*photo, cv::Mat(50, 200, CV_32F, cv::Scalar(0)), false)) << "a heat map of another size";
+}
+
+}  // namespace
