@@ -44,7 +44,7 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
     // than 3 as 3.
     std::size_t photoViews = 1;
     // Why a model slot above is empty (the first model that failed to load).
-    std::optional<Error> loadError;
+    std::optional<Error> loadError = std::nullopt;
   };
 
   // The views the shipped classifier (create()) averages for a photo: the
