@@ -105,6 +105,15 @@ void LLMManager::removeFacts(const std::string& forKey) {
   store(cache);
 }
 
+void LLMManager::cachedOrRequestedFacts(const std::string& breedName, Completion completion) {
+  auto cache = loadCache();
+  if (auto cached = cache.find(breedName); cached != cache.end()) {
+    completion(cached->second);
+    return;
+  }
+  requestFacts(breedName, breedName, std::move(completion));
+}
+
 void LLMManager::requestFacts(std::string prompt, std::string cacheKey, Completion completion) {
   // The session as it is now: replacing it later does not touch this request.
   auto session = this->session();

@@ -61,6 +61,10 @@ class LLMManager : public std::enable_shared_from_this<LLMManager> {
   // caches an answer under `cacheKey` before calling `completion` with it on
   // the main queue; calls it with none when the model fails.
   void requestFacts(std::string prompt, std::string cacheKey, Completion completion);
+  // The profile of `breedName`: from the cache at once, on the calling
+  // thread, when it holds one; else requested as above. Both screens that
+  // offer a profile ask this way, so they share one cache and one prompt.
+  void cachedOrRequestedFacts(const std::string& breedName, Completion completion);
   // Why the latest failed request failed (the console only says "Failed"),
   // for tools that tell the user more.
   std::optional<GenerationError> lastFailure() const;

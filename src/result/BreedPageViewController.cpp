@@ -119,13 +119,7 @@ void BreedPageViewController::generateFacts() {
   auto manager = LLMManager::shared();
   isGeneratingFacts = true;
   impactFeedbackGenerator_.impactOccurred();
-  std::string name = details->name;
-  auto cache = manager->loadCache();
-  if (auto cached = cache.find(name); cached != cache.end()) {
-    handleGeneratedFacts(cached->second);
-    return;
-  }
-  manager->requestFacts(name, name, [weak = weakSelf()](std::optional<DogFacts> facts) {
+  manager->cachedOrRequestedFacts(details->name, [weak = weakSelf()](std::optional<DogFacts> facts) {
     if (auto self = weak.lock()) self->handleGeneratedFacts(std::move(facts));
   });
 }

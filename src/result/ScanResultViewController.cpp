@@ -241,13 +241,7 @@ void ScanResultViewController::generateFacts() {
   if (!manager->model()->isAvailable()) return;
   isGeneratingFacts = true;
   impactFeedbackGenerator.impactOccurred();
-  std::string name = breedNameLabel->text();
-  auto cache = manager->loadCache();
-  if (auto cached = cache.find(name); cached != cache.end()) {
-    handleGeneratedFacts(cached->second);
-    return;
-  }
-  manager->requestFacts(name, name, [weak = weakSelf()](std::optional<DogFacts> facts) {
+  manager->cachedOrRequestedFacts(breedNameLabel->text(), [weak = weakSelf()](std::optional<DogFacts> facts) {
     if (auto self = weak.lock()) self->handleGeneratedFacts(std::move(facts));
   });
 }

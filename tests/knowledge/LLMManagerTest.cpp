@@ -175,6 +175,29 @@ TEST_F(LLMManagerTest, AnAnswerIsCachedBeforeTheCompletionRunsOnTheMainQueue) {
   EXPECT_EQ(body["response_format"]["json_schema"]["name"], "DogFacts");
 }
 
+TEST_F(LLMManagerTest, ACachedProfileAnswersAtOnceAndOnlyAMissingOneIsAskedFor) {
+  server.setChatContent(kPug.encoded());
+  auto manager = managerFor(server.url());
+  manager->saveFacts(kBeagle, "Beagle");
+
+  std::optional<DogFacts> cached;
+  manager->cachedOrRequestedFacts("Beagle", [&](std::optional<DogFacts> facts) { cached = std::move(facts); });
+  EXPECT_EQ(cached, kBeagle) << "on the calling thread, before any queue runs";
+  EXPECT_EQ(server.chatRequestCount(), 0u);
+
+  bool done = false;
+  std::optional<DogFacts> asked;
+  manager->cachedOrRequestedFacts("Pug", [&](std::optional<DogFacts> facts) {
+    asked = std::move(facts);
+    done = true;
+  });
+  ASSERT_TRUE(runMainUntil(done));
+  EXPECT_EQ(asked, kPug);
+  ASSERT_EQ(server.chatRequestCount(), 1u);
+  EXPECT_EQ(Json::parse(server.requests().back().body)["messages"][1]["content"], "Pug");
+  EXPECT_EQ(manager->loadCache().count("Pug"), 1u);
+}
+
 TEST_F(LLMManagerTest, AFailedRequestCompletesWithNoneAndLeavesTheCacheAlone) {
   struct Case {
     const char* name;
