@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fstream>
 #include <thread>
 
@@ -75,6 +77,21 @@ TEST_F(UserDefaultsTest, ReadsConvertOnlyWhereTheMeaningIsPlain) {
   EXPECT_EQ(store.integerForKey("wordText"), 0);
   EXPECT_FALSE(store.boolForKey("data"));
   EXPECT_EQ(store.dataForKey("numberText"), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, AFractionReadAsAWholeNumberIsCutAndHeldInRange) {
+  UserDefaults store(file());
+  struct Case {
+    double stored;
+    std::int64_t read;
+  };
+  for (const auto& c : {Case{2.9, 2}, Case{-2.9, -2}, Case{6.66667e21, std::numeric_limits<std::int64_t>::max()},
+                        Case{-1e300, std::numeric_limits<std::int64_t>::min()},
+                        Case{std::numeric_limits<double>::infinity(), std::numeric_limits<std::int64_t>::max()},
+                        Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
+    store.set(c.stored, "fraction");
+    EXPECT_EQ(store.integerForKey("fraction"), c.read) << c.stored;
+  }
 }
 
 TEST_F(UserDefaultsTest, TwoStoresOnOneFileSeeEachOthersWrites) {

@@ -1,6 +1,8 @@
 #include "UserDefaults.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "Console.h"
@@ -218,6 +220,21 @@ bool UserDefaults::boolForKey(std::string_view key) const {
       *value);
 }
 
+namespace {
+
+// A stored fraction read as a whole number: cut towards zero, held within the
+// range (a value beyond it, from a file written by anything, must not be
+// undefined behaviour), and 0 for what is no number.
+std::int64_t wholeNumber(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63, the first double beyond int64
+  if (value >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (value < -kLimit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
 std::int64_t UserDefaults::integerForKey(std::string_view key) const {
   auto value = object(key);
   if (!value) return 0;
@@ -225,7 +242,7 @@ std::int64_t UserDefaults::integerForKey(std::string_view key) const {
       [](const auto& v) -> std::int64_t {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int64_t>) return v;
-        if constexpr (std::is_same_v<T, double>) return static_cast<std::int64_t>(v);
+        if constexpr (std::is_same_v<T, double>) return wholeNumber(v);
         if constexpr (std::is_same_v<T, std::string>) return parseNumber<std::int64_t>(v).value_or(0);
         return 0;
       },
