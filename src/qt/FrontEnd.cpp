@@ -16,7 +16,7 @@
 #include "Bundle.h"
 #include "ControllerProxy.h"
 #include "DispatchQueue.h"
-#include "Inspector.h"
+#include "AccessibilityProbe.h"
 #include "PixelBufferImageProvider.h"
 #include "PortalFileChooser.h"
 #include "QtAudioOutput.h"
@@ -91,7 +91,7 @@ FrontEnd::FrontEnd() {
 }
 
 FrontEnd::~FrontEnd() {
-  inspector_.reset();
+  accessibilityProbe_.reset();
   engine_.reset();
   renderer_.reset();
   AudioOutput::install(nullptr);
@@ -144,10 +144,10 @@ bool FrontEnd::show() {
   renderer_->attach();
   // Items describe themselves only while accessibility is on; a driver needs
   // that from the first frame, as a screen reader would.
-  if (Inspector::requested()) QAccessible::setActive(true);
+  if (AccessibilityProbe::requested()) QAccessible::setActive(true);
   engine_->load(renderer_->layoutFor("Main"));
   if (!window()) return false;
-  inspector_ = std::make_unique<Inspector>(window());
+  accessibilityProbe_ = std::make_unique<AccessibilityProbe>(window());
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-class Inspector;
+class AccessibilityProbe;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class Renderer;
@@ -35,5 +35,5 @@ class FrontEnd {
  private:
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
-  std::unique_ptr<Inspector> inspector_;
+  std::unique_ptr<AccessibilityProbe> accessibilityProbe_;
 };

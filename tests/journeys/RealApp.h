@@ -47,8 +47,8 @@ struct Screen {
 };
 
 // The real `woofsy` binary on a virtual display, driven by real X input
-// (xdotool) and watched through its accessibility tree (the inspector
-// socket). Each instance owns a home folder that outlives relaunches, so a
+// (xdotool) and watched through its accessibility tree (the accessibility
+// probe's socket). Each instance owns a home folder that outlives relaunches, so a
 // test can start the app several times on the same state.
 class RealApp {
  public:

@@ -13,7 +13,7 @@
 #include "FileChooserViewController.h"
 #include "FrontEnd.h"
 #include "ImagePickerController.h"
-#include "Inspector.h"
+#include "AccessibilityProbe.h"
 #include "NavigationController.h"
 #include "QtTestApplication.h"
 #include "ScanResultViewController.h"
@@ -99,7 +99,7 @@ class FileChooserOnScreen : public ::testing::Test {
     runEventsFor(700);
   }
   std::string texts() const { return frontEnd->visibleTexts().join(" | ").toStdString(); }
-  std::string tree() const { return Inspector::describe(frontEnd->window()).toStdString(); }
+  std::string tree() const { return AccessibilityProbe::describe(frontEnd->window()).toStdString(); }
   void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
   void saveWideScreenshot(const QString& name) {
     frontEnd->window()->resize(800, 844);

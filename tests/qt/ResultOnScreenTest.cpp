@@ -14,7 +14,7 @@
 #include "Application.h"
 #include "FrontEnd.h"
 #include "GalleryViewController.h"
-#include "Inspector.h"
+#include "AccessibilityProbe.h"
 #include "LLMManager.h"
 #include "NavigationController.h"
 #include "QtTestApplication.h"
@@ -97,7 +97,7 @@ class ResultOnScreen : public ::testing::Test {
   // What a screen reader finds on the screen.
   QStringList accessibleNames() const {
     QStringList names;
-    auto tree = QJsonDocument::fromJson(Inspector::describe(frontEnd->window())).object();
+    auto tree = QJsonDocument::fromJson(AccessibilityProbe::describe(frontEnd->window())).object();
     for (const auto& element : tree["elements"].toArray()) names.append(element.toObject()["name"].toString());
     return names;
   }

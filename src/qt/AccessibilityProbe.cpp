@@ -1,4 +1,4 @@
-#include "Inspector.h"
+#include "AccessibilityProbe.h"
 
 #include <QAccessible>
 #include <QJsonArray>
@@ -62,9 +62,9 @@ void collect(QAccessibleInterface* node, QJsonArray& elements, int depth) {
 
 }  // namespace
 
-bool Inspector::requested() { return !qEnvironmentVariableIsEmpty("WOOFSY_INSPECT_SOCKET"); }
+bool AccessibilityProbe::requested() { return !qEnvironmentVariableIsEmpty("WOOFSY_INSPECT_SOCKET"); }
 
-Inspector::Inspector(QQuickWindow* window, QObject* parent) : QObject(parent), window_(window) {
+AccessibilityProbe::AccessibilityProbe(QQuickWindow* window, QObject* parent) : QObject(parent), window_(window) {
   if (!requested()) return;
   QString path = qEnvironmentVariable("WOOFSY_INSPECT_SOCKET");
   server_ = new QLocalServer(this);
@@ -83,11 +83,11 @@ Inspector::Inspector(QQuickWindow* window, QObject* parent) : QObject(parent), w
   });
 }
 
-Inspector::~Inspector() {
+AccessibilityProbe::~AccessibilityProbe() {
   if (server_) server_->close();
 }
 
-QByteArray Inspector::describe(QQuickWindow* window) {
+QByteArray AccessibilityProbe::describe(QQuickWindow* window) {
   QJsonArray elements;
   collect(QAccessible::queryAccessibleInterface(window), elements, 0);
   QJsonObject tree{{"elements", elements}};
@@ -98,7 +98,7 @@ QByteArray Inspector::describe(QQuickWindow* window) {
   return QJsonDocument(tree).toJson(QJsonDocument::Compact);
 }
 
-void Inspector::answer(QLocalSocket* socket) {
+void AccessibilityProbe::answer(QLocalSocket* socket) {
   while (socket->canReadLine()) {
     QString request = QString::fromUtf8(socket->readLine()).trimmed();
     QByteArray reply;

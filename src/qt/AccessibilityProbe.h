@@ -15,12 +15,12 @@ class QQuickWindow;
 //                     rectangle, states; what is on screen, and where to click
 //   screenshot FILE   a PNG of the window
 // GUI thread; lives as long as the front end.
-class Inspector : public QObject {
+class AccessibilityProbe : public QObject {
   Q_OBJECT
  public:
   // Starts listening when the environment asks for it; otherwise inert.
-  Inspector(QQuickWindow* window, QObject* parent = nullptr);
-  ~Inspector() override;
+  AccessibilityProbe(QQuickWindow* window, QObject* parent = nullptr);
+  ~AccessibilityProbe() override;
 
   // Whether the environment names a socket.
   static bool requested();
