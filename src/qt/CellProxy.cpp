@@ -1,12 +1,10 @@
 #include "CellProxy.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QVariantList>
 #include <QVariantMap>
 #include <set>
 
-#include "Bundle.h"
+#include "Layouts.h"
 #include "TableView.h"
 #include "ViewProxy.h"
 
@@ -20,10 +18,8 @@ CellProxy::CellProxy(const std::shared_ptr<TableViewCell>& cell, const std::shar
       layout_(layoutFor(className_)) {}
 
 QUrl CellProxy::layoutFor(const QString& className) {
-  QDir layouts(QString::fromStdString((Bundle::main().resourcePath() / "qml").string()));
-  QString file = layouts.filePath(className + ".qml");
-  if (!QFileInfo::exists(file)) file = layouts.filePath(QString(TableViewCell::kClassName) + ".qml");
-  return QUrl::fromLocalFile(file);
+  QUrl own = Layouts::url(className);
+  return own.isEmpty() ? Layouts::url(TableViewCell::kClassName) : own;
 }
 
 QObject* CellProxy::view() const {

@@ -43,7 +43,7 @@ class CellProxy : public QObject {
   // A tap on the row: selects it and tells the table's delegate.
   Q_INVOKABLE void select();
 
-  // The layout of rows of `className`: resources/qml/<className>.qml, or the
+  // The layout of rows of `className`: the module's <className>.qml, or the
   // plain row's when the class has none.
   static QUrl layoutFor(const QString& className);
 

@@ -1,10 +1,10 @@
 #include "ControllerProxy.h"
 
 #include <QColor>
-#include <QFileInfo>
 
 #include "AlertController.h"
 #include "Console.h"
+#include "Layouts.h"
 #include "NavigationController.h"
 #include "Renderer.h"
 #include "ViewController.h"
@@ -29,7 +29,7 @@ ControllerProxy::~ControllerProxy() {
   if (auto controller = controller_.lock()) controller->removeObserver(observerToken_);
 }
 
-QUrl ControllerProxy::layout() const { return renderer_->layoutFor(className_); }
+QUrl ControllerProxy::layout() const { return Layouts::url(className_); }
 
 QString ControllerProxy::title() const {
   auto controller = controller_.lock();

@@ -50,8 +50,7 @@ unsigned keyModifiers(int modifiers) {
 
 }  // namespace
 
-Renderer::Renderer(QDir layouts, PixelBufferImageProvider* images, QObject* parent)
-    : QObject(parent), layouts_(std::move(layouts)), images_(images) {}
+Renderer::Renderer(PixelBufferImageProvider* images, QObject* parent) : QObject(parent), images_(images) {}
 
 Renderer::~Renderer() {
   // Both would otherwise call into a deleted renderer on the next change.
@@ -138,11 +137,6 @@ ControllerProxy* Renderer::proxyFor(const std::shared_ptr<ViewController>& contr
   });
   proxies_[controller.get()] = proxy;
   return proxy;
-}
-
-QUrl Renderer::layoutFor(const QString& className) const {
-  QString file = layouts_.filePath(className + ".qml");
-  return QFileInfo::exists(file) ? QUrl::fromLocalFile(file) : QUrl();
 }
 
 void Renderer::prune() {

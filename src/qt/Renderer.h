@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QDir>
 #include <QObject>
-#include <QUrl>
 #include <QVariantList>
 #include <map>
 #include <memory>
@@ -20,7 +18,7 @@ class Renderer : public QObject {
   Q_PROPERTY(QVariantList modals READ modals NOTIFY modalsChanged)
 
  public:
-  Renderer(QDir layouts, PixelBufferImageProvider* images, QObject* parent = nullptr);
+  explicit Renderer(PixelBufferImageProvider* images, QObject* parent = nullptr);
   // Stops observing the application and the window.
   ~Renderer() override;
 
@@ -28,7 +26,6 @@ class Renderer : public QObject {
   QVariantList modals();
 
   ControllerProxy* proxyFor(const std::shared_ptr<ViewController>& controller);
-  QUrl layoutFor(const QString& className) const;
   PixelBufferImageProvider* images() const { return images_; }
 
   // Follows the application's key window from now on.
@@ -51,7 +48,6 @@ class Renderer : public QObject {
   void watchWindow(const std::shared_ptr<Window>& window);
   void prune();
 
-  QDir layouts_;
   PixelBufferImageProvider* images_;
   std::weak_ptr<Window> window_;
   int windowObserver_ = -1;
