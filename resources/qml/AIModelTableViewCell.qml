@@ -5,7 +5,6 @@ import QtQuick
 Item {
     id: row
     required property var cell
-    Theme { id: theme }
     readonly property var background: cell.outlet("buttonBGView")
     readonly property var picture: cell.outlet("AIImageView")
     readonly property var caption: cell.outlet("insightsLabel")
@@ -32,8 +31,8 @@ Item {
         // Until the row's gradient arrives, the theme's colours stand in.
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: row.hasGradient ? row.background.gradientStartColor : theme.purple }
-            GradientStop { position: 1.0; color: row.hasGradient ? row.background.gradientEndColor : theme.pink }
+            GradientStop { position: 0.0; color: row.hasGradient ? row.background.gradientStartColor : Theme.purple }
+            GradientStop { position: 1.0; color: row.hasGradient ? row.background.gradientEndColor : Theme.pink }
         }
         opacity: mouse.pressed ? 0.85 : 1
 
@@ -49,7 +48,7 @@ Item {
             WoofsyLabel {
                 anchors.verticalCenter: parent.verticalCenter
                 view: row.caption
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 18
                 font.bold: true
                 color: "white"

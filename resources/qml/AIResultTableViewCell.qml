@@ -6,7 +6,6 @@ import QtQuick
 Item {
     id: row
     required property var cell
-    Theme { id: theme }
     implicitHeight: column.implicitHeight + 48
     visible: !cell.outlet("containerView").hidden
 
@@ -24,7 +23,7 @@ Item {
             Sparkles {
                 width: 22
                 height: 22
-                color: theme.pink
+                color: Theme.pink
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
@@ -33,10 +32,10 @@ Item {
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 20
                 font.bold: true
-                color: theme.ink
+                color: Theme.ink
             }
         }
         Rectangle {  // a purple-to-pink rule under the heading
@@ -45,8 +44,8 @@ Item {
             radius: 1.5
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: theme.purple }
-                GradientStop { position: 1.0; color: theme.pink }
+                GradientStop { position: 0.0; color: Theme.purple }
+                GradientStop { position: 1.0; color: Theme.pink }
             }
         }
 
@@ -69,9 +68,9 @@ Item {
                 WoofsyLabel {
                     width: parent.width
                     view: row.cell.outlet(modelData.label)
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 15
-                    color: theme.ink
+                    color: Theme.ink
                     wrapMode: Text.Wrap
                     lineHeight: 1.2
                 }
@@ -85,7 +84,7 @@ Item {
             radius: 24
             color: mouse.pressed ? "#1F4B2A8C" : "transparent"
             border.width: 2
-            border.color: theme.purple
+            border.color: Theme.purple
             visible: !view.hidden
             Accessible.role: Accessible.Button
             Accessible.name: view.title !== undefined ? view.title : ""
@@ -101,17 +100,17 @@ Item {
                 Sparkles {
                     width: 18
                     height: 18
-                    color: theme.purple
+                    color: Theme.purple
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: parent.parent.view.title !== undefined ? parent.parent.view.title : ""
                     textFormat: Text.PlainText
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 16
                     font.bold: true
-                    color: theme.purple
+                    color: Theme.purple
                 }
             }
             MouseArea {

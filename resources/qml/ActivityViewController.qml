@@ -6,7 +6,6 @@ import QtQuick
 Item {
     id: screen
     required property var controller
-    Theme { id: theme }
     Keys.onEscapePressed: screen.controller.outlet("cancelButton").tap()
     Component.onCompleted: forceActiveFocus()
 
@@ -44,7 +43,7 @@ Item {
                         width: 48
                         height: 48
                         radius: 10
-                        color: theme.separator
+                        color: Theme.separator
                         clip: true
                         WoofsyImage {
                             accessibleName: "Photo to share"
@@ -63,17 +62,17 @@ Item {
                         WoofsyLabel {
                             width: parent.width
                             view: screen.controller.outlet("fileNameLabel")
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 16
                             font.bold: true
-                            color: theme.ink
+                            color: Theme.ink
                         }
                         Text {
                             text: "JPEG image"
                             textFormat: Text.PlainText
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 13
-                            color: theme.secondaryText
+                            color: Theme.secondaryText
                         }
                     }
                 }
@@ -102,7 +101,7 @@ Item {
                         Rectangle {
                             width: parent.width
                             height: 1
-                            color: theme.separator
+                            color: Theme.separator
                         }
                         Rectangle {
                             anchors.fill: parent
@@ -114,9 +113,9 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             text: choice.view.title !== undefined ? choice.view.title : ""
                             textFormat: Text.PlainText
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 17
-                            color: theme.ink
+                            color: Theme.ink
                         }
                         Canvas {
                             anchors.right: parent.right
@@ -127,7 +126,7 @@ Item {
                             onPaint: {
                                 var c = getContext("2d"), w = width, h = height
                                 c.reset()
-                                c.strokeStyle = theme.purple
+                                c.strokeStyle = Theme.purple
                                 c.lineWidth = 1.8
                                 c.lineCap = "round"
                                 c.lineJoin = "round"
@@ -176,10 +175,10 @@ Item {
                 anchors.centerIn: parent
                 text: screen.controller.outlet("cancelButton").title
                 textFormat: Text.PlainText
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 17
                 font.bold: true
-                color: theme.purple
+                color: Theme.purple
             }
             MouseArea {
                 id: cancelMouse

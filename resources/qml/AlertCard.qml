@@ -3,7 +3,6 @@ import QtQuick
 // An alert: title, message and its buttons stacked, the preferred look of a
 // phone alert.
 Rectangle {
-    Theme { id: theme }
     id: card
     property var controller
     width: 290
@@ -28,10 +27,10 @@ Rectangle {
             textFormat: Text.PlainText
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.bold: true
-            color: theme.ink
+            color: Theme.ink
         }
         Item { width: 1; height: 6 }
         Text {
@@ -43,9 +42,9 @@ Rectangle {
             textFormat: Text.PlainText
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 13
-            color: theme.ink
+            color: Theme.ink
         }
         Item { width: 1; height: 18 }
         Repeater {
@@ -63,15 +62,15 @@ Rectangle {
                 Keys.onReturnPressed: card.controller.chooseAlertAction(index)
                 Keys.onEnterPressed: card.controller.chooseAlertAction(index)
                 FocusRing {}
-                Rectangle { width: parent.width; height: 1; color: theme.separator }
+                Rectangle { width: parent.width; height: 1; color: Theme.separator }
                 Text {
                     anchors.centerIn: parent
                     text: modelData.title
                     textFormat: Text.PlainText
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 17
                     font.bold: modelData.style === 1
-                    color: modelData.style === 2 ? "#D93025" : theme.purple
+                    color: modelData.style === 2 ? "#D93025" : Theme.purple
                 }
                 MouseArea {
                     anchors.fill: parent

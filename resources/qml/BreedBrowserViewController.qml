@@ -5,8 +5,7 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    color: Theme.cream
 
     Column {
         id: filters
@@ -56,9 +55,9 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 view: screen.controller.outlet("countLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: theme.secondaryText
+                color: Theme.secondaryText
             }
         }
     }
@@ -80,9 +79,9 @@ Rectangle {
         width: parent.width - 64
         view: screen.controller.outlet("emptyLabel")
         horizontalAlignment: Text.AlignHCenter
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 16
-        color: theme.secondaryText
+        color: Theme.secondaryText
         wrapMode: Text.Wrap
     }
 }

@@ -5,7 +5,6 @@ import QtQuick
 Item {
     id: row
     required property var cell
-    Theme { id: theme }
     readonly property var view: cell.view
     readonly property var nameView: cell.outlet("nameLabel")
     readonly property var sizeView: cell.outlet("sizeLabel")
@@ -31,14 +30,14 @@ Item {
             height: 46
             radius: 23
             gradient: Gradient {
-                GradientStop { position: 0; color: theme.purple }
-                GradientStop { position: 1; color: theme.pink }
+                GradientStop { position: 0; color: Theme.purple }
+                GradientStop { position: 1; color: Theme.pink }
             }
             Text {
                 anchors.centerIn: parent
                 text: row.view.symbol !== undefined && row.view.symbol !== "" ? row.view.symbol
                       : row.name.length > 0 ? row.name.charAt(0) : ""
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 20
                 font.bold: true
                 color: "white"
@@ -55,18 +54,18 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.nameView
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 17
                 font.bold: true
-                color: theme.ink
+                color: Theme.ink
                 wrapMode: Text.Wrap
             }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("originLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: theme.secondaryText
+                color: Theme.secondaryText
                 wrapMode: Text.Wrap
             }
         }
@@ -84,10 +83,10 @@ Item {
                 id: sizeText
                 anchors.centerIn: parent
                 view: row.sizeView
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.bold: true
-                color: theme.purple
+                color: Theme.purple
             }
         }
         MouseArea {

@@ -5,7 +5,6 @@ import QtQuick
 Item {
     id: row
     required property var cell
-    Theme { id: theme }
     readonly property string difference: cell.view.difference !== undefined ? cell.view.difference : "none"
     readonly property bool differs: difference === "different" || difference === "leftMore" || difference === "rightMore"
     readonly property var caption: cell.outlet("captionLabel")
@@ -36,11 +35,11 @@ Item {
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: row.caption.text !== undefined ? row.caption.text : ""
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.bold: true
                 font.letterSpacing: 0.6
-                color: row.differs ? theme.pink : theme.purple
+                color: row.differs ? Theme.pink : Theme.purple
             }
             Row {
                 width: parent.width
@@ -56,17 +55,17 @@ Item {
                             visible: parent.larger
                             text: "\u25B2"
                             font.pixelSize: 12
-                            color: theme.pink
+                            color: Theme.pink
                             Accessible.role: Accessible.StaticText
                             Accessible.name: "more"
                         }
                         WoofsyLabel {
                             width: parent.width - (parent.larger ? 16 : 0)
                             view: row.cell.outlet(modelData.outlet)
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 14
                             font.bold: parent.larger
-                            color: theme.ink
+                            color: Theme.ink
                             wrapMode: Text.Wrap
                             lineHeight: 1.15
                         }
@@ -76,10 +75,10 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.note
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.bold: row.differs
-                color: row.differs ? theme.pink : theme.secondaryText
+                color: row.differs ? Theme.pink : Theme.secondaryText
                 wrapMode: Text.Wrap
             }
         }

@@ -5,7 +5,6 @@ import QtQuick
 Item {
     id: row
     required property var cell
-    Theme { id: theme }
     implicitHeight: column.implicitHeight + 44
 
     CardBackground { anchors.fill: parent }
@@ -24,9 +23,9 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("descriptionLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 15
-                color: theme.ink
+                color: Theme.ink
                 wrapMode: Text.Wrap
                 lineHeight: 1.2
             }
@@ -38,9 +37,9 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("personalityLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 15
-                color: theme.ink
+                color: Theme.ink
                 wrapMode: Text.Wrap
                 lineHeight: 1.2
             }
@@ -76,19 +75,19 @@ Item {
                             textFormat: Text.PlainText
                             Accessible.role: Accessible.StaticText
                             Accessible.name: modelData.caption
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 11
                             font.bold: true
                             font.letterSpacing: 0.6
-                            color: theme.purple
+                            color: Theme.purple
                         }
                         WoofsyLabel {
                             width: parent.width
                             view: row.cell.outlet(modelData.outlet)
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.bold: true
-                            color: theme.ink
+                            color: Theme.ink
                             wrapMode: Text.Wrap
                         }
                     }

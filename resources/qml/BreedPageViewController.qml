@@ -6,8 +6,7 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    color: Theme.cream
 
     readonly property var compare: controller.outlet("compareButton")
 
@@ -26,8 +25,8 @@ Rectangle {
                 radius: 22
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: theme.purple }
-                    GradientStop { position: 1; color: theme.pink }
+                    GradientStop { position: 0; color: Theme.purple }
+                    GradientStop { position: 1; color: Theme.pink }
                 }
                 Icon {
                     anchors.right: parent.right
@@ -47,7 +46,7 @@ Rectangle {
                     WoofsyLabel {
                         width: parent.width
                         view: screen.controller.outlet("nameLabel")
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 28
                         font.bold: true
                         color: "white"
@@ -56,7 +55,7 @@ Rectangle {
                     WoofsyLabel {
                         width: parent.width
                         view: screen.controller.outlet("summaryLabel")
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 15
                         color: "#E6FFFFFF"
                         wrapMode: Text.Wrap
@@ -69,7 +68,7 @@ Rectangle {
                 height: 50
                 view: screen.compare
                 color: "white"
-                textColor: theme.purple
+                textColor: Theme.purple
                 border.width: 2
                 border.color: "#334B2A8C"
             }

@@ -2,7 +2,6 @@ import QtQuick
 
 // The white card a result row sits on, with a soft shadow.
 Item {
-    Theme { id: theme }
     property real radius: 20
     Rectangle {
         anchors.fill: parent
@@ -14,6 +13,6 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: parent.radius
-        color: theme.card
+        color: Theme.card
     }
 }

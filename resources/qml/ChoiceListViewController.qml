@@ -4,7 +4,6 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    Theme { id: theme }
     color: "#F4F2F8"
 
     WoofsyTableView {

@@ -7,7 +7,6 @@ Rectangle {
     id: row
     required property var cell
     property bool current: false
-    Theme { id: theme }
 
     readonly property var view: cell.view
     readonly property var nameLabel: cell.outlet("nameLabel")
@@ -48,13 +47,13 @@ Rectangle {
                 c.fillRect(w * 0.06, h * 0.40, w * 0.88, h * 0.44)
             } else if (kind === "photo") {
                 c.fillStyle = "#FDE3EC"
-                c.strokeStyle = theme.pink
+                c.strokeStyle = Theme.pink
                 c.lineWidth = 1.6
                 c.beginPath()
                 c.rect(w * 0.08, h * 0.16, w * 0.84, h * 0.68)
                 c.fill()
                 c.stroke()
-                c.fillStyle = theme.pink
+                c.fillStyle = Theme.pink
                 c.beginPath()
                 c.moveTo(w * 0.14, h * 0.78); c.lineTo(w * 0.40, h * 0.46); c.lineTo(w * 0.58, h * 0.66)
                 c.lineTo(w * 0.70, h * 0.54); c.lineTo(w * 0.86, h * 0.78)
@@ -64,7 +63,7 @@ Rectangle {
                 c.arc(w * 0.70, h * 0.32, w * 0.07, 0, 2 * Math.PI)
                 c.fill()
             } else {
-                c.strokeStyle = theme.secondaryText
+                c.strokeStyle = Theme.secondaryText
                 c.lineWidth = 1.6
                 c.beginPath()
                 c.moveTo(w * 0.22, h * 0.08); c.lineTo(w * 0.60, h * 0.08); c.lineTo(w * 0.80, h * 0.28)
@@ -87,18 +86,18 @@ Rectangle {
             text: row.name
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 16
-            color: theme.ink
+            color: Theme.ink
         }
         Text {
             width: parent.width
             visible: row.detail !== ""
             text: row.detail
             textFormat: Text.PlainText
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 12
-            color: theme.secondaryText
+            color: Theme.secondaryText
         }
     }
 
@@ -108,7 +107,7 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: row.view.accessoryType === "disclosureIndicator" ? "\u203A" : ""
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 24
         color: "#B8B2C8"
     }

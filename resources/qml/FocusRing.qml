@@ -6,14 +6,13 @@ import QtQuick
 Rectangle {
     property real inset: 4
     property real cornerRadius: parent && parent.radius !== undefined ? parent.radius + inset : inset
-    Theme { id: theme }
     anchors.fill: parent
     anchors.margins: -inset
     visible: parent ? parent.activeFocus : false
     radius: cornerRadius
     color: "transparent"
     border.width: 3
-    border.color: theme.pink
+    border.color: Theme.pink
     z: 10
     Rectangle {
         anchors.fill: parent

@@ -5,7 +5,6 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    Theme { id: theme }
     color: "black"
 
     readonly property var photo: controller.outlet("imageView")
@@ -65,7 +64,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 28
         view: screen.controller.outlet("counterLabel")
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 14
         color: "#CCFFFFFF"
     }

@@ -6,7 +6,6 @@ import QtQuick
 Item {
     id: row
     required property var cell
-    Theme { id: theme }
     readonly property var view: cell.view
     readonly property var nameView: cell.outlet("nameLabel")
     readonly property var deleteView: cell.outlet("deleteButton")
@@ -49,7 +48,7 @@ Item {
                 radius: 22
                 color: "transparent"
                 border.width: 8
-                border.color: theme.card
+                border.color: Theme.card
             }
         }
 
@@ -64,34 +63,34 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.nameView
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 17
                 font.bold: true
-                color: theme.ink
+                color: Theme.ink
                 wrapMode: Text.Wrap
             }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("dateLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: theme.secondaryText
+                color: Theme.secondaryText
             }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("sourceLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: theme.secondaryText
+                color: Theme.secondaryText
                 elide: Text.ElideMiddle
             }
             WoofsyLabel {
                 width: parent.width
                 view: row.correction
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.bold: true
-                color: theme.pink
+                color: Theme.pink
                 wrapMode: Text.Wrap
             }
         }

@@ -6,8 +6,7 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    color: Theme.cream
 
     readonly property var search: controller.outlet("searchField")
     readonly property var clearButton: controller.outlet("clearButton")
@@ -40,7 +39,7 @@ Rectangle {
                 visible: !screen.clearButton.hidden
                 text: screen.clearButton.title !== undefined ? screen.clearButton.title : ""
                 textFormat: Text.PlainText
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.bold: true
                 color: "#D0353F"
@@ -83,7 +82,7 @@ Rectangle {
                 width: 84
                 height: 84
                 name: "dog"
-                color: theme.purple
+                color: Theme.purple
                 lineWidth: 5
             }
         }
@@ -91,19 +90,19 @@ Rectangle {
             width: parent.width
             view: screen.controller.outlet("emptyTitleLabel")
             horizontalAlignment: Text.AlignHCenter
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 22
             font.bold: true
-            color: theme.ink
+            color: Theme.ink
             wrapMode: Text.Wrap
         }
         WoofsyLabel {
             width: parent.width
             view: screen.controller.outlet("emptyMessageLabel")
             horizontalAlignment: Text.AlignHCenter
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 15
-            color: theme.secondaryText
+            color: Theme.secondaryText
             wrapMode: Text.Wrap
             lineHeight: 1.2
         }

@@ -6,8 +6,7 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    color: Theme.cream
     radius: 14
 
     readonly property var tableView: controller.outlet("tableView")
@@ -27,10 +26,10 @@ Rectangle {
             anchors.centerIn: parent
             text: screen.controller.title
             textFormat: Text.PlainText
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.bold: true
-            color: theme.ink
+            color: Theme.ink
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -41,10 +40,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: screen.doneButton.title !== undefined ? screen.doneButton.title : ""
             textFormat: Text.PlainText
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.bold: true
-            color: theme.purple
+            color: Theme.purple
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.description: "Closes the keyboard shortcuts (Esc)"
@@ -60,7 +59,7 @@ Rectangle {
                 onClicked: screen.doneButton.tap()
             }
         }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: theme.separator }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.separator }
     }
 
     Flickable {
@@ -92,10 +91,10 @@ Rectangle {
                         topPadding: 14
                         text: group.modelData.header.toUpperCase()
                         textFormat: Text.PlainText
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 12
                         font.letterSpacing: 0.6
-                        color: theme.secondaryText
+                        color: Theme.secondaryText
                         Accessible.role: Accessible.Heading
                         Accessible.name: group.modelData.header
                     }
@@ -103,7 +102,7 @@ Rectangle {
                         width: parent.width
                         height: rows.height
                         radius: 14
-                        color: theme.card
+                        color: Theme.card
                         Column {
                             id: rows
                             width: parent.width
@@ -125,7 +124,7 @@ Rectangle {
                                         x: 16
                                         width: parent.width - x
                                         height: 1
-                                        color: theme.separator
+                                        color: Theme.separator
                                     }
                                     Text {
                                         id: titleText
@@ -135,9 +134,9 @@ Rectangle {
                                         wrapMode: Text.Wrap
                                         text: row.title
                                         textFormat: Text.PlainText
-                                        font.family: theme.fontFamily
+                                        font.family: Theme.fontFamily
                                         font.pixelSize: 15
-                                        color: theme.ink
+                                        color: Theme.ink
                                     }
                                     Row {
                                         id: caps
@@ -155,16 +154,16 @@ Rectangle {
                                                     visible: parent.index > 0
                                                     anchors.verticalCenter: parent.verticalCenter
                                                     text: "or"
-                                                    font.family: theme.fontFamily
+                                                    font.family: Theme.fontFamily
                                                     font.pixelSize: 12
-                                                    color: theme.secondaryText
+                                                    color: Theme.secondaryText
                                                 }
                                                 Rectangle {
                                                     width: cap.implicitWidth + 16
                                                     height: 26
                                                     radius: 7
                                                     color: "#F4F0FA"
-                                                    border.color: theme.separator
+                                                    border.color: Theme.separator
                                                     Rectangle {  // the key's lower edge
                                                         anchors.bottom: parent.bottom
                                                         x: 1
@@ -179,10 +178,10 @@ Rectangle {
                                                         anchors.verticalCenterOffset: -1
                                                         text: parent.parent.modelData
                                                         textFormat: Text.PlainText
-                                                        font.family: theme.fontFamily
+                                                        font.family: Theme.fontFamily
                                                         font.pixelSize: 13
                                                         font.bold: true
-                                                        color: theme.purple
+                                                        color: Theme.purple
                                                     }
                                                 }
                                             }

@@ -6,7 +6,6 @@ import QtQuick
 Item {
     id: row
     required property var cell
-    Theme { id: theme }
     implicitHeight: column.implicitHeight + 44
 
     CardBackground { anchors.fill: parent }
@@ -16,7 +15,7 @@ Item {
         width: 5
         height: parent.height - 44
         radius: 2.5
-        color: theme.pink
+        color: Theme.pink
     }
 
     Column {
@@ -57,10 +56,10 @@ Item {
                             anchors.rightMargin: 12
                             text: view.text !== undefined ? view.text : ""
                             textFormat: Text.PlainText
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.bold: bar.leading
-                            color: theme.ink
+                            color: Theme.ink
                             elide: Text.ElideRight
                             Accessible.ignored: true
                         }
@@ -70,10 +69,10 @@ Item {
                             anchors.right: parent.right
                             text: view.text !== undefined ? view.text : ""
                             textFormat: Text.PlainText
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.bold: true
-                            color: bar.leading ? theme.pink : theme.purple
+                            color: bar.leading ? Theme.pink : Theme.purple
                             Accessible.ignored: true
                         }
                     }
@@ -81,12 +80,12 @@ Item {
                         width: parent.width
                         height: 10
                         radius: 5
-                        color: theme.barTrack
+                        color: Theme.barTrack
                         Rectangle {
                             width: Math.round(parent.width * bar.progress)
                             height: parent.height
                             radius: Math.min(parent.radius, width / 2)
-                            color: bar.leading ? theme.pink : theme.purple
+                            color: bar.leading ? Theme.pink : Theme.purple
                         }
                     }
                 }
@@ -113,10 +112,10 @@ Item {
                         anchors.centerIn: parent
                         text: chip.title + "  ›"
                         textFormat: Text.PlainText
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 14
                         font.bold: true
-                        color: theme.purple
+                        color: Theme.purple
                     }
                     Accessible.role: Accessible.Button
                     Accessible.name: chip.title

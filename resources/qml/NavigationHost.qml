@@ -3,7 +3,6 @@ import QtQuick
 // A navigation controller: the top screen of its stack under a translucent
 // bar with the screen's title, a back button and its bar button.
 Item {
-    Theme { id: theme }
     id: navigation
     property var controller
     readonly property var stack: controller ? controller.stack : []
@@ -32,10 +31,10 @@ Item {
             text: navigation.topScreen ? navigation.topScreen.title : ""
             Accessible.role: Accessible.Heading
             Accessible.name: text
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.bold: true
-            color: theme.ink
+            color: Theme.ink
         }
 
         Text {
@@ -54,9 +53,9 @@ Item {
             Keys.onReturnPressed: navigation.controller.popViewController()
             Keys.onEnterPressed: navigation.controller.popViewController()
             FocusRing {}
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
-            color: theme.purple
+            color: Theme.purple
             MouseArea {
                 anchors.fill: parent
                 anchors.margins: -10
@@ -67,7 +66,7 @@ Item {
         Icon {
             visible: navigation.topScreen !== null && navigation.topScreen.rightBarButton === "action"
             name: "share"
-            color: theme.purple
+            color: Theme.purple
             Accessible.role: Accessible.Button
             Accessible.name: "Share"
             Accessible.description: "Saves, copies or opens the photo"

@@ -5,7 +5,6 @@ import QtQuick
 Item {
     id: screen
     required property var controller
-    Theme { id: theme }
 
     Rectangle { anchors.fill: parent; color: "#1B1030" }
 
@@ -40,7 +39,7 @@ Item {
         WoofsyLabel {
             width: parent.width
             view: screen.controller.outlet("titleLabel")
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 30
             font.bold: true
             color: "white"
@@ -49,7 +48,7 @@ Item {
         WoofsyLabel {
             width: parent.width
             view: screen.controller.outlet("descriptionLabel")
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             color: "#E6FFFFFF"
             wrapMode: Text.Wrap
@@ -60,7 +59,7 @@ Item {
             width: parent.width
             height: 56
             view: screen.controller.outlet("continueButton")
-            textColor: theme.purple
+            textColor: Theme.purple
             color: "white"
         }
     }

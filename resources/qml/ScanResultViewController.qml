@@ -6,8 +6,7 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    color: Theme.cream
 
     readonly property var photo: controller.outlet("imageView")
     readonly property var nameLabel: controller.outlet("breedNameLabel")
@@ -58,7 +57,7 @@ Rectangle {
                     radius: 34
                     color: "transparent"
                     border.width: 12
-                    border.color: theme.cream
+                    border.color: Theme.cream
                 }
                 // The legend, on the photo while the heat map shows.
                 Rectangle {
@@ -80,7 +79,7 @@ Rectangle {
                             id: lessText
                             anchors.verticalCenter: parent.verticalCenter
                             view: screen.controller.outlet("heatMapLessLabel")
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 13
                             color: "white"
                         }
@@ -102,7 +101,7 @@ Rectangle {
                             id: moreText
                             anchors.verticalCenter: parent.verticalCenter
                             view: screen.controller.outlet("heatMapMoreLabel")
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 13
                             color: "white"
                         }
@@ -157,10 +156,10 @@ Rectangle {
                         id: heatMapTitle
                         anchors.verticalCenter: parent.verticalCenter
                         view: screen.controller.outlet("heatMapTitleLabel")
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 15
                         font.bold: true
-                        color: theme.ink
+                        color: Theme.ink
                     }
                 }
             }
@@ -183,10 +182,10 @@ Rectangle {
                     anchors.rightMargin: 12
                     y: (parent.height - implicitHeight - parent.likelyBelow) / 2
                     view: screen.nameLabel
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 32
                     font.bold: true
-                    color: theme.ink
+                    color: Theme.ink
                     wrapMode: Text.Wrap
                 }
                 Text {  // the name laid out unseen, as above, to learn where its last line ends
@@ -210,10 +209,10 @@ Rectangle {
                        ? nameText.y + nameText.height - nameMetrics.descent - likelyMetrics.ascent
                        : nameText.y + nameText.height + 2
                     view: screen.likely
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 18
                     font.italic: true
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                 }
                 FontMetrics { id: likelyMetrics; font: likelyText.font }
                 Rectangle {
@@ -238,7 +237,7 @@ Rectangle {
                         width: 24
                         height: 24
                         name: "speaker"
-                        color: theme.purple
+                        color: Theme.purple
                     }
                 }
                 MouseArea {
@@ -261,9 +260,9 @@ Rectangle {
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 13
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                 }
                 Rectangle {
                     id: sureTrack
@@ -276,12 +275,12 @@ Rectangle {
                     y: 10
                     height: 8
                     radius: 4
-                    color: theme.barTrack
+                    color: Theme.barTrack
                     Rectangle {
                         width: Math.round(parent.width * sureTrack.progress)
                         height: parent.height
                         radius: Math.min(parent.radius, width / 2)
-                        color: theme.purple
+                        color: Theme.purple
                     }
                 }
                 WoofsyLabel {
@@ -290,10 +289,10 @@ Rectangle {
                     anchors.rightMargin: 56
                     anchors.verticalCenter: sureTrack.verticalCenter
                     view: screen.sureLabel
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.bold: true
-                    color: theme.purple
+                    color: Theme.purple
                 }
             }
 
@@ -318,10 +317,10 @@ Rectangle {
                             id: correctionText
                             anchors.centerIn: parent
                             view: screen.correction
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 14
                             font.bold: true
-                            color: theme.pink
+                            color: Theme.pink
                         }
                     }
                     Text {
@@ -331,11 +330,11 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                         text: screen.notRight.title !== undefined ? screen.notRight.title : ""
                         textFormat: Text.PlainText
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 15
                         font.bold: true
                         font.underline: notRightMouse.containsMouse
-                        color: theme.purple
+                        color: Theme.purple
                         opacity: notRightMouse.pressed ? 0.6 : 1
                         Accessible.role: Accessible.Button
                         Accessible.name: text

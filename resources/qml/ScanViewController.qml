@@ -7,7 +7,6 @@ import Woofsy
 Item {
     id: screen
     required property var controller
-    Theme { id: theme }
     clip: true
 
     Rectangle {
@@ -32,7 +31,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: "No camera picture"
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 15
         color: "#66FFFFFF"
     }
@@ -115,7 +114,7 @@ Item {
             radius: 32
             color: "#14E0457B"
             border.width: 4
-            border.color: theme.pink
+            border.color: Theme.pink
         }
         Rectangle {
             anchors.fill: parent
@@ -132,7 +131,7 @@ Item {
             width: found.implicitWidth + 32
             height: 34
             radius: 17
-            color: theme.pink
+            color: Theme.pink
             Text {
                 id: found
                 anchors.centerIn: parent
@@ -140,7 +139,7 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 Accessible.description: "A dog is in the frame"
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.bold: true
                 color: "white"
@@ -162,7 +161,7 @@ Item {
         Accessible.name: text
         Accessible.description: "Whether a dog is in view"
         onTextChanged: app.announce(status)
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 16
         font.bold: true
         color: "white"
@@ -236,8 +235,8 @@ Item {
                 radius: 33
                 opacity: scanMouse.pressed ? 0.75 : 1
                 gradient: Gradient {
-                    GradientStop { position: 0; color: theme.purple }
-                    GradientStop { position: 1; color: theme.pink }
+                    GradientStop { position: 0; color: Theme.purple }
+                    GradientStop { position: 1; color: Theme.pink }
                 }
             }
             MouseArea {

@@ -6,7 +6,6 @@ import QtQuick
 Rectangle {
     id: row
     required property var cell
-    Theme { id: theme }
     readonly property var view: cell.view
     readonly property bool hasSwitch: view.hasAccessoryView === true
     implicitHeight: Math.max(60, texts.implicitHeight + 24)
@@ -36,8 +35,8 @@ Rectangle {
         height: 34
         radius: 9
         gradient: Gradient {
-            GradientStop { position: 0; color: theme.purple }
-            GradientStop { position: 1; color: theme.pink }
+            GradientStop { position: 0; color: Theme.purple }
+            GradientStop { position: 1; color: Theme.pink }
         }
         Icon {
             anchors.centerIn: parent
@@ -57,9 +56,9 @@ Rectangle {
         WoofsyLabel {
             width: parent.width
             view: row.cell.outlet("textLabel")
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 16
-            color: theme.ink
+            color: Theme.ink
             wrapMode: Text.Wrap
         }
         WoofsyLabel {
@@ -67,9 +66,9 @@ Rectangle {
             readonly property var detail: row.cell.outlet("detailTextLabel")
             visible: detail.text !== undefined && detail.text !== ""
             view: detail
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 13
-            color: theme.secondaryText
+            color: Theme.secondaryText
             wrapMode: Text.Wrap
         }
     }
@@ -89,7 +88,7 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: row.view.accessoryType === "disclosureIndicator" ? "›" : ""
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 22
         color: "#B8B2C8"
     }

@@ -1,3 +1,4 @@
+pragma Singleton
 import QtQuick
 
 // Woofsy's colours and type, in one place.

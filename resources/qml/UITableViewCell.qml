@@ -5,7 +5,6 @@ import QtQuick
 Rectangle {
     id: row
     required property var cell
-    Theme { id: theme }
     readonly property var view: cell.view
     readonly property var textLabel: cell.outlet("textLabel")
     readonly property var detailLabel: cell.outlet("detailTextLabel")
@@ -24,18 +23,18 @@ Rectangle {
         WoofsyLabel {
             width: parent.width
             view: row.textLabel
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 16
-            color: theme.ink
+            color: Theme.ink
             wrapMode: Text.Wrap
         }
         WoofsyLabel {
             width: parent.width
             visible: row.detailLabel.text !== undefined && row.detailLabel.text !== ""
             view: row.detailLabel
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 13
-            color: theme.secondaryText
+            color: Theme.secondaryText
             wrapMode: Text.Wrap
         }
     }
@@ -45,9 +44,9 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: row.view.accessoryType === "disclosureIndicator" ? "›" : row.view.accessoryType === "checkmark" ? "✓" : ""
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 22
-        color: row.view.accessoryType === "checkmark" ? theme.purple : "#B8B2C8"
+        color: row.view.accessoryType === "checkmark" ? Theme.purple : "#B8B2C8"
     }
     MouseArea {
         anchors.fill: parent

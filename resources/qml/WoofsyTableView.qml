@@ -14,7 +14,6 @@ Flickable {
     property Component footer: null
     property bool cardRows: false
     property real sideMargin: 16
-    Theme { id: theme }
 
     readonly property bool grouped: view && view.style !== "plain"
     readonly property real rowHeight: view && view.rowHeight !== undefined ? view.rowHeight : -1
@@ -73,10 +72,10 @@ Flickable {
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.Heading
                     Accessible.name: section.modelData.header
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 12
                     font.letterSpacing: 0.6
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                     elide: Text.ElideRight
                 }
 
@@ -86,7 +85,7 @@ Flickable {
                     width: parent.width - 2 * x
                     height: rows.height
                     radius: table.grouped && !table.cardRows ? 14 : 0
-                    color: table.cardRows ? "transparent" : theme.card
+                    color: table.cardRows ? "transparent" : Theme.card
                     clip: false
 
                     Column {
@@ -113,7 +112,7 @@ Flickable {
                                     x: 16
                                     width: parent.width - x
                                     height: 1
-                                    color: theme.separator
+                                    color: Theme.separator
                                 }
                             }
                         }
@@ -131,9 +130,9 @@ Flickable {
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 12
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                 }
                 Item { width: 1; height: table.grouped ? 22 : 0 }
             }
