@@ -20,7 +20,7 @@ Item {
         width: parent.width - 8
         height: parent.height - 4
         radius: 20
-        color: "#33E0457B"
+        color: Theme.pink20
     }
     Rectangle {
         id: button

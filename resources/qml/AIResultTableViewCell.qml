@@ -82,7 +82,7 @@ Item {
             width: parent.width
             height: 48
             radius: 24
-            color: mouse.pressed ? "#1F4B2A8C" : "transparent"
+            color: mouse.pressed ? Theme.purple12 : "transparent"
             border.width: 2
             border.color: Theme.purple
             visible: !view.hidden

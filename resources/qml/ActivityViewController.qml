@@ -26,7 +26,7 @@ Item {
             width: parent.width
             height: sheet.implicitHeight
             radius: 18
-            color: "#F7F5FB"
+            color: Theme.sheet
             MouseArea { anchors.fill: parent }  // taps on the card stay on it
 
             Column {
@@ -106,7 +106,7 @@ Item {
                         Rectangle {
                             anchors.fill: parent
                             anchors.topMargin: 1
-                            color: choiceMouse.pressed ? "#144B2A8C" : "transparent"
+                            color: choiceMouse.pressed ? Theme.purple8 : "transparent"
                         }
                         Text {
                             x: 20
@@ -162,7 +162,7 @@ Item {
             width: parent.width
             height: 56
             radius: 18
-            color: cancelMouse.pressed ? "#E9E5F2" : "white"
+            color: cancelMouse.pressed ? Theme.pressedFill : "white"
             Accessible.role: Accessible.Button
             Accessible.name: screen.controller.outlet("cancelButton").title
             Accessible.onPressAction: screen.controller.outlet("cancelButton").tap()

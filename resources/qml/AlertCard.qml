@@ -8,7 +8,7 @@ Rectangle {
     width: 290
     height: column.height
     radius: 16
-    color: "#F7F5FB"
+    color: Theme.sheet
     Accessible.role: Accessible.AlertMessage
     Accessible.name: card.controller ? card.controller.title : ""
     Accessible.description: card.controller ? card.controller.message : ""
@@ -70,7 +70,7 @@ Rectangle {
                     font.family: Theme.fontFamily
                     font.pixelSize: 17
                     font.bold: modelData.style === 1
-                    color: modelData.style === 2 ? "#D93025" : Theme.purple
+                    color: modelData.style === 2 ? Theme.destructive : Theme.purple
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -19,7 +19,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 18
-            color: row.view.selected || mouse.pressed ? "#144B2A8C" : "transparent"
+            color: row.view.selected || mouse.pressed ? Theme.purple8 : "transparent"
         }
 
         Rectangle {
@@ -78,7 +78,7 @@ Item {
             width: visible ? sizeText.implicitWidth + 20 : 0
             height: 26
             radius: 13
-            color: "#F3EFFA"
+            color: Theme.softFill
             WoofsyLabel {
                 id: sizeText
                 anchors.centerIn: parent

@@ -20,9 +20,9 @@ Item {
             anchors.fill: parent
             radius: 18
             visible: row.differs
-            color: "#14E0457B"
+            color: Theme.pink8
             border.width: 2
-            border.color: "#66E0457B"
+            border.color: Theme.pink40
         }
         Column {
             id: column

@@ -63,7 +63,7 @@ Item {
                     width: index === 4 ? facts.width : facts.tileWidth
                     height: Math.max(tile.implicitHeight + 20, 64)
                     radius: 14
-                    color: "#F3EFFA"
+                    color: Theme.softFill
                     Column {
                         id: tile
                         x: 12

@@ -35,7 +35,7 @@ Rectangle {
                     width: 64
                     height: 64
                     name: "breeds"
-                    color: "#33FFFFFF"
+                    color: Theme.white20
                 }
                 Column {
                     id: banner
@@ -57,7 +57,7 @@ Rectangle {
                         view: screen.controller.outlet("summaryLabel")
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
-                        color: "#E6FFFFFF"
+                        color: Theme.white90
                         wrapMode: Text.Wrap
                     }
                 }
@@ -70,7 +70,7 @@ Rectangle {
                 color: "white"
                 textColor: Theme.purple
                 border.width: 2
-                border.color: "#334B2A8C"
+                border.color: Theme.purple20
             }
             Item { width: 1; height: 18 }
         }

@@ -8,7 +8,7 @@ Item {
         anchors.topMargin: 3
         anchors.bottomMargin: -3
         radius: parent.radius
-        color: "#141C1530"
+        color: Theme.ink8
     }
     Rectangle {
         anchors.fill: parent

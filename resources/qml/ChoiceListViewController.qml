@@ -4,7 +4,7 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    color: "#F4F2F8"
+    color: Theme.groupedBackground
 
     WoofsyTableView {
         anchors.fill: parent

@@ -16,7 +16,7 @@ Rectangle {
     readonly property string detail: detailLabel.text !== undefined ? detailLabel.text : ""
 
     implicitHeight: 56
-    color: mouse.pressed ? "#1A4B2A8C" : current ? "#0F4B2A8C" : "transparent"
+    color: mouse.pressed ? Theme.purple10 : current ? Theme.purple6 : "transparent"
 
     Accessible.role: Accessible.ListItem
     Accessible.name: row.name
@@ -37,16 +37,16 @@ Rectangle {
             c.lineJoin = "round"
             c.lineCap = "round"
             if (kind === "folder") {
-                c.fillStyle = "#7A5CC4"
+                c.fillStyle = Theme.folderBack
                 c.beginPath()
                 c.moveTo(w * 0.06, h * 0.22); c.lineTo(w * 0.40, h * 0.22); c.lineTo(w * 0.48, h * 0.32)
                 c.lineTo(w * 0.94, h * 0.32); c.lineTo(w * 0.94, h * 0.84); c.lineTo(w * 0.06, h * 0.84)
                 c.closePath()
                 c.fill()
-                c.fillStyle = "#9B82DA"
+                c.fillStyle = Theme.folderFront
                 c.fillRect(w * 0.06, h * 0.40, w * 0.88, h * 0.44)
             } else if (kind === "photo") {
-                c.fillStyle = "#FDE3EC"
+                c.fillStyle = Theme.pictureIcon
                 c.strokeStyle = Theme.pink
                 c.lineWidth = 1.6
                 c.beginPath()
@@ -109,7 +109,7 @@ Rectangle {
         text: row.view.accessoryType === "disclosureIndicator" ? "\u203A" : ""
         font.family: Theme.fontFamily
         font.pixelSize: 24
-        color: "#B8B2C8"
+        color: Theme.faintText
     }
 
     MouseArea {

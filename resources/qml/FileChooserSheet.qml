@@ -9,7 +9,7 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    color: "#F7F5FB"
+    color: Theme.sheet
     radius: 14
     focus: true
 
@@ -78,7 +78,7 @@ Rectangle {
         height: 34
         width: chipText.implicitWidth + 28
         radius: 17
-        color: chipMouse.pressed ? "#E9E5F2" : Theme.card
+        color: chipMouse.pressed ? Theme.pressedFill : Theme.card
         border.color: Theme.separator
         Text {
             id: chipText
@@ -191,7 +191,7 @@ Rectangle {
                         font.pixelSize: 16
                         color: Theme.ink
                         selectByMouse: true
-                        selectionColor: "#664B2A8C"
+                        selectionColor: Theme.purple40
                         onTextChanged: if (text !== screen.nameField.text) screen.nameField.enterText(text)
                         onAccepted: screen.controller.sendAction("confirm")
                         Keys.onEscapePressed: screen.controller.sendAction("cancel")
@@ -214,7 +214,7 @@ Rectangle {
                         width: 44
                         height: 44
                         radius: 22
-                        color: upMouse.pressed ? "#E9E5F2" : Theme.card
+                        color: upMouse.pressed ? Theme.pressedFill : Theme.card
                         border.color: Theme.separator
                         opacity: screen.upButton.enabled === false ? 0.4 : 1
                         Text {
@@ -257,7 +257,7 @@ Rectangle {
                             font.pixelSize: 14
                             color: Theme.ink
                             selectByMouse: true
-                            selectionColor: "#664B2A8C"
+                            selectionColor: Theme.purple40
                             // The end of a long path is the part that tells folders apart.
                             onTextChanged: if (!activeFocus) cursorPosition = length
                             onAccepted: screen.locationField.enterText(text)
@@ -292,7 +292,7 @@ Rectangle {
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.bold: true
-                    color: "#C2185B"
+                    color: Theme.errorText
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }

@@ -14,7 +14,7 @@ Rectangle {
     height: 34
     width: label.implicitWidth + (compact ? 20 : 28)
     radius: 17
-    color: chosen ? Theme.purple : (mouse.pressed ? "#E9E5F2" : Theme.card)
+    color: chosen ? Theme.purple : (mouse.pressed ? Theme.pressedFill : Theme.card)
     border.width: chosen ? 0 : 1
     border.color: Theme.separator
     Text {

@@ -66,7 +66,7 @@ Rectangle {
         view: screen.controller.outlet("counterLabel")
         font.family: Theme.fontFamily
         font.pixelSize: 14
-        color: "#CCFFFFFF"
+        color: Theme.white80
     }
 
     Rectangle {
@@ -78,7 +78,7 @@ Rectangle {
         width: 40
         height: 40
         radius: 20
-        color: closeMouse.pressed ? "#66FFFFFF" : "#40FFFFFF"
+        color: closeMouse.pressed ? Theme.white40 : Theme.white25
         Accessible.role: Accessible.Button
         Accessible.name: "Close"
         Accessible.onPressAction: view.tap()

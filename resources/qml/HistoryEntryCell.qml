@@ -21,7 +21,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 18
-            color: row.view.selected || mouse.pressed ? "#144B2A8C" : "transparent"
+            color: row.view.selected || mouse.pressed ? Theme.purple8 : "transparent"
         }
         MouseArea {
             id: mouse
@@ -35,7 +35,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 68
             height: 68
-            Rectangle { anchors.fill: parent; radius: 14; color: "#F3EFFA" }
+            Rectangle { anchors.fill: parent; radius: 14; color: Theme.softFill }
             WoofsyImage {
                 anchors.fill: parent
                 view: row.cell.outlet("thumbnailView")
@@ -103,13 +103,13 @@ Item {
             width: 40
             height: 40
             radius: 20
-            color: trashMouse.pressed ? "#22D0353F" : "transparent"
+            color: trashMouse.pressed ? Theme.danger13 : "transparent"
             Icon {
                 anchors.centerIn: parent
                 width: 20
                 height: 20
                 name: "trash"
-                color: "#B8B2C8"
+                color: Theme.faintText
                 lineWidth: 2
             }
             Accessible.role: Accessible.Button

@@ -42,7 +42,7 @@ Rectangle {
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.bold: true
-                color: "#D0353F"
+                color: Theme.danger
                 opacity: clearMouse.pressed ? 0.6 : 1
                 Accessible.role: Accessible.Button
                 Accessible.name: text
@@ -74,8 +74,8 @@ Rectangle {
             height: 132
             radius: 66
             gradient: Gradient {
-                GradientStop { position: 0; color: "#264B2A8C" }
-                GradientStop { position: 1; color: "#26E0457B" }
+                GradientStop { position: 0; color: Theme.purple15 }
+                GradientStop { position: 1; color: Theme.pink15 }
             }
             Icon {
                 anchors.centerIn: parent

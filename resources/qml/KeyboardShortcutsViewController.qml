@@ -162,7 +162,7 @@ Rectangle {
                                                     width: cap.implicitWidth + 16
                                                     height: 26
                                                     radius: 7
-                                                    color: "#F4F0FA"
+                                                    color: Theme.keyCap
                                                     border.color: Theme.separator
                                                     Rectangle {  // the key's lower edge
                                                         anchors.bottom: parent.bottom
@@ -170,7 +170,7 @@ Rectangle {
                                                         width: parent.width - 2
                                                         height: 3
                                                         radius: 2
-                                                        color: "#E2DBEE"
+                                                        color: Theme.keyCapBorder
                                                     }
                                                     Text {
                                                         id: cap

@@ -145,7 +145,7 @@ Rectangle {
                 text: screen.messageView.placeholder !== undefined ? screen.messageView.placeholder : ""
                 textFormat: Text.PlainText
                 font: message.font
-                color: "#B8B2C8"
+                color: Theme.faintText
             }
         }
     }

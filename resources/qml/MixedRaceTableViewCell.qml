@@ -106,7 +106,7 @@ Item {
                     height: 32
                     width: chipText.implicitWidth + 26
                     radius: 16
-                    color: chipMouse.pressed ? "#2E4B2A8C" : "#1A4B2A8C"
+                    color: chipMouse.pressed ? Theme.purple18 : Theme.purple10
                     Text {
                         id: chipText
                         anchors.centerIn: parent

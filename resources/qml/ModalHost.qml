@@ -9,7 +9,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#66000000"
+        color: Theme.black40
         MouseArea { anchors.fill: parent }  // the screen below is out of reach
     }
 

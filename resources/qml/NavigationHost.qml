@@ -16,7 +16,7 @@ Item {
         visible: navigation.barVisible
         width: parent.width
         height: 56
-        color: navigation.controller && navigation.controller.barBlurred ? "#F2FFFFFF" : "white"
+        color: navigation.controller && navigation.controller.barBlurred ? Theme.white95 : "white"
 
         Rectangle {
             anchors.bottom: parent.bottom

@@ -6,7 +6,7 @@ Item {
     id: screen
     required property var controller
 
-    Rectangle { anchors.fill: parent; color: "#1B1030" }
+    Rectangle { anchors.fill: parent; color: Theme.night }
 
     WoofsyImage {
         anchors.fill: parent
@@ -22,9 +22,9 @@ Item {
         anchors.bottom: parent.bottom
         height: parent.height * 0.42
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#00160C2C" }
-            GradientStop { position: 0.35; color: "#99160C2C" }
-            GradientStop { position: 1.0; color: "#E6160C2C" }
+            GradientStop { position: 0.0; color: Theme.nightShade0 }
+            GradientStop { position: 0.35; color: Theme.nightShade60 }
+            GradientStop { position: 1.0; color: Theme.nightShade90 }
         }
     }
 
@@ -50,7 +50,7 @@ Item {
             view: screen.controller.outlet("descriptionLabel")
             font.family: Theme.fontFamily
             font.pixelSize: 17
-            color: "#E6FFFFFF"
+            color: Theme.white90
             wrapMode: Text.Wrap
             lineHeight: 1.15
         }

@@ -38,7 +38,7 @@ Rectangle {
                     anchors.topMargin: 4
                     anchors.bottomMargin: -4
                     radius: 22
-                    color: "#1A1C1530"
+                    color: Theme.ink10
                 }
                 WoofsyImage {
                     anchors.fill: parent
@@ -67,7 +67,7 @@ Rectangle {
                     width: legend.implicitWidth + 20
                     height: 34
                     radius: 17
-                    color: "#B31C1530"
+                    color: Theme.ink70
                     visible: !screen.heatMap.hidden
                     Row {
                         id: legend
@@ -90,11 +90,11 @@ Rectangle {
                             radius: 5
                             gradient: Gradient {  // the overlay's ramp
                                 orientation: Gradient.Horizontal
-                                GradientStop { position: 0.0; color: "#0000FF" }
-                                GradientStop { position: 0.25; color: "#00FFFF" }
-                                GradientStop { position: 0.5; color: "#00FF00" }
-                                GradientStop { position: 0.75; color: "#FFFF00" }
-                                GradientStop { position: 1.0; color: "#FF0000" }
+                                GradientStop { position: 0.0; color: Theme.heatBlue }
+                                GradientStop { position: 0.25; color: Theme.heatCyan }
+                                GradientStop { position: 0.5; color: Theme.heatGreen }
+                                GradientStop { position: 0.75; color: Theme.heatYellow }
+                                GradientStop { position: 1.0; color: Theme.heatRed }
                             }
                         }
                         WoofsyLabel {
@@ -114,7 +114,7 @@ Rectangle {
                     width: 34
                     height: 34
                     radius: 17
-                    color: "#8C1C1530"
+                    color: Theme.ink55
                     Icon {
                         anchors.fill: parent
                         anchors.margins: 10
@@ -222,7 +222,7 @@ Rectangle {
                     width: 44
                     height: 44
                     radius: 22
-                    color: "#1F4B2A8C"
+                    color: Theme.purple12
                     Accessible.role: Accessible.Button
                     Accessible.name: "Say the name"
                     Accessible.description: "Says the breed's name aloud"
@@ -312,7 +312,7 @@ Rectangle {
                         width: correctionText.implicitWidth + 24
                         height: 32
                         radius: 16
-                        color: "#1FE0457B"
+                        color: Theme.pink12
                         WoofsyLabel {
                             id: correctionText
                             anchors.centerIn: parent

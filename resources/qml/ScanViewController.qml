@@ -11,7 +11,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#0E0B16"
+        color: Theme.cameraBackground
     }
 
     PreviewLayer {
@@ -33,7 +33,7 @@ Item {
         text: "No camera picture"
         font.family: Theme.fontFamily
         font.pixelSize: 15
-        color: "#66FFFFFF"
+        color: Theme.white40
     }
 
     // The still picture that zooms out and fades when a scan opens.
@@ -78,8 +78,8 @@ Item {
         width: parent.width
         height: 140
         gradient: Gradient {
-            GradientStop { position: 0; color: "#99000000" }
-            GradientStop { position: 1; color: "#00000000" }
+            GradientStop { position: 0; color: Theme.black60 }
+            GradientStop { position: 1; color: Theme.black0 }
         }
     }
     Rectangle {
@@ -87,8 +87,8 @@ Item {
         width: parent.width
         height: 220
         gradient: Gradient {
-            GradientStop { position: 0; color: "#00000000" }
-            GradientStop { position: 1; color: "#B3000000" }
+            GradientStop { position: 0; color: Theme.black0 }
+            GradientStop { position: 1; color: Theme.black70 }
         }
     }
 
@@ -112,7 +112,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 32
-            color: "#14E0457B"
+            color: Theme.pink8
             border.width: 4
             border.color: Theme.pink
         }
@@ -122,7 +122,7 @@ Item {
             radius: 38
             color: "transparent"
             border.width: 2
-            border.color: "#66FFFFFF"
+            border.color: Theme.white40
         }
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -166,7 +166,7 @@ Item {
         font.bold: true
         color: "white"
         style: Text.Raised
-        styleColor: "#80000000"
+        styleColor: Theme.black50
     }
 
     RoundButton {

@@ -38,7 +38,7 @@ Rectangle {
         font.pixelSize: 16
         color: Theme.ink
         selectByMouse: true
-        selectionColor: "#664B2A8C"
+        selectionColor: Theme.purple40
         onTextChanged: if (text !== field.view.text) field.view.enterText(text)
         Keys.onEscapePressed: text = ""
         Accessible.role: Accessible.EditableText
@@ -48,7 +48,7 @@ Rectangle {
             text: field.placeholder
             textFormat: Text.PlainText
             font: input.font
-            color: "#B8B2C8"
+            color: Theme.faintText
         }
     }
     Text {

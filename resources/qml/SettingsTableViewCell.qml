@@ -9,7 +9,7 @@ Rectangle {
     readonly property var view: cell.view
     readonly property bool hasSwitch: view.hasAccessoryView === true
     implicitHeight: Math.max(60, texts.implicitHeight + 24)
-    color: view.selected ? "#1A4B2A8C" : "transparent"
+    color: view.selected ? Theme.purple10 : "transparent"
     radius: 14
     Behavior on color { ColorAnimation { duration: 250 } }
 
@@ -90,6 +90,6 @@ Rectangle {
         text: row.view.accessoryType === "disclosureIndicator" ? "›" : ""
         font.family: Theme.fontFamily
         font.pixelSize: 22
-        color: "#B8B2C8"
+        color: Theme.faintText
     }
 }

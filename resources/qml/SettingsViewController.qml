@@ -5,7 +5,7 @@ import QtQuick
 Rectangle {
     id: screen
     required property var controller
-    color: "#F4F2F8"
+    color: Theme.groupedBackground
 
     readonly property var seeMore: controller.outlet("seeMoreButton")
 

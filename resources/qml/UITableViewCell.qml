@@ -9,7 +9,7 @@ Rectangle {
     readonly property var textLabel: cell.outlet("textLabel")
     readonly property var detailLabel: cell.outlet("detailTextLabel")
     implicitHeight: Math.max(48, texts.implicitHeight + 22)
-    color: view.selected ? "#1A4B2A8C" : "transparent"
+    color: view.selected ? Theme.purple10 : "transparent"
     radius: 14
 
     Column {
@@ -46,7 +46,7 @@ Rectangle {
         text: row.view.accessoryType === "disclosureIndicator" ? "›" : row.view.accessoryType === "checkmark" ? "✓" : ""
         font.family: Theme.fontFamily
         font.pixelSize: 22
-        color: row.view.accessoryType === "checkmark" ? Theme.purple : "#B8B2C8"
+        color: row.view.accessoryType === "checkmark" ? Theme.purple : Theme.faintText
     }
     MouseArea {
         anchors.fill: parent

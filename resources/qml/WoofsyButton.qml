@@ -32,7 +32,7 @@ Rectangle {
         anchors.centerIn: parent
         textFormat: Text.PlainText
         text: button.view && button.view.title !== undefined ? button.view.title : ""
-        font.family: "DejaVu Sans"
+        font.family: Theme.fontFamily
         font.pixelSize: 17
         font.bold: true
         color: button.textColor
