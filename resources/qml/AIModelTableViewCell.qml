@@ -1,10 +1,11 @@
 import QtQuick
+import Woofsy
 
 // The profile offer: a purple-to-pink button with sparkles and a caption,
 // a spinner in their place while the profile is written.
 Item {
     id: row
-    required property var cell
+    required property CellProxy cell
     readonly property var background: cell.outlet("buttonBGView")
     readonly property var picture: cell.outlet("AIImageView")
     readonly property var caption: cell.outlet("insightsLabel")

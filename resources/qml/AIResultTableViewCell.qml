@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // A generated breed profile on a card: six titled sections of the model's
 // text (always plain text, never markup or links) and a button for a new
 // version.
 Item {
     id: row
-    required property var cell
+    required property CellProxy cell
     implicitHeight: column.implicitHeight + 48
     visible: !cell.outlet("containerView").hidden
 
@@ -59,15 +61,16 @@ Item {
                 { title: "Fun Fact", stack: "detailStackView", label: "funnyDetailLabel" }
             ]
             delegate: Column {
+                id: part
                 required property var modelData
                 readonly property var stack: row.cell.outlet(modelData.stack)
                 width: column.width
                 spacing: stack.spacing !== undefined ? stack.spacing + 2 : 6
                 visible: !stack.hidden
-                SectionTitle { text: modelData.title }
+                SectionTitle { text: part.modelData.title }
                 WoofsyLabel {
                     width: parent.width
-                    view: row.cell.outlet(modelData.label)
+                    view: row.cell.outlet(part.modelData.label)
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                     color: Theme.ink
@@ -78,6 +81,7 @@ Item {
         }
 
         Rectangle {
+            id: again
             readonly property var view: row.cell.outlet("generateAgainButton")
             width: parent.width
             height: 48
@@ -105,7 +109,7 @@ Item {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: parent.parent.view.title !== undefined ? parent.parent.view.title : ""
+                    text: again.view.title !== undefined ? again.view.title : ""
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 16

@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // The share sheet: a card at the bottom with the file and the ways to pass
 // it on, then Cancel. "Save As…" asks where in a file chooser the sheet
 // presents over itself.
 Item {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     Keys.onEscapePressed: screen.controller.outlet("cancelButton").tap()
     Component.onCompleted: forceActiveFocus()
 

@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // An alert: title, message and its buttons stacked, the preferred look of a
 // phone alert.
 Rectangle {
     id: card
-    property var controller
+    property ControllerProxy controller
     width: 290
     height: column.height
     radius: 16
@@ -50,6 +52,7 @@ Rectangle {
         Repeater {
             model: card.controller ? card.controller.actions : []
             delegate: Item {
+                id: choice
                 required property var modelData
                 required property int index
                 width: column.width
@@ -65,16 +68,16 @@ Rectangle {
                 Rectangle { width: parent.width; height: 1; color: Theme.separator }
                 Text {
                     anchors.centerIn: parent
-                    text: modelData.title
+                    text: choice.modelData.title
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 17
-                    font.bold: modelData.style === 1
-                    color: modelData.style === 2 ? Theme.destructive : Theme.purple
+                    font.bold: choice.modelData.style === 1
+                    color: choice.modelData.style === 2 ? Theme.destructive : Theme.purple
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: card.controller.chooseAlertAction(index)
+                    onClicked: card.controller.chooseAlertAction(choice.index)
                 }
             }
         }

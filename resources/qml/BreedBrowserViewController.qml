@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // The breed browser: a search box, the size chips and the origin chip, how
 // many breeds show, then the breeds as cards.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.cream
 
     Column {

@@ -1,10 +1,11 @@
 import QtQuick
+import Woofsy
 
 // A breed on a card: its initial on a coloured disc, the name, where it
 // comes from, and its size as a pill. A tap chooses it.
 Item {
     id: row
-    required property var cell
+    required property CellProxy cell
     readonly property var view: cell.view
     readonly property var nameView: cell.outlet("nameLabel")
     readonly property var sizeView: cell.outlet("sizeLabel")

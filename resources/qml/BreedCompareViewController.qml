@@ -1,11 +1,12 @@
 import QtQuick
+import Woofsy
 
 // Two breeds side by side: their names on top, then one card per trait;
 // where the two differ the card is tinted, the larger side is bold with a
 // mark, and a note says how they differ.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.cream
 
     WoofsyTableView {

@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // One trait of two breeds: the caption, both values in two columns and, when
 // they differ, a tinted card, the larger side bold with a "▲", and the note.
 Item {
     id: row
-    required property var cell
+    required property CellProxy cell
     readonly property string difference: cell.view.difference !== undefined ? cell.view.difference : "none"
     readonly property bool differs: difference === "different" || difference === "leftMore" || difference === "rightMore"
     readonly property var caption: cell.outlet("captionLabel")
@@ -47,6 +49,7 @@ Item {
                 Repeater {
                     model: [{ outlet: "leftLabel", more: "leftMore" }, { outlet: "rightLabel", more: "rightMore" }]
                     delegate: Row {
+                        id: side
                         required property var modelData
                         readonly property bool larger: row.difference === modelData.more
                         width: (column.width - 16) / 2
@@ -61,7 +64,7 @@ Item {
                         }
                         WoofsyLabel {
                             width: parent.width - (parent.larger ? 16 : 0)
-                            view: row.cell.outlet(modelData.outlet)
+                            view: row.cell.outlet(side.modelData.outlet)
                             font.family: Theme.fontFamily
                             font.pixelSize: 14
                             font.bold: parent.larger

@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // The breed's details on a card: the description and personality, then the
 // key facts in a grid of captioned tiles.
 Item {
     id: row
-    required property var cell
+    required property CellProxy cell
     implicitHeight: column.implicitHeight + 44
 
     CardBackground { anchors.fill: parent }
@@ -58,6 +60,7 @@ Item {
                     { caption: "Origin", outlet: "originLabel" }
                 ]
                 delegate: Rectangle {
+                    id: fact
                     required property var modelData
                     required property int index
                     width: index === 4 ? facts.width : facts.tileWidth
@@ -71,10 +74,10 @@ Item {
                         width: parent.width - 24
                         spacing: 3
                         Text {
-                            text: modelData.caption.toUpperCase()
+                            text: fact.modelData.caption.toUpperCase()
                             textFormat: Text.PlainText
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: modelData.caption
+                            Accessible.name: fact.modelData.caption
                             font.family: Theme.fontFamily
                             font.pixelSize: 11
                             font.bold: true
@@ -83,7 +86,7 @@ Item {
                         }
                         WoofsyLabel {
                             width: parent.width
-                            view: row.cell.outlet(modelData.outlet)
+                            view: row.cell.outlet(fact.modelData.outlet)
                             font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.bold: true

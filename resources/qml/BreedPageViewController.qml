@@ -1,11 +1,12 @@
 import QtQuick
+import Woofsy
 
 // A breed's page: its name and where it comes from on a coloured banner,
 // "Compare with…", then the detail card and the profile offer as on the
 // result screen.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.cream
 
     readonly property var compare: controller.outlet("compareButton")

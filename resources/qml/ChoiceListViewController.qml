@@ -1,9 +1,10 @@
 import QtQuick
+import Woofsy
 
 // A short list to choose from, the current choice checked.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.groupedBackground
 
     WoofsyTableView {

@@ -1,10 +1,11 @@
 import QtQuick
+import Woofsy
 
 // The feedback form: a card with the question and its two answers, over the
 // dimmed screen that asked.
 Item {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
 
     Rectangle {
         id: card

@@ -1,11 +1,12 @@
 import QtQuick
+import Woofsy
 
 // One row of a file chooser: the entry's symbol, its name and size, and a
 // chevron for folders. A tap (or Enter while it is the current row) sends
 // the row's selection to the chooser, which decides what it means.
 Rectangle {
     id: row
-    required property var cell
+    required property CellProxy cell
     property bool current: false
 
     readonly property var view: cell.view

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // A file chooser sheet (the photo picker, "Save As"): Cancel, the title and
 // Save across the top; then the file name when saving, the folder's
@@ -8,7 +10,7 @@ import QtQuick
 // Enter and Escape goes to the chooser, which decides.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.sheet
     radius: 14
     focus: true
@@ -323,16 +325,17 @@ Rectangle {
                     onModelChanged: currentIndex = -1
                     Accessible.role: Accessible.List
                     Accessible.name: "Files"
-                    Keys.onReturnPressed: if (currentItem) currentItem.cell.select()
-                    Keys.onEnterPressed: if (currentItem) currentItem.cell.select()
+                    Keys.onReturnPressed: if (currentIndex >= 0) screen.rows[currentIndex].select()
+                    Keys.onEnterPressed: if (currentIndex >= 0) screen.rows[currentIndex].select()
                     delegate: FileChooserCell {
+                        id: file
                         required property var modelData
                         required property int index
                         cell: modelData
                         width: ListView.view.width
                         current: ListView.isCurrentItem && list.activeFocus
                         Rectangle {
-                            visible: index > 0
+                            visible: file.index > 0
                             x: 56
                             width: parent.width - x
                             height: 1

@@ -1,10 +1,11 @@
 import QtQuick
+import Woofsy
 
 // The photo full screen on black: pinch, wheel or double-tap to zoom, drag
 // to pan; the close button dismisses it.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: "black"
 
     readonly property var photo: controller.outlet("imageView")

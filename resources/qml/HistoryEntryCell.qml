@@ -1,11 +1,12 @@
 import QtQuick
+import Woofsy
 
 // One kept scan on a card: the thumbnail, the breed it is listed under, when
 // and from where, a pink note when the user corrected it, and a delete
 // button. A tap on the card opens the result.
 Item {
     id: row
-    required property var cell
+    required property CellProxy cell
     readonly property var view: cell.view
     readonly property var nameView: cell.outlet("nameLabel")
     readonly property var deleteView: cell.outlet("deleteButton")

@@ -1,11 +1,12 @@
 import QtQuick
+import Woofsy
 
 // The scan history: a search box, then the kept scans as cards, newest
 // first, with "Clear History" at the end; a friendly picture when there is
 // nothing to show.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.cream
 
     readonly property var search: controller.outlet("searchField")

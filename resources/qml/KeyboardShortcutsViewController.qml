@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // The keyboard help: the title and Done across the top, then a card for
 // each group of keys, every row what happens on the left and its keys as
 // key caps on the right.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.cream
     radius: 14
 
@@ -147,11 +149,12 @@ Rectangle {
                                         Repeater {
                                             model: row.keys.split(" or ")
                                             delegate: Row {
+                                                id: key
                                                 required property string modelData
                                                 required property int index
                                                 spacing: 6
                                                 Text {
-                                                    visible: parent.index > 0
+                                                    visible: key.index > 0
                                                     anchors.verticalCenter: parent.verticalCenter
                                                     text: "or"
                                                     font.family: Theme.fontFamily
@@ -176,7 +179,7 @@ Rectangle {
                                                         id: cap
                                                         anchors.centerIn: parent
                                                         anchors.verticalCenterOffset: -1
-                                                        text: parent.parent.modelData
+                                                        text: key.modelData
                                                         textFormat: Text.PlainText
                                                         font.family: Theme.fontFamily
                                                         font.pixelSize: 13

@@ -1,10 +1,11 @@
 import QtQuick
+import Woofsy
 
 // The e-mail sheet: Cancel, the title and Send across the top, the
 // recipients and the subject as fixed lines, then the message.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.card
     radius: 14
 

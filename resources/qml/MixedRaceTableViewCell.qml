@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // A mixed breed: the closest breeds with their likelihoods as bars, on a
 // card, and a chip per breed that opens its page. A screen reader reads the
 // list as one line of text instead of the bars.
 Item {
     id: row
-    required property var cell
+    required property CellProxy cell
     implicitHeight: column.implicitHeight + 44
 
     CardBackground { anchors.fill: parent }

@@ -1,12 +1,14 @@
 import QtQuick
+import Woofsy
 
 // A navigation controller: the top screen of its stack under a translucent
 // bar with the screen's title, a back button and its bar button.
 Item {
     id: navigation
-    property var controller
+    property ControllerProxy controller
+    // A list of ControllerProxy as the bridge hands it over, which QML types as a plain JS list.
     readonly property var stack: controller ? controller.stack : []
-    readonly property var topScreen: stack.length > 0 ? stack[stack.length - 1] : null
+    readonly property ControllerProxy topScreen: stack.length > 0 ? stack[stack.length - 1] : null
     readonly property bool barVisible: controller && !controller.barHidden
 
     // Before the screen, so Tab meets Back first; drawn over it.

@@ -1,10 +1,11 @@
 import QtQuick
+import Woofsy
 
 // Onboarding: the page's picture full-bleed, its words and button over the
 // dark lower part of the picture.
 Item {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
 
     Rectangle { anchors.fill: parent; color: Theme.night }
 

@@ -1,11 +1,12 @@
 import QtQuick
+import Woofsy
 
 // The result: the photo on top, the breed's name large beneath it (a tap
 // speaks it) with a quiet "likely" when it is not sure and a bar of how sure,
 // then the rows as cards. A tap on the photo opens it full screen.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.cream
 
     readonly property var photo: controller.outlet("imageView")

@@ -6,7 +6,7 @@ import Woofsy
 // under it, and the photo, scan and whistle buttons at the bottom.
 Item {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     clip: true
 
     Rectangle {
@@ -160,7 +160,7 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         Accessible.description: "Whether a dog is in view"
-        onTextChanged: app.announce(status)
+        onTextChanged: App.announce(status)
         font.family: Theme.fontFamily
         font.pixelSize: 16
         font.bold: true

@@ -1,11 +1,12 @@
 import QtQuick
+import Woofsy
 
 // A settings row: the icon in a tinted square, the title and its
 // explanation, then the switch or a disclosure mark. A tap selects the row
 // (highlighted while selected).
 Rectangle {
     id: row
-    required property var cell
+    required property CellProxy cell
     readonly property var view: cell.view
     readonly property bool hasSwitch: view.hasAccessoryView === true
     implicitHeight: Math.max(60, texts.implicitHeight + 24)

@@ -1,10 +1,11 @@
 import QtQuick
+import Woofsy
 
 // Settings: grouped rows on a soft background, then a note on privacy with
 // the link to the full policy.
 Rectangle {
     id: screen
-    required property var controller
+    required property ControllerProxy controller
     color: Theme.groupedBackground
 
     readonly property var seeMore: controller.outlet("seeMoreButton")

@@ -1,10 +1,11 @@
 import QtQuick
+import Woofsy
 
 // The plain table row: its text, an optional detail text and accessory; a
 // tap selects it (highlighted while selected).
 Rectangle {
     id: row
-    required property var cell
+    required property CellProxy cell
     readonly property var view: cell.view
     readonly property var textLabel: cell.outlet("textLabel")
     readonly property var detailLabel: cell.outlet("detailTextLabel")

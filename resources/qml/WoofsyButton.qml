@@ -41,7 +41,7 @@ Rectangle {
         view: button.view
         content: title
         ghost: ghost
-        copyToGhost: function() { ghost.text = title.text }
+        onCopyToGhost: ghost.text = title.text
     }
     MouseArea {
         id: mouse

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 
@@ -10,8 +11,9 @@ import QtQuick.Window
 Flickable {
     id: table
     property var view
-    property Component header: null
-    property Component footer: null
+    // Declared by the screen, so they see its ids; the table takes them in.
+    property Item header: null
+    property Item footer: null
     property bool cardRows: false
     property real sideMargin: 16
 
@@ -39,6 +41,15 @@ Flickable {
         else if (area.y + area.height > contentY + height)
             contentY = Math.max(0, Math.min(contentHeight - height, area.y + area.height - height + 12))
     }
+    function adopt(item, slot) {
+        if (!item) return
+        item.parent = slot
+        item.width = Qt.binding(function() { return slot.width })
+    }
+    onHeaderChanged: adopt(header, headerSlot)
+    onFooterChanged: adopt(footer, footerSlot)
+    Component.onCompleted: { adopt(header, headerSlot); adopt(footer, footerSlot) }
+
     contentHeight: content.height
     boundsBehavior: Flickable.StopAtBounds
 
@@ -46,10 +57,10 @@ Flickable {
         id: content
         width: table.width
 
-        Loader {
+        Item {
+            id: headerSlot
             width: parent.width
-            active: table.header !== null
-            sourceComponent: table.header
+            height: table.header ? table.header.height : 0
         }
         Item { width: 1; height: Math.max(0, table.groupedHeaderSpace + table.insetTop) }
 
@@ -137,10 +148,10 @@ Flickable {
                 Item { width: 1; height: table.grouped ? 22 : 0 }
             }
         }
-        Loader {
+        Item {
+            id: footerSlot
             width: parent.width
-            active: table.footer !== null
-            sourceComponent: table.footer
+            height: table.footer ? table.footer.height : 0
         }
         Item { width: 1; height: Math.max(0, table.insetBottom) + 24 }
     }

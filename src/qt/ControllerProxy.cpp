@@ -109,16 +109,16 @@ QVariantList ControllerProxy::actions() const {
   return list;
 }
 
-QObject* ControllerProxy::outlet(const QString& name) {
+QVariant ControllerProxy::outlet(const QString& name) {
   auto controller = controller_.lock();
-  if (!controller) return nullptr;
+  if (!controller) return {};
   std::string key = name.toStdString();
   auto& proxy = outlets_[key];
   if (!proxy) {
     controller->loadViewIfNeeded();
     proxy = new ViewProxy(controller->outlet(key), renderer_->images(), this);
   }
-  return proxy;
+  return QVariant::fromValue<QObject*>(proxy);
 }
 
 void ControllerProxy::sendAction(const QString& name) {

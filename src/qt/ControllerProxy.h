@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ class Renderer;
 // buttons. Holds its screen weakly. GUI thread; owned by the Renderer.
 class ControllerProxy : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("the renderer makes one for each screen")
   Q_PROPERTY(QString className READ className CONSTANT)
   Q_PROPERTY(QUrl layout READ layout CONSTANT)
   Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -55,9 +58,11 @@ class ControllerProxy : public QObject {
   QString message() const;
   QVariantList actions() const;
 
-  // The outlet `name`; a name the screen does not have stops the program,
-  // because the layout and the screen disagree.
-  Q_INVOKABLE QObject* outlet(const QString& name);
+  // The outlet `name` (a ViewProxy); a name the screen does not have stops the
+  // program, because the layout and the screen disagree. A variant, not a
+  // typed object: the proxy's properties are the view's, known only at run
+  // time, so layouts hold outlets in `var` properties.
+  Q_INVOKABLE QVariant outlet(const QString& name);
   Q_INVOKABLE void sendAction(const QString& name);
   Q_INVOKABLE void chooseAlertAction(int index);
   Q_INVOKABLE void popViewController();

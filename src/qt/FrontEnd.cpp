@@ -6,7 +6,6 @@
 #include <QMediaDevices>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -83,7 +82,6 @@ FrontEnd::FrontEnd() {
   engine_ = std::make_unique<QQmlApplicationEngine>();
   Layouts::addTo(*engine_);
   engine_->addImageProvider(PixelBufferImageProvider::kName, images);
-  engine_->rootContext()->setContextProperty("app", renderer_.get());
 }
 
 FrontEnd::~FrontEnd() {
@@ -115,6 +113,8 @@ QStringList FrontEnd::selfTest() {
   // item.
   QQmlComponent host(engine_.get(), Layouts::url("ModalHost"));
   report(host.errors());
+  // Qt crashes building from a component that did not load.
+  if (!host.isReady()) return problems;
   for (const char* storyboardName : {"Main", "Samples"}) {
     auto& storyboard = Storyboard::named(storyboardName);
     for (const auto& identifier : storyboard.identifiers()) {

@@ -2,19 +2,26 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <map>
 #include <memory>
 
-class ControllerProxy;
+#include "ControllerProxy.h"
+
+class QJSEngine;
+class QQmlEngine;
 class PixelBufferImageProvider;
 class ViewController;
 class Window;
 
 // Draws the app's key window with Qt Quick: exposes its root screen and the
-// screens presented over it to resources/qml/Main.qml as "app". GUI thread.
+// screens presented over it to the layouts as the singleton "App" (Main.qml
+// shows them). GUI thread.
 class Renderer : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QObject* root READ root NOTIFY rootChanged)
+  QML_NAMED_ELEMENT(App)
+  QML_SINGLETON
+  Q_PROPERTY(ControllerProxy* root READ root NOTIFY rootChanged)
   Q_PROPERTY(QVariantList modals READ modals NOTIFY modalsChanged)
 
  public:
@@ -22,7 +29,11 @@ class Renderer : public QObject {
   // Stops observing the application and the window.
   ~Renderer() override;
 
-  QObject* root();
+  // The singleton "App" of the layouts: the renderer of the front end being
+  // built, which keeps it (the engine never deletes it).
+  static Renderer* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+  ControllerProxy* root();
   QVariantList modals();
 
   ControllerProxy* proxyFor(const std::shared_ptr<ViewController>& controller);
@@ -53,4 +64,6 @@ class Renderer : public QObject {
   int windowObserver_ = -1;
   int keyWindowObserver_ = -1;
   std::map<const ViewController*, ControllerProxy*> proxies_;
+  // The one the layouts see: the latest made, until it goes.
+  static Renderer* current_;
 };
