@@ -41,7 +41,7 @@ Item {
 
         Text {
             id: back
-            visible: navigation.stack.length > 1
+            visible: navigation.controller !== null && navigation.controller.canGoBack
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter

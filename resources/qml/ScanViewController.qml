@@ -149,6 +149,7 @@ Item {
 
     Text {
         id: status
+        readonly property var view: screen.controller.outlet("statusLabel")
         anchors.top: parent.top
         anchors.topMargin: 64
         anchors.left: parent.left
@@ -156,7 +157,7 @@ Item {
         anchors.right: settingsButton.left
         anchors.rightMargin: 12
         elide: Text.ElideRight
-        text: indicator.view.hidden ? "Point the camera at a dog" : "Dog found! Tap to scan"
+        text: view.text !== undefined ? view.text : ""
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         Accessible.description: "Whether a dog is in view"

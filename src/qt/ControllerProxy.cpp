@@ -61,6 +61,11 @@ QVariantList ControllerProxy::stack() const {
   return list;
 }
 
+bool ControllerProxy::canGoBack() const {
+  auto navigation = std::dynamic_pointer_cast<NavigationController>(controller_.lock());
+  return navigation && navigation->viewControllers().size() > 1;
+}
+
 bool ControllerProxy::barHidden() const {
   auto navigation = std::dynamic_pointer_cast<NavigationController>(controller_.lock());
   return !navigation || navigation->isNavigationBarHidden();

@@ -27,6 +27,7 @@ class ControllerProxy : public QObject {
   Q_PROPERTY(QString rightBarButton READ rightBarButton NOTIFY rightBarButtonChanged)
   Q_PROPERTY(bool isNavigation READ isNavigation CONSTANT)
   Q_PROPERTY(QVariantList stack READ stack NOTIFY stackChanged)
+  Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY stackChanged)
   Q_PROPERTY(bool barHidden READ barHidden NOTIFY barChanged)
   Q_PROPERTY(QVariant barShadowColor READ barShadowColor NOTIFY barChanged)
   Q_PROPERTY(bool barBlurred READ barBlurred NOTIFY barChanged)
@@ -49,6 +50,8 @@ class ControllerProxy : public QObject {
   QString rightBarButton() const;
   bool isNavigation() const;
   QVariantList stack() const;
+  // A navigation controller with a screen under its top one.
+  bool canGoBack() const;
   bool barHidden() const;
   QVariant barShadowColor() const;
   bool barBlurred() const;
