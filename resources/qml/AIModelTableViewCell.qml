@@ -1,11 +1,12 @@
 import QtQuick
-import Woofsy
 
 // The profile offer: a purple-to-pink button with sparkles and a caption,
 // a spinner in their place while the profile is written.
 Item {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     readonly property var background: cell.outlet("buttonBGView")
     readonly property var picture: cell.outlet("AIImageView")
     readonly property var caption: cell.outlet("insightsLabel")

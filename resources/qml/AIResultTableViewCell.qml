@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Woofsy
 
 // A generated breed profile on a card: six titled sections of the model's
 // text (always plain text, never markup or links) and a button for a new
 // version.
 Item {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     implicitHeight: column.implicitHeight + 48
     visible: !cell.outlet("containerView").hidden
 

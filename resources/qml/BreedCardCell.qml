@@ -1,11 +1,12 @@
 import QtQuick
-import Woofsy
 
 // A breed on a card: its initial on a coloured disc, the name, where it
 // comes from, and its size as a pill. A tap chooses it.
 Item {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     readonly property var view: cell.view
     readonly property var nameView: cell.outlet("nameLabel")
     readonly property var sizeView: cell.outlet("sizeLabel")

@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Woofsy
 
 // One trait of two breeds: the caption, both values in two columns and, when
 // they differ, a tinted card, the larger side bold with a "▲", and the note.
 Item {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     readonly property string difference: cell.view.difference !== undefined ? cell.view.difference : "none"
     readonly property bool differs: difference === "different" || difference === "leftMore" || difference === "rightMore"
     readonly property var caption: cell.outlet("captionLabel")

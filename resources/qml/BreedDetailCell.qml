@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Woofsy
 
 // The breed's details on a card: the description and personality, then the
 // key facts in a grid of captioned tiles.
 Item {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     implicitHeight: column.implicitHeight + 44
 
     CardBackground { anchors.fill: parent }

@@ -1,12 +1,13 @@
 import QtQuick
-import Woofsy
 
 // One row of a file chooser: the entry's symbol, its name and size, and a
 // chevron for folders. A tap (or Enter while it is the current row) sends
 // the row's selection to the chooser, which decides what it means.
 Rectangle {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     property bool current: false
 
     readonly property var view: cell.view

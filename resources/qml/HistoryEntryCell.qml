@@ -1,12 +1,13 @@
 import QtQuick
-import Woofsy
 
 // One kept scan on a card: the thumbnail, the breed it is listed under, when
 // and from where, a pink note when the user corrected it, and a delete
 // button. A tap on the card opens the result.
 Item {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     readonly property var view: cell.view
     readonly property var nameView: cell.outlet("nameLabel")
     readonly property var deleteView: cell.outlet("deleteButton")

@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Woofsy
 
 // A mixed breed: the closest breeds with their likelihoods as bars, on a
 // card, and a chip per breed that opens its page. A screen reader reads the
 // list as one line of text instead of the bars.
 Item {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     implicitHeight: column.implicitHeight + 44
 
     CardBackground { anchors.fill: parent }

@@ -1,12 +1,13 @@
 import QtQuick
-import Woofsy
 
 // A settings row: the icon in a tinted square, the title and its
 // explanation, then the switch or a disclosure mark. A tap selects the row
 // (highlighted while selected).
 Rectangle {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     readonly property var view: cell.view
     readonly property bool hasSwitch: view.hasAccessoryView === true
     implicitHeight: Math.max(60, texts.implicitHeight + 24)

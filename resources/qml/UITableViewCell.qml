@@ -1,11 +1,12 @@
 import QtQuick
-import Woofsy
 
 // The plain table row: its text, an optional detail text and accessory; a
 // tap selects it (highlighted while selected).
 Rectangle {
     id: row
-    required property CellProxy cell
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
+    required property var cell
     readonly property var view: cell.view
     readonly property var textLabel: cell.outlet("textLabel")
     readonly property var detailLabel: cell.outlet("detailTextLabel")
