@@ -4,8 +4,9 @@ import QtQuick
 // a spinner in their place while the profile is written.
 Item {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
-    Theme { id: theme }
     readonly property var background: cell.outlet("buttonBGView")
     readonly property var picture: cell.outlet("AIImageView")
     readonly property var caption: cell.outlet("insightsLabel")
@@ -21,7 +22,7 @@ Item {
         width: parent.width - 8
         height: parent.height - 4
         radius: 20
-        color: "#33E0457B"
+        color: Theme.pink20
     }
     Rectangle {
         id: button
@@ -32,8 +33,8 @@ Item {
         // Until the row's gradient arrives, the theme's colours stand in.
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: row.hasGradient ? row.background.gradientStartColor : theme.purple }
-            GradientStop { position: 1.0; color: row.hasGradient ? row.background.gradientEndColor : theme.pink }
+            GradientStop { position: 0.0; color: row.hasGradient ? row.background.gradientStartColor : Theme.purple }
+            GradientStop { position: 1.0; color: row.hasGradient ? row.background.gradientEndColor : Theme.pink }
         }
         opacity: mouse.pressed ? 0.85 : 1
 
@@ -49,7 +50,7 @@ Item {
             WoofsyLabel {
                 anchors.verticalCenter: parent.verticalCenter
                 view: row.caption
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 18
                 font.bold: true
                 color: "white"

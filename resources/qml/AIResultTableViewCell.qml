@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A generated breed profile on a card: six titled sections of the model's
@@ -5,8 +6,9 @@ import QtQuick
 // version.
 Item {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
-    Theme { id: theme }
     implicitHeight: column.implicitHeight + 48
     visible: !cell.outlet("containerView").hidden
 
@@ -24,7 +26,7 @@ Item {
             Sparkles {
                 width: 22
                 height: 22
-                color: theme.pink
+                color: Theme.pink
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
@@ -33,10 +35,10 @@ Item {
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 20
                 font.bold: true
-                color: theme.ink
+                color: Theme.ink
             }
         }
         Rectangle {  // a purple-to-pink rule under the heading
@@ -45,8 +47,8 @@ Item {
             radius: 1.5
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: theme.purple }
-                GradientStop { position: 1.0; color: theme.pink }
+                GradientStop { position: 0.0; color: Theme.purple }
+                GradientStop { position: 1.0; color: Theme.pink }
             }
         }
 
@@ -60,18 +62,19 @@ Item {
                 { title: "Fun Fact", stack: "detailStackView", label: "funnyDetailLabel" }
             ]
             delegate: Column {
+                id: part
                 required property var modelData
                 readonly property var stack: row.cell.outlet(modelData.stack)
                 width: column.width
                 spacing: stack.spacing !== undefined ? stack.spacing + 2 : 6
                 visible: !stack.hidden
-                SectionTitle { text: modelData.title }
+                SectionTitle { text: part.modelData.title }
                 WoofsyLabel {
                     width: parent.width
-                    view: row.cell.outlet(modelData.label)
-                    font.family: theme.fontFamily
+                    view: row.cell.outlet(part.modelData.label)
+                    font.family: Theme.fontFamily
                     font.pixelSize: 15
-                    color: theme.ink
+                    color: Theme.ink
                     wrapMode: Text.Wrap
                     lineHeight: 1.2
                 }
@@ -79,13 +82,14 @@ Item {
         }
 
         Rectangle {
+            id: again
             readonly property var view: row.cell.outlet("generateAgainButton")
             width: parent.width
             height: 48
             radius: 24
-            color: mouse.pressed ? "#1F4B2A8C" : "transparent"
+            color: mouse.pressed ? Theme.purple12 : "transparent"
             border.width: 2
-            border.color: theme.purple
+            border.color: Theme.purple
             visible: !view.hidden
             Accessible.role: Accessible.Button
             Accessible.name: view.title !== undefined ? view.title : ""
@@ -101,17 +105,17 @@ Item {
                 Sparkles {
                     width: 18
                     height: 18
-                    color: theme.purple
+                    color: Theme.purple
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: parent.parent.view.title !== undefined ? parent.parent.view.title : ""
+                    text: again.view.title !== undefined ? again.view.title : ""
                     textFormat: Text.PlainText
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 16
                     font.bold: true
-                    color: theme.purple
+                    color: Theme.purple
                 }
             }
             MouseArea {

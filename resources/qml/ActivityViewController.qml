@@ -1,12 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // The share sheet: a card at the bottom with the file and the ways to pass
 // it on, then Cancel. "Save As…" asks where in a file chooser the sheet
 // presents over itself.
 Item {
     id: screen
-    required property var controller
-    Theme { id: theme }
+    required property ControllerProxy controller
     Keys.onEscapePressed: screen.controller.outlet("cancelButton").tap()
     Component.onCompleted: forceActiveFocus()
 
@@ -27,7 +28,7 @@ Item {
             width: parent.width
             height: sheet.implicitHeight
             radius: 18
-            color: "#F7F5FB"
+            color: Theme.sheet
             MouseArea { anchors.fill: parent }  // taps on the card stay on it
 
             Column {
@@ -44,7 +45,7 @@ Item {
                         width: 48
                         height: 48
                         radius: 10
-                        color: theme.separator
+                        color: Theme.separator
                         clip: true
                         WoofsyImage {
                             accessibleName: "Photo to share"
@@ -63,17 +64,17 @@ Item {
                         WoofsyLabel {
                             width: parent.width
                             view: screen.controller.outlet("fileNameLabel")
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 16
                             font.bold: true
-                            color: theme.ink
+                            color: Theme.ink
                         }
                         Text {
                             text: "JPEG image"
                             textFormat: Text.PlainText
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 13
-                            color: theme.secondaryText
+                            color: Theme.secondaryText
                         }
                     }
                 }
@@ -102,21 +103,21 @@ Item {
                         Rectangle {
                             width: parent.width
                             height: 1
-                            color: theme.separator
+                            color: Theme.separator
                         }
                         Rectangle {
                             anchors.fill: parent
                             anchors.topMargin: 1
-                            color: choiceMouse.pressed ? "#144B2A8C" : "transparent"
+                            color: choiceMouse.pressed ? Theme.purple8 : "transparent"
                         }
                         Text {
                             x: 20
                             anchors.verticalCenter: parent.verticalCenter
                             text: choice.view.title !== undefined ? choice.view.title : ""
                             textFormat: Text.PlainText
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 17
-                            color: theme.ink
+                            color: Theme.ink
                         }
                         Canvas {
                             anchors.right: parent.right
@@ -127,7 +128,7 @@ Item {
                             onPaint: {
                                 var c = getContext("2d"), w = width, h = height
                                 c.reset()
-                                c.strokeStyle = theme.purple
+                                c.strokeStyle = Theme.purple
                                 c.lineWidth = 1.8
                                 c.lineCap = "round"
                                 c.lineJoin = "round"
@@ -163,7 +164,7 @@ Item {
             width: parent.width
             height: 56
             radius: 18
-            color: cancelMouse.pressed ? "#E9E5F2" : "white"
+            color: cancelMouse.pressed ? Theme.pressedFill : "white"
             Accessible.role: Accessible.Button
             Accessible.name: screen.controller.outlet("cancelButton").title
             Accessible.onPressAction: screen.controller.outlet("cancelButton").tap()
@@ -176,10 +177,10 @@ Item {
                 anchors.centerIn: parent
                 text: screen.controller.outlet("cancelButton").title
                 textFormat: Text.PlainText
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 17
                 font.bold: true
-                color: theme.purple
+                color: Theme.purple
             }
             MouseArea {
                 id: cancelMouse

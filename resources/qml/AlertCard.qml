@@ -1,15 +1,16 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // An alert: title, message and its buttons stacked, the preferred look of a
 // phone alert.
 Rectangle {
-    Theme { id: theme }
     id: card
-    property var controller
+    property ControllerProxy controller
     width: 290
     height: column.height
     radius: 16
-    color: "#F7F5FB"
+    color: Theme.sheet
     Accessible.role: Accessible.AlertMessage
     Accessible.name: card.controller ? card.controller.title : ""
     Accessible.description: card.controller ? card.controller.message : ""
@@ -28,10 +29,10 @@ Rectangle {
             textFormat: Text.PlainText
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.bold: true
-            color: theme.ink
+            color: Theme.ink
         }
         Item { width: 1; height: 6 }
         Text {
@@ -43,14 +44,15 @@ Rectangle {
             textFormat: Text.PlainText
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 13
-            color: theme.ink
+            color: Theme.ink
         }
         Item { width: 1; height: 18 }
         Repeater {
             model: card.controller ? card.controller.actions : []
             delegate: Item {
+                id: choice
                 required property var modelData
                 required property int index
                 width: column.width
@@ -63,19 +65,19 @@ Rectangle {
                 Keys.onReturnPressed: card.controller.chooseAlertAction(index)
                 Keys.onEnterPressed: card.controller.chooseAlertAction(index)
                 FocusRing {}
-                Rectangle { width: parent.width; height: 1; color: theme.separator }
+                Rectangle { width: parent.width; height: 1; color: Theme.separator }
                 Text {
                     anchors.centerIn: parent
-                    text: modelData.title
+                    text: choice.modelData.title
                     textFormat: Text.PlainText
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 17
-                    font.bold: modelData.style === 1
-                    color: modelData.style === 2 ? "#D93025" : theme.purple
+                    font.bold: choice.modelData.style === 1
+                    color: choice.modelData.style === 2 ? Theme.destructive : Theme.purple
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: card.controller.chooseAlertAction(index)
+                    onClicked: card.controller.chooseAlertAction(choice.index)
                 }
             }
         }

@@ -1,12 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // The breed browser: a search box, the size chips and the origin chip, how
 // many breeds show, then the breeds as cards.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    required property ControllerProxy controller
+    color: Theme.cream
 
     Column {
         id: filters
@@ -56,9 +57,9 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 view: screen.controller.outlet("countLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: theme.secondaryText
+                color: Theme.secondaryText
             }
         }
     }
@@ -80,9 +81,9 @@ Rectangle {
         width: parent.width - 64
         view: screen.controller.outlet("emptyLabel")
         horizontalAlignment: Text.AlignHCenter
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 16
-        color: theme.secondaryText
+        color: Theme.secondaryText
         wrapMode: Text.Wrap
     }
 }

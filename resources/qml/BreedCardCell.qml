@@ -4,8 +4,9 @@ import QtQuick
 // comes from, and its size as a pill. A tap chooses it.
 Item {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
-    Theme { id: theme }
     readonly property var view: cell.view
     readonly property var nameView: cell.outlet("nameLabel")
     readonly property var sizeView: cell.outlet("sizeLabel")
@@ -20,7 +21,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 18
-            color: row.view.selected || mouse.pressed ? "#144B2A8C" : "transparent"
+            color: row.view.selected || mouse.pressed ? Theme.purple8 : "transparent"
         }
 
         Rectangle {
@@ -31,14 +32,14 @@ Item {
             height: 46
             radius: 23
             gradient: Gradient {
-                GradientStop { position: 0; color: theme.purple }
-                GradientStop { position: 1; color: theme.pink }
+                GradientStop { position: 0; color: Theme.purple }
+                GradientStop { position: 1; color: Theme.pink }
             }
             Text {
                 anchors.centerIn: parent
                 text: row.view.symbol !== undefined && row.view.symbol !== "" ? row.view.symbol
                       : row.name.length > 0 ? row.name.charAt(0) : ""
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 20
                 font.bold: true
                 color: "white"
@@ -55,18 +56,18 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.nameView
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 17
                 font.bold: true
-                color: theme.ink
+                color: Theme.ink
                 wrapMode: Text.Wrap
             }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("originLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: theme.secondaryText
+                color: Theme.secondaryText
                 wrapMode: Text.Wrap
             }
         }
@@ -79,15 +80,15 @@ Item {
             width: visible ? sizeText.implicitWidth + 20 : 0
             height: 26
             radius: 13
-            color: "#F3EFFA"
+            color: Theme.softFill
             WoofsyLabel {
                 id: sizeText
                 anchors.centerIn: parent
                 view: row.sizeView
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.bold: true
-                color: theme.purple
+                color: Theme.purple
             }
         }
         MouseArea {

@@ -1,13 +1,13 @@
 import QtQuick
+import Woofsy
 
 // Two breeds side by side: their names on top, then one card per trait;
 // where the two differ the card is tinted, the larger side is bold with a
 // mark, and a note says how they differ.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    required property ControllerProxy controller
+    color: Theme.cream
 
     WoofsyTableView {
         anchors.fill: parent
@@ -26,7 +26,7 @@ Rectangle {
                     width: (parent.width - 36) / 2
                     height: Math.max(leftName.implicitHeight, rightName.implicitHeight) + 24
                     radius: 16
-                    color: theme.purple
+                    color: Theme.purple
                     WoofsyLabel {
                         id: leftName
                         x: 12
@@ -34,7 +34,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         view: screen.controller.outlet("leftNameLabel")
                         horizontalAlignment: Text.AlignHCenter
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 17
                         font.bold: true
                         color: "white"
@@ -46,16 +46,16 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: "vs"
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.bold: true
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                 }
                 Rectangle {
                     width: (parent.width - 36) / 2
                     height: Math.max(leftName.implicitHeight, rightName.implicitHeight) + 24
                     radius: 16
-                    color: theme.pink
+                    color: Theme.pink
                     WoofsyLabel {
                         id: rightName
                         x: 12
@@ -63,7 +63,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         view: screen.controller.outlet("rightNameLabel")
                         horizontalAlignment: Text.AlignHCenter
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 17
                         font.bold: true
                         color: "white"

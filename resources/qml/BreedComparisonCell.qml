@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // One trait of two breeds: the caption, both values in two columns and, when
 // they differ, a tinted card, the larger side bold with a "▲", and the note.
 Item {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
-    Theme { id: theme }
     readonly property string difference: cell.view.difference !== undefined ? cell.view.difference : "none"
     readonly property bool differs: difference === "different" || difference === "leftMore" || difference === "rightMore"
     readonly property var caption: cell.outlet("captionLabel")
@@ -21,9 +23,9 @@ Item {
             anchors.fill: parent
             radius: 18
             visible: row.differs
-            color: "#14E0457B"
+            color: Theme.pink8
             border.width: 2
-            border.color: "#66E0457B"
+            border.color: Theme.pink40
         }
         Column {
             id: column
@@ -36,11 +38,11 @@ Item {
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: row.caption.text !== undefined ? row.caption.text : ""
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.bold: true
                 font.letterSpacing: 0.6
-                color: row.differs ? theme.pink : theme.purple
+                color: row.differs ? Theme.pink : Theme.purple
             }
             Row {
                 width: parent.width
@@ -48,6 +50,7 @@ Item {
                 Repeater {
                     model: [{ outlet: "leftLabel", more: "leftMore" }, { outlet: "rightLabel", more: "rightMore" }]
                     delegate: Row {
+                        id: side
                         required property var modelData
                         readonly property bool larger: row.difference === modelData.more
                         width: (column.width - 16) / 2
@@ -56,17 +59,17 @@ Item {
                             visible: parent.larger
                             text: "\u25B2"
                             font.pixelSize: 12
-                            color: theme.pink
+                            color: Theme.pink
                             Accessible.role: Accessible.StaticText
                             Accessible.name: "more"
                         }
                         WoofsyLabel {
                             width: parent.width - (parent.larger ? 16 : 0)
-                            view: row.cell.outlet(modelData.outlet)
-                            font.family: theme.fontFamily
+                            view: row.cell.outlet(side.modelData.outlet)
+                            font.family: Theme.fontFamily
                             font.pixelSize: 14
                             font.bold: parent.larger
-                            color: theme.ink
+                            color: Theme.ink
                             wrapMode: Text.Wrap
                             lineHeight: 1.15
                         }
@@ -76,10 +79,10 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.note
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.bold: row.differs
-                color: row.differs ? theme.pink : theme.secondaryText
+                color: row.differs ? Theme.pink : Theme.secondaryText
                 wrapMode: Text.Wrap
             }
         }

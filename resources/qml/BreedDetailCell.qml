@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The breed's details on a card: the description and personality, then the
 // key facts in a grid of captioned tiles.
 Item {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
-    Theme { id: theme }
     implicitHeight: column.implicitHeight + 44
 
     CardBackground { anchors.fill: parent }
@@ -24,9 +26,9 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("descriptionLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 15
-                color: theme.ink
+                color: Theme.ink
                 wrapMode: Text.Wrap
                 lineHeight: 1.2
             }
@@ -38,9 +40,9 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("personalityLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 15
-                color: theme.ink
+                color: Theme.ink
                 wrapMode: Text.Wrap
                 lineHeight: 1.2
             }
@@ -59,12 +61,13 @@ Item {
                     { caption: "Origin", outlet: "originLabel" }
                 ]
                 delegate: Rectangle {
+                    id: fact
                     required property var modelData
                     required property int index
                     width: index === 4 ? facts.width : facts.tileWidth
                     height: Math.max(tile.implicitHeight + 20, 64)
                     radius: 14
-                    color: "#F3EFFA"
+                    color: Theme.softFill
                     Column {
                         id: tile
                         x: 12
@@ -72,23 +75,23 @@ Item {
                         width: parent.width - 24
                         spacing: 3
                         Text {
-                            text: modelData.caption.toUpperCase()
+                            text: fact.modelData.caption.toUpperCase()
                             textFormat: Text.PlainText
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: modelData.caption
-                            font.family: theme.fontFamily
+                            Accessible.name: fact.modelData.caption
+                            font.family: Theme.fontFamily
                             font.pixelSize: 11
                             font.bold: true
                             font.letterSpacing: 0.6
-                            color: theme.purple
+                            color: Theme.purple
                         }
                         WoofsyLabel {
                             width: parent.width
-                            view: row.cell.outlet(modelData.outlet)
-                            font.family: theme.fontFamily
+                            view: row.cell.outlet(fact.modelData.outlet)
+                            font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.bold: true
-                            color: theme.ink
+                            color: Theme.ink
                             wrapMode: Text.Wrap
                         }
                     }

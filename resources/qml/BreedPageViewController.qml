@@ -1,13 +1,13 @@
 import QtQuick
+import Woofsy
 
 // A breed's page: its name and where it comes from on a coloured banner,
 // "Compare with…", then the detail card and the profile offer as on the
 // result screen.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    required property ControllerProxy controller
+    color: Theme.cream
 
     readonly property var compare: controller.outlet("compareButton")
 
@@ -26,8 +26,8 @@ Rectangle {
                 radius: 22
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: theme.purple }
-                    GradientStop { position: 1; color: theme.pink }
+                    GradientStop { position: 0; color: Theme.purple }
+                    GradientStop { position: 1; color: Theme.pink }
                 }
                 Icon {
                     anchors.right: parent.right
@@ -36,7 +36,7 @@ Rectangle {
                     width: 64
                     height: 64
                     name: "breeds"
-                    color: "#33FFFFFF"
+                    color: Theme.white20
                 }
                 Column {
                     id: banner
@@ -47,7 +47,7 @@ Rectangle {
                     WoofsyLabel {
                         width: parent.width
                         view: screen.controller.outlet("nameLabel")
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 28
                         font.bold: true
                         color: "white"
@@ -56,9 +56,9 @@ Rectangle {
                     WoofsyLabel {
                         width: parent.width
                         view: screen.controller.outlet("summaryLabel")
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 15
-                        color: "#E6FFFFFF"
+                        color: Theme.white90
                         wrapMode: Text.Wrap
                     }
                 }
@@ -69,9 +69,9 @@ Rectangle {
                 height: 50
                 view: screen.compare
                 color: "white"
-                textColor: theme.purple
+                textColor: Theme.purple
                 border.width: 2
-                border.color: "#334B2A8C"
+                border.color: Theme.purple20
             }
             Item { width: 1; height: 18 }
         }

@@ -2,18 +2,17 @@ import QtQuick
 
 // The white card a result row sits on, with a soft shadow.
 Item {
-    Theme { id: theme }
     property real radius: 20
     Rectangle {
         anchors.fill: parent
         anchors.topMargin: 3
         anchors.bottomMargin: -3
         radius: parent.radius
-        color: "#141C1530"
+        color: Theme.ink8
     }
     Rectangle {
         anchors.fill: parent
         radius: parent.radius
-        color: theme.card
+        color: Theme.card
     }
 }

@@ -1,11 +1,11 @@
 import QtQuick
+import Woofsy
 
 // A short list to choose from, the current choice checked.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: "#F4F2F8"
+    required property ControllerProxy controller
+    color: Theme.groupedBackground
 
     WoofsyTableView {
         anchors.fill: parent

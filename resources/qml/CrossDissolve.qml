@@ -8,8 +8,8 @@ Item {
     property var view
     property Item content
     property Item ghost
-    // Copies what `content` shows now into `ghost`.
-    property var copyToGhost: function() {}
+    // The moment to copy what `content` shows now into `ghost`.
+    signal copyToGhost()
 
     Connections {
         target: dissolve.view

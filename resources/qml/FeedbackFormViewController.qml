@@ -1,11 +1,11 @@
 import QtQuick
+import Woofsy
 
 // The feedback form: a card with the question and its two answers, over the
 // dimmed screen that asked.
 Item {
     id: screen
-    required property var controller
-    Theme { id: theme }
+    required property ControllerProxy controller
 
     Rectangle {
         id: card
@@ -14,7 +14,7 @@ Item {
         width: Math.min(parent.width - 48, 340)
         height: column.implicitHeight + 48
         radius: 24
-        color: theme.cream
+        color: Theme.cream
 
         Column {
             id: column
@@ -30,13 +30,13 @@ Item {
                 height: 64
                 radius: 32
                 gradient: Gradient {
-                    GradientStop { position: 0; color: theme.purple }
-                    GradientStop { position: 1; color: theme.pink }
+                    GradientStop { position: 0; color: Theme.purple }
+                    GradientStop { position: 1; color: Theme.pink }
                 }
                 Text {
                     anchors.centerIn: parent
                     text: "\u2665"
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 30
                     color: "white"
                 }
@@ -47,14 +47,14 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 22
                 font.bold: true
-                color: theme.ink
+                color: Theme.ink
             }
             WoofsyLabel {
                 width: parent.width
                 view: screen.controller.outlet("messageLabel")
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 15
-                color: theme.secondaryText
+                color: Theme.secondaryText
             }
             Item { width: 1; height: 4 }
             WoofsyButton {
@@ -62,8 +62,8 @@ Item {
                 view: screen.controller.outlet("favourableButton")
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: theme.purple }
-                    GradientStop { position: 1; color: theme.pink }
+                    GradientStop { position: 0; color: Theme.purple }
+                    GradientStop { position: 1; color: Theme.pink }
                 }
             }
             WoofsyButton {
@@ -71,8 +71,8 @@ Item {
                 view: screen.controller.outlet("unfavourableButton")
                 color: "transparent"
                 border.width: 2
-                border.color: theme.separator
-                textColor: theme.purple
+                border.color: Theme.separator
+                textColor: Theme.purple
             }
         }
     }

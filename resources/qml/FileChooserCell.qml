@@ -5,9 +5,10 @@ import QtQuick
 // the row's selection to the chooser, which decides what it means.
 Rectangle {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
     property bool current: false
-    Theme { id: theme }
 
     readonly property var view: cell.view
     readonly property var nameLabel: cell.outlet("nameLabel")
@@ -17,7 +18,7 @@ Rectangle {
     readonly property string detail: detailLabel.text !== undefined ? detailLabel.text : ""
 
     implicitHeight: 56
-    color: mouse.pressed ? "#1A4B2A8C" : current ? "#0F4B2A8C" : "transparent"
+    color: mouse.pressed ? Theme.purple10 : current ? Theme.purple6 : "transparent"
 
     Accessible.role: Accessible.ListItem
     Accessible.name: row.name
@@ -38,23 +39,23 @@ Rectangle {
             c.lineJoin = "round"
             c.lineCap = "round"
             if (kind === "folder") {
-                c.fillStyle = "#7A5CC4"
+                c.fillStyle = Theme.folderBack
                 c.beginPath()
                 c.moveTo(w * 0.06, h * 0.22); c.lineTo(w * 0.40, h * 0.22); c.lineTo(w * 0.48, h * 0.32)
                 c.lineTo(w * 0.94, h * 0.32); c.lineTo(w * 0.94, h * 0.84); c.lineTo(w * 0.06, h * 0.84)
                 c.closePath()
                 c.fill()
-                c.fillStyle = "#9B82DA"
+                c.fillStyle = Theme.folderFront
                 c.fillRect(w * 0.06, h * 0.40, w * 0.88, h * 0.44)
             } else if (kind === "photo") {
-                c.fillStyle = "#FDE3EC"
-                c.strokeStyle = theme.pink
+                c.fillStyle = Theme.pictureIcon
+                c.strokeStyle = Theme.pink
                 c.lineWidth = 1.6
                 c.beginPath()
                 c.rect(w * 0.08, h * 0.16, w * 0.84, h * 0.68)
                 c.fill()
                 c.stroke()
-                c.fillStyle = theme.pink
+                c.fillStyle = Theme.pink
                 c.beginPath()
                 c.moveTo(w * 0.14, h * 0.78); c.lineTo(w * 0.40, h * 0.46); c.lineTo(w * 0.58, h * 0.66)
                 c.lineTo(w * 0.70, h * 0.54); c.lineTo(w * 0.86, h * 0.78)
@@ -64,7 +65,7 @@ Rectangle {
                 c.arc(w * 0.70, h * 0.32, w * 0.07, 0, 2 * Math.PI)
                 c.fill()
             } else {
-                c.strokeStyle = theme.secondaryText
+                c.strokeStyle = Theme.secondaryText
                 c.lineWidth = 1.6
                 c.beginPath()
                 c.moveTo(w * 0.22, h * 0.08); c.lineTo(w * 0.60, h * 0.08); c.lineTo(w * 0.80, h * 0.28)
@@ -87,18 +88,18 @@ Rectangle {
             text: row.name
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 16
-            color: theme.ink
+            color: Theme.ink
         }
         Text {
             width: parent.width
             visible: row.detail !== ""
             text: row.detail
             textFormat: Text.PlainText
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 12
-            color: theme.secondaryText
+            color: Theme.secondaryText
         }
     }
 
@@ -108,9 +109,9 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: row.view.accessoryType === "disclosureIndicator" ? "\u203A" : ""
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 24
-        color: "#B8B2C8"
+        color: Theme.faintText
     }
 
     MouseArea {

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // A file chooser sheet (the photo picker, "Save As"): Cancel, the title and
 // Save across the top; then the file name when saving, the folder's
@@ -8,9 +10,8 @@ import QtQuick
 // Enter and Escape goes to the chooser, which decides.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: "#F7F5FB"
+    required property ControllerProxy controller
+    color: Theme.sheet
     radius: 14
     focus: true
 
@@ -49,9 +50,9 @@ Rectangle {
         visible: !view.hidden
         text: screen.titleOf(view)
         textFormat: Text.PlainText
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 17
-        color: theme.purple
+        color: Theme.purple
         opacity: enabledNow ? (mouse.pressed ? 0.6 : 1) : 0.4
         Accessible.role: Accessible.Button
         Accessible.name: text
@@ -79,16 +80,16 @@ Rectangle {
         height: 34
         width: chipText.implicitWidth + 28
         radius: 17
-        color: chipMouse.pressed ? "#E9E5F2" : theme.card
-        border.color: theme.separator
+        color: chipMouse.pressed ? Theme.pressedFill : Theme.card
+        border.color: Theme.separator
         Text {
             id: chipText
             anchors.centerIn: parent
             text: screen.titleOf(chip.view) + chip.suffix
             textFormat: Text.PlainText
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 14
-            color: theme.purple
+            color: Theme.purple
         }
         Accessible.role: Accessible.Button
         Accessible.name: screen.titleOf(chip.view)
@@ -105,7 +106,7 @@ Rectangle {
         }
     }
 
-    Rectangle { y: 55; width: parent.width; height: 1; color: theme.separator }
+    Rectangle { y: 55; width: parent.width; height: 1; color: Theme.separator }
 
     // Wider windows keep the chooser at a readable width, centred.
     Item {
@@ -131,10 +132,10 @@ Rectangle {
                 elide: Text.ElideRight
                 text: screen.textOf(screen.controller.outlet("titleLabel"))
                 textFormat: Text.PlainText
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 17
                 font.bold: true
-                color: theme.ink
+                color: Theme.ink
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -167,17 +168,17 @@ Rectangle {
                     width: parent.width
                     height: 50
                     radius: 12
-                    color: theme.card
-                    border.color: nameInput.activeFocus ? theme.purple : theme.separator
+                    color: Theme.card
+                    border.color: nameInput.activeFocus ? Theme.purple : Theme.separator
                     Text {
                         id: nameCaption
                         x: 14
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Name"
                         textFormat: Text.PlainText
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 15
-                        color: theme.secondaryText
+                        color: Theme.secondaryText
                     }
                     TextInput {
                         id: nameInput
@@ -188,11 +189,11 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         clip: true
                         text: screen.textOf(screen.nameField)
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 16
-                        color: theme.ink
+                        color: Theme.ink
                         selectByMouse: true
-                        selectionColor: "#664B2A8C"
+                        selectionColor: Theme.purple40
                         onTextChanged: if (text !== screen.nameField.text) screen.nameField.enterText(text)
                         onAccepted: screen.controller.sendAction("confirm")
                         Keys.onEscapePressed: screen.controller.sendAction("cancel")
@@ -215,16 +216,16 @@ Rectangle {
                         width: 44
                         height: 44
                         radius: 22
-                        color: upMouse.pressed ? "#E9E5F2" : theme.card
-                        border.color: theme.separator
+                        color: upMouse.pressed ? Theme.pressedFill : Theme.card
+                        border.color: Theme.separator
                         opacity: screen.upButton.enabled === false ? 0.4 : 1
                         Text {
                             anchors.centerIn: parent
                             anchors.verticalCenterOffset: -2
                             text: "\u2039"
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 28
-                            color: theme.purple
+                            color: Theme.purple
                         }
                         Accessible.role: Accessible.Button
                         Accessible.name: screen.titleOf(screen.upButton)
@@ -244,8 +245,8 @@ Rectangle {
                         width: parent.width - up.width - parent.spacing
                         height: 44
                         radius: 12
-                        color: theme.card
-                        border.color: locationInput.activeFocus ? theme.purple : theme.separator
+                        color: Theme.card
+                        border.color: locationInput.activeFocus ? Theme.purple : Theme.separator
                         TextInput {
                             id: locationInput
                             anchors.fill: parent
@@ -254,11 +255,11 @@ Rectangle {
                             verticalAlignment: TextInput.AlignVCenter
                             clip: true
                             text: screen.textOf(screen.locationField)
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 14
-                            color: theme.ink
+                            color: Theme.ink
                             selectByMouse: true
-                            selectionColor: "#664B2A8C"
+                            selectionColor: Theme.purple40
                             // The end of a long path is the part that tells folders apart.
                             onTextChanged: if (!activeFocus) cursorPosition = length
                             onAccepted: screen.locationField.enterText(text)
@@ -290,10 +291,10 @@ Rectangle {
                     text: screen.textOf(screen.messageLabel)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.bold: true
-                    color: "#C2185B"
+                    color: Theme.errorText
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }
@@ -306,7 +307,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 radius: 14
-                color: theme.card
+                color: Theme.card
                 clip: true
 
                 ListView {
@@ -324,20 +325,21 @@ Rectangle {
                     onModelChanged: currentIndex = -1
                     Accessible.role: Accessible.List
                     Accessible.name: "Files"
-                    Keys.onReturnPressed: if (currentItem) currentItem.cell.select()
-                    Keys.onEnterPressed: if (currentItem) currentItem.cell.select()
+                    Keys.onReturnPressed: if (currentIndex >= 0) screen.rows[currentIndex].select()
+                    Keys.onEnterPressed: if (currentIndex >= 0) screen.rows[currentIndex].select()
                     delegate: FileChooserCell {
+                        id: file
                         required property var modelData
                         required property int index
                         cell: modelData
                         width: ListView.view.width
                         current: ListView.isCurrentItem && list.activeFocus
                         Rectangle {
-                            visible: index > 0
+                            visible: file.index > 0
                             x: 56
                             width: parent.width - x
                             height: 1
-                            color: theme.separator
+                            color: Theme.separator
                         }
                     }
                 }
@@ -350,9 +352,9 @@ Rectangle {
                     wrapMode: Text.Wrap
                     text: screen.textOf(screen.emptyLabel)
                     textFormat: Text.PlainText
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 15
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -372,9 +374,9 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: screen.textOf(screen.desktopLabel)
                 textFormat: Text.PlainText
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 16
-                color: theme.ink
+                color: Theme.ink
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -385,14 +387,14 @@ Rectangle {
                 width: Math.min(parent.width, againText.implicitWidth + 48)
                 height: 50
                 radius: 25
-                color: theme.purple
+                color: Theme.purple
                 opacity: againMouse.pressed ? 0.8 : 1
                 Text {
                     id: againText
                     anchors.centerIn: parent
                     text: screen.titleOf(screen.desktopButton)
                     textFormat: Text.PlainText
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 16
                     font.bold: true
                     color: "white"

@@ -8,25 +8,24 @@ Rectangle {
     property string suffix: ""
     // A row of several chips uses the narrow form.
     property bool compact: false
-    Theme { id: theme }
     readonly property bool chosen: view && view.selected === true
     readonly property string title: view && view.title !== undefined ? view.title : ""
     visible: view ? !view.hidden : true
     height: 34
     width: label.implicitWidth + (compact ? 20 : 28)
     radius: 17
-    color: chosen ? theme.purple : (mouse.pressed ? "#E9E5F2" : theme.card)
+    color: chosen ? Theme.purple : (mouse.pressed ? Theme.pressedFill : Theme.card)
     border.width: chosen ? 0 : 1
-    border.color: theme.separator
+    border.color: Theme.separator
     Text {
         id: label
         anchors.centerIn: parent
         text: chip.title + chip.suffix
         textFormat: Text.PlainText
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: chip.compact ? 13 : 14
         font.bold: chip.chosen
-        color: chip.chosen ? "white" : theme.purple
+        color: chip.chosen ? "white" : Theme.purple
     }
     Accessible.role: Accessible.Button
     Accessible.name: chip.title

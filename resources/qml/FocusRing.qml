@@ -5,15 +5,16 @@ import QtQuick
 // Follows the parent's shape; `inset` moves it out from the parent's edge.
 Rectangle {
     property real inset: 4
-    property real cornerRadius: parent && parent.radius !== undefined ? parent.radius + inset : inset
-    Theme { id: theme }
+    // Only a rectangle has corners to follow.
+    readonly property Rectangle shape: parent as Rectangle
+    property real cornerRadius: shape ? shape.radius + inset : inset
     anchors.fill: parent
     anchors.margins: -inset
     visible: parent ? parent.activeFocus : false
     radius: cornerRadius
     color: "transparent"
     border.width: 3
-    border.color: theme.pink
+    border.color: Theme.pink
     z: 10
     Rectangle {
         anchors.fill: parent

@@ -1,11 +1,11 @@
 import QtQuick
+import Woofsy
 
 // The photo full screen on black: pinch, wheel or double-tap to zoom, drag
 // to pan; the close button dismisses it.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
+    required property ControllerProxy controller
     color: "black"
 
     readonly property var photo: controller.outlet("imageView")
@@ -65,9 +65,9 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 28
         view: screen.controller.outlet("counterLabel")
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 14
-        color: "#CCFFFFFF"
+        color: Theme.white80
     }
 
     Rectangle {
@@ -79,7 +79,7 @@ Rectangle {
         width: 40
         height: 40
         radius: 20
-        color: closeMouse.pressed ? "#66FFFFFF" : "#40FFFFFF"
+        color: closeMouse.pressed ? Theme.white40 : Theme.white25
         Accessible.role: Accessible.Button
         Accessible.name: "Close"
         Accessible.onPressAction: view.tap()

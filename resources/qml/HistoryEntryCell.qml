@@ -5,8 +5,9 @@ import QtQuick
 // button. A tap on the card opens the result.
 Item {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
-    Theme { id: theme }
     readonly property var view: cell.view
     readonly property var nameView: cell.outlet("nameLabel")
     readonly property var deleteView: cell.outlet("deleteButton")
@@ -22,7 +23,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 18
-            color: row.view.selected || mouse.pressed ? "#144B2A8C" : "transparent"
+            color: row.view.selected || mouse.pressed ? Theme.purple8 : "transparent"
         }
         MouseArea {
             id: mouse
@@ -36,7 +37,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 68
             height: 68
-            Rectangle { anchors.fill: parent; radius: 14; color: "#F3EFFA" }
+            Rectangle { anchors.fill: parent; radius: 14; color: Theme.softFill }
             WoofsyImage {
                 anchors.fill: parent
                 view: row.cell.outlet("thumbnailView")
@@ -49,7 +50,7 @@ Item {
                 radius: 22
                 color: "transparent"
                 border.width: 8
-                border.color: theme.card
+                border.color: Theme.card
             }
         }
 
@@ -64,34 +65,34 @@ Item {
             WoofsyLabel {
                 width: parent.width
                 view: row.nameView
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 17
                 font.bold: true
-                color: theme.ink
+                color: Theme.ink
                 wrapMode: Text.Wrap
             }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("dateLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: theme.secondaryText
+                color: Theme.secondaryText
             }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("sourceLabel")
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: theme.secondaryText
+                color: Theme.secondaryText
                 elide: Text.ElideMiddle
             }
             WoofsyLabel {
                 width: parent.width
                 view: row.correction
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.bold: true
-                color: theme.pink
+                color: Theme.pink
                 wrapMode: Text.Wrap
             }
         }
@@ -104,13 +105,13 @@ Item {
             width: 40
             height: 40
             radius: 20
-            color: trashMouse.pressed ? "#22D0353F" : "transparent"
+            color: trashMouse.pressed ? Theme.danger13 : "transparent"
             Icon {
                 anchors.centerIn: parent
                 width: 20
                 height: 20
                 name: "trash"
-                color: "#B8B2C8"
+                color: Theme.faintText
                 lineWidth: 2
             }
             Accessible.role: Accessible.Button

@@ -1,13 +1,13 @@
 import QtQuick
+import Woofsy
 
 // The scan history: a search box, then the kept scans as cards, newest
 // first, with "Clear History" at the end; a friendly picture when there is
 // nothing to show.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    required property ControllerProxy controller
+    color: Theme.cream
 
     readonly property var search: controller.outlet("searchField")
     readonly property var clearButton: controller.outlet("clearButton")
@@ -40,10 +40,10 @@ Rectangle {
                 visible: !screen.clearButton.hidden
                 text: screen.clearButton.title !== undefined ? screen.clearButton.title : ""
                 textFormat: Text.PlainText
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.bold: true
-                color: "#D0353F"
+                color: Theme.danger
                 opacity: clearMouse.pressed ? 0.6 : 1
                 Accessible.role: Accessible.Button
                 Accessible.name: text
@@ -75,15 +75,15 @@ Rectangle {
             height: 132
             radius: 66
             gradient: Gradient {
-                GradientStop { position: 0; color: "#264B2A8C" }
-                GradientStop { position: 1; color: "#26E0457B" }
+                GradientStop { position: 0; color: Theme.purple15 }
+                GradientStop { position: 1; color: Theme.pink15 }
             }
             Icon {
                 anchors.centerIn: parent
                 width: 84
                 height: 84
                 name: "dog"
-                color: theme.purple
+                color: Theme.purple
                 lineWidth: 5
             }
         }
@@ -91,19 +91,19 @@ Rectangle {
             width: parent.width
             view: screen.controller.outlet("emptyTitleLabel")
             horizontalAlignment: Text.AlignHCenter
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 22
             font.bold: true
-            color: theme.ink
+            color: Theme.ink
             wrapMode: Text.Wrap
         }
         WoofsyLabel {
             width: parent.width
             view: screen.controller.outlet("emptyMessageLabel")
             horizontalAlignment: Text.AlignHCenter
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 15
-            color: theme.secondaryText
+            color: Theme.secondaryText
             wrapMode: Text.Wrap
             lineHeight: 1.2
         }

@@ -1,13 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Woofsy
 
 // The keyboard help: the title and Done across the top, then a card for
 // each group of keys, every row what happens on the left and its keys as
 // key caps on the right.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    required property ControllerProxy controller
+    color: Theme.cream
     radius: 14
 
     readonly property var tableView: controller.outlet("tableView")
@@ -27,10 +28,10 @@ Rectangle {
             anchors.centerIn: parent
             text: screen.controller.title
             textFormat: Text.PlainText
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.bold: true
-            color: theme.ink
+            color: Theme.ink
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -41,10 +42,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: screen.doneButton.title !== undefined ? screen.doneButton.title : ""
             textFormat: Text.PlainText
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.bold: true
-            color: theme.purple
+            color: Theme.purple
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.description: "Closes the keyboard shortcuts (Esc)"
@@ -60,7 +61,7 @@ Rectangle {
                 onClicked: screen.doneButton.tap()
             }
         }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: theme.separator }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.separator }
     }
 
     Flickable {
@@ -92,10 +93,10 @@ Rectangle {
                         topPadding: 14
                         text: group.modelData.header.toUpperCase()
                         textFormat: Text.PlainText
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 12
                         font.letterSpacing: 0.6
-                        color: theme.secondaryText
+                        color: Theme.secondaryText
                         Accessible.role: Accessible.Heading
                         Accessible.name: group.modelData.header
                     }
@@ -103,7 +104,7 @@ Rectangle {
                         width: parent.width
                         height: rows.height
                         radius: 14
-                        color: theme.card
+                        color: Theme.card
                         Column {
                             id: rows
                             width: parent.width
@@ -125,7 +126,7 @@ Rectangle {
                                         x: 16
                                         width: parent.width - x
                                         height: 1
-                                        color: theme.separator
+                                        color: Theme.separator
                                     }
                                     Text {
                                         id: titleText
@@ -135,9 +136,9 @@ Rectangle {
                                         wrapMode: Text.Wrap
                                         text: row.title
                                         textFormat: Text.PlainText
-                                        font.family: theme.fontFamily
+                                        font.family: Theme.fontFamily
                                         font.pixelSize: 15
-                                        color: theme.ink
+                                        color: Theme.ink
                                     }
                                     Row {
                                         id: caps
@@ -148,41 +149,42 @@ Rectangle {
                                         Repeater {
                                             model: row.keys.split(" or ")
                                             delegate: Row {
+                                                id: key
                                                 required property string modelData
                                                 required property int index
                                                 spacing: 6
                                                 Text {
-                                                    visible: parent.index > 0
+                                                    visible: key.index > 0
                                                     anchors.verticalCenter: parent.verticalCenter
                                                     text: "or"
-                                                    font.family: theme.fontFamily
+                                                    font.family: Theme.fontFamily
                                                     font.pixelSize: 12
-                                                    color: theme.secondaryText
+                                                    color: Theme.secondaryText
                                                 }
                                                 Rectangle {
                                                     width: cap.implicitWidth + 16
                                                     height: 26
                                                     radius: 7
-                                                    color: "#F4F0FA"
-                                                    border.color: theme.separator
+                                                    color: Theme.keyCap
+                                                    border.color: Theme.separator
                                                     Rectangle {  // the key's lower edge
                                                         anchors.bottom: parent.bottom
                                                         x: 1
                                                         width: parent.width - 2
                                                         height: 3
                                                         radius: 2
-                                                        color: "#E2DBEE"
+                                                        color: Theme.keyCapBorder
                                                     }
                                                     Text {
                                                         id: cap
                                                         anchors.centerIn: parent
                                                         anchors.verticalCenterOffset: -1
-                                                        text: parent.parent.modelData
+                                                        text: key.modelData
                                                         textFormat: Text.PlainText
-                                                        font.family: theme.fontFamily
+                                                        font.family: Theme.fontFamily
                                                         font.pixelSize: 13
                                                         font.bold: true
-                                                        color: theme.purple
+                                                        color: Theme.purple
                                                     }
                                                 }
                                             }

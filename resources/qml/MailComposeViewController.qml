@@ -1,12 +1,12 @@
 import QtQuick
+import Woofsy
 
 // The e-mail sheet: Cancel, the title and Send across the top, the
 // recipients and the subject as fixed lines, then the message.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: theme.card
+    required property ControllerProxy controller
+    color: Theme.card
     radius: 14
 
     readonly property var sendButton: controller.outlet("sendButton")
@@ -19,9 +19,9 @@ Rectangle {
         readonly property bool enabledNow: view.enabled === true
         text: view.title !== undefined ? view.title : ""
         textFormat: Text.PlainText
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 17
-        color: theme.purple
+        color: Theme.purple
         opacity: enabledNow ? (mouse.pressed ? 0.6 : 1) : 0.4
         Accessible.role: Accessible.Button
         Accessible.name: text
@@ -53,9 +53,9 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: parent.name
             textFormat: Text.PlainText
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 15
-            color: theme.secondaryText
+            color: Theme.secondaryText
         }
         WoofsyLabel {
             anchors.left: fieldName.right
@@ -64,16 +64,16 @@ Rectangle {
             anchors.rightMargin: 18
             anchors.verticalCenter: parent.verticalCenter
             view: parent.view
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 15
-            color: theme.ink
+            color: Theme.ink
         }
         Rectangle {
             x: 18
             anchors.bottom: parent.bottom
             width: parent.width - x
             height: 1
-            color: theme.separator
+            color: Theme.separator
         }
     }
 
@@ -95,10 +95,10 @@ Rectangle {
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 17
                 font.bold: true
-                color: theme.ink
+                color: Theme.ink
             }
             BarButton {
                 anchors.right: parent.right
@@ -108,7 +108,7 @@ Rectangle {
                 font.bold: true
             }
         }
-        Rectangle { width: parent.width; height: 1; color: theme.separator }
+        Rectangle { width: parent.width; height: 1; color: Theme.separator }
         Field { name: "To:"; view: screen.controller.outlet("recipientsLabel") }
         Field { name: "Subject:"; view: screen.controller.outlet("subjectLabel") }
     }
@@ -131,9 +131,9 @@ Rectangle {
             height: Math.max(scroller.height, implicitHeight)
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 16
-            color: theme.ink
+            color: Theme.ink
             selectByMouse: true
             focus: true
             Accessible.role: Accessible.EditableText
@@ -146,7 +146,7 @@ Rectangle {
                 text: screen.messageView.placeholder !== undefined ? screen.messageView.placeholder : ""
                 textFormat: Text.PlainText
                 font: message.font
-                color: "#B8B2C8"
+                color: Theme.faintText
             }
         }
     }

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
+import Woofsy
 
 // The app's window: the root screen and whatever is presented over it. Keys
 // go to the focused control first; what it leaves goes to the screens at the
@@ -20,22 +22,22 @@ Window {
         anchors.fill: parent
         focus: true
         Keys.onPressed: (event) => {
-            event.accepted = app.keyPressed(event.key, event.modifiers, window.activeFocusItem)
+            event.accepted = App.keyPressed(event.key, event.modifiers, window.activeFocusItem)
         }
 
         ScreenHost {
             anchors.fill: parent
-            enabled: app.modals.length === 0
-            controller: app.root
+            enabled: App.modals.length === 0
+            controller: App.root
         }
 
         Repeater {
-            model: app.modals
+            model: App.modals
             delegate: ModalHost {
-                required property var modelData
+                required property ControllerProxy modelData
                 required property int index
                 anchors.fill: parent
-                enabled: index === app.modals.length - 1
+                enabled: index === App.modals.length - 1
                 controller: modelData
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A mixed breed: the closest breeds with their likelihoods as bars, on a
@@ -5,8 +6,9 @@ import QtQuick
 // list as one line of text instead of the bars.
 Item {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
-    Theme { id: theme }
     implicitHeight: column.implicitHeight + 44
 
     CardBackground { anchors.fill: parent }
@@ -16,7 +18,7 @@ Item {
         width: 5
         height: parent.height - 44
         radius: 2.5
-        color: theme.pink
+        color: Theme.pink
     }
 
     Column {
@@ -57,10 +59,10 @@ Item {
                             anchors.rightMargin: 12
                             text: view.text !== undefined ? view.text : ""
                             textFormat: Text.PlainText
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.bold: bar.leading
-                            color: theme.ink
+                            color: Theme.ink
                             elide: Text.ElideRight
                             Accessible.ignored: true
                         }
@@ -70,10 +72,10 @@ Item {
                             anchors.right: parent.right
                             text: view.text !== undefined ? view.text : ""
                             textFormat: Text.PlainText
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.bold: true
-                            color: bar.leading ? theme.pink : theme.purple
+                            color: bar.leading ? Theme.pink : Theme.purple
                             Accessible.ignored: true
                         }
                     }
@@ -81,12 +83,12 @@ Item {
                         width: parent.width
                         height: 10
                         radius: 5
-                        color: theme.barTrack
+                        color: Theme.barTrack
                         Rectangle {
                             width: Math.round(parent.width * bar.progress)
                             height: parent.height
                             radius: Math.min(parent.radius, width / 2)
-                            color: bar.leading ? theme.pink : theme.purple
+                            color: bar.leading ? Theme.pink : Theme.purple
                         }
                     }
                 }
@@ -107,16 +109,16 @@ Item {
                     height: 32
                     width: chipText.implicitWidth + 26
                     radius: 16
-                    color: chipMouse.pressed ? "#2E4B2A8C" : "#1A4B2A8C"
+                    color: chipMouse.pressed ? Theme.purple18 : Theme.purple10
                     Text {
                         id: chipText
                         anchors.centerIn: parent
                         text: chip.title + "  ›"
                         textFormat: Text.PlainText
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 14
                         font.bold: true
-                        color: theme.purple
+                        color: Theme.purple
                     }
                     Accessible.role: Accessible.Button
                     Accessible.name: chip.title

@@ -1,22 +1,24 @@
 import QtQuick
+import Woofsy
 
 // A presented screen: alerts as a card over a dimmed window, full-screen
 // screens over the whole window, other screens as a sheet rising from the
 // bottom.
 Item {
     id: modal
-    property var controller
+    property ControllerProxy controller
 
     Rectangle {
         anchors.fill: parent
-        color: "#66000000"
+        color: Theme.black40
         MouseArea { anchors.fill: parent }  // the screen below is out of reach
     }
 
-    Loader {
+    AlertCard {
+        id: alert
         anchors.centerIn: parent
-        active: modal.controller && modal.controller.isAlert
-        sourceComponent: AlertCard { controller: modal.controller }
+        visible: alert.controller !== null
+        controller: modal.controller !== null && modal.controller.isAlert ? modal.controller : null
     }
 
     ScreenHost {

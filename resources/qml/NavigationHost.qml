@@ -1,13 +1,14 @@
 import QtQuick
+import Woofsy
 
 // A navigation controller: the top screen of its stack under a translucent
 // bar with the screen's title, a back button and its bar button.
 Item {
-    Theme { id: theme }
     id: navigation
-    property var controller
+    property ControllerProxy controller
+    // A list of ControllerProxy as the bridge hands it over, which QML types as a plain JS list.
     readonly property var stack: controller ? controller.stack : []
-    readonly property var topScreen: stack.length > 0 ? stack[stack.length - 1] : null
+    readonly property ControllerProxy topScreen: stack.length > 0 ? stack[stack.length - 1] : null
     readonly property bool barVisible: controller && !controller.barHidden
 
     // Before the screen, so Tab meets Back first; drawn over it.
@@ -17,7 +18,7 @@ Item {
         visible: navigation.barVisible
         width: parent.width
         height: 56
-        color: navigation.controller && navigation.controller.barBlurred ? "#F2FFFFFF" : "white"
+        color: navigation.controller && navigation.controller.barBlurred ? Theme.white95 : "white"
 
         Rectangle {
             anchors.bottom: parent.bottom
@@ -32,15 +33,15 @@ Item {
             text: navigation.topScreen ? navigation.topScreen.title : ""
             Accessible.role: Accessible.Heading
             Accessible.name: text
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.bold: true
-            color: theme.ink
+            color: Theme.ink
         }
 
         Text {
             id: back
-            visible: navigation.stack.length > 1
+            visible: navigation.controller !== null && navigation.controller.canGoBack
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -54,9 +55,9 @@ Item {
             Keys.onReturnPressed: navigation.controller.popViewController()
             Keys.onEnterPressed: navigation.controller.popViewController()
             FocusRing {}
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
-            color: theme.purple
+            color: Theme.purple
             MouseArea {
                 anchors.fill: parent
                 anchors.margins: -10
@@ -67,7 +68,7 @@ Item {
         Icon {
             visible: navigation.topScreen !== null && navigation.topScreen.rightBarButton === "action"
             name: "share"
-            color: theme.purple
+            color: Theme.purple
             Accessible.role: Accessible.Button
             Accessible.name: "Share"
             Accessible.description: "Saves, copies or opens the photo"

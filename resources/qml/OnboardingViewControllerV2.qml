@@ -1,13 +1,13 @@
 import QtQuick
+import Woofsy
 
 // Onboarding: the page's picture full-bleed, its words and button over the
 // dark lower part of the picture.
 Item {
     id: screen
-    required property var controller
-    Theme { id: theme }
+    required property ControllerProxy controller
 
-    Rectangle { anchors.fill: parent; color: "#1B1030" }
+    Rectangle { anchors.fill: parent; color: Theme.night }
 
     WoofsyImage {
         anchors.fill: parent
@@ -23,9 +23,9 @@ Item {
         anchors.bottom: parent.bottom
         height: parent.height * 0.42
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#00160C2C" }
-            GradientStop { position: 0.35; color: "#99160C2C" }
-            GradientStop { position: 1.0; color: "#E6160C2C" }
+            GradientStop { position: 0.0; color: Theme.nightShade0 }
+            GradientStop { position: 0.35; color: Theme.nightShade60 }
+            GradientStop { position: 1.0; color: Theme.nightShade90 }
         }
     }
 
@@ -40,7 +40,7 @@ Item {
         WoofsyLabel {
             width: parent.width
             view: screen.controller.outlet("titleLabel")
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 30
             font.bold: true
             color: "white"
@@ -49,9 +49,9 @@ Item {
         WoofsyLabel {
             width: parent.width
             view: screen.controller.outlet("descriptionLabel")
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 17
-            color: "#E6FFFFFF"
+            color: Theme.white90
             wrapMode: Text.Wrap
             lineHeight: 1.15
         }
@@ -60,7 +60,7 @@ Item {
             width: parent.width
             height: 56
             view: screen.controller.outlet("continueButton")
-            textColor: theme.purple
+            textColor: Theme.purple
             color: "white"
         }
     }

@@ -20,7 +20,7 @@ Rectangle {
     width: 52
     height: 52
     radius: 26
-    color: mouse.pressed ? "#66FFFFFF" : "#40FFFFFF"
+    color: mouse.pressed ? Theme.white40 : Theme.white25
     Icon {
         anchors.centerIn: parent
         width: 26

@@ -1,13 +1,13 @@
 import QtQuick
+import Woofsy
 
 // The result: the photo on top, the breed's name large beneath it (a tap
 // speaks it) with a quiet "likely" when it is not sure and a bar of how sure,
 // then the rows as cards. A tap on the photo opens it full screen.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: theme.cream
+    required property ControllerProxy controller
+    color: Theme.cream
 
     readonly property var photo: controller.outlet("imageView")
     readonly property var nameLabel: controller.outlet("breedNameLabel")
@@ -39,7 +39,7 @@ Rectangle {
                     anchors.topMargin: 4
                     anchors.bottomMargin: -4
                     radius: 22
-                    color: "#1A1C1530"
+                    color: Theme.ink10
                 }
                 WoofsyImage {
                     anchors.fill: parent
@@ -58,7 +58,7 @@ Rectangle {
                     radius: 34
                     color: "transparent"
                     border.width: 12
-                    border.color: theme.cream
+                    border.color: Theme.cream
                 }
                 // The legend, on the photo while the heat map shows.
                 Rectangle {
@@ -68,7 +68,7 @@ Rectangle {
                     width: legend.implicitWidth + 20
                     height: 34
                     radius: 17
-                    color: "#B31C1530"
+                    color: Theme.ink70
                     visible: !screen.heatMap.hidden
                     Row {
                         id: legend
@@ -80,7 +80,7 @@ Rectangle {
                             id: lessText
                             anchors.verticalCenter: parent.verticalCenter
                             view: screen.controller.outlet("heatMapLessLabel")
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 13
                             color: "white"
                         }
@@ -91,18 +91,18 @@ Rectangle {
                             radius: 5
                             gradient: Gradient {  // the overlay's ramp
                                 orientation: Gradient.Horizontal
-                                GradientStop { position: 0.0; color: "#0000FF" }
-                                GradientStop { position: 0.25; color: "#00FFFF" }
-                                GradientStop { position: 0.5; color: "#00FF00" }
-                                GradientStop { position: 0.75; color: "#FFFF00" }
-                                GradientStop { position: 1.0; color: "#FF0000" }
+                                GradientStop { position: 0.0; color: Theme.heatBlue }
+                                GradientStop { position: 0.25; color: Theme.heatCyan }
+                                GradientStop { position: 0.5; color: Theme.heatGreen }
+                                GradientStop { position: 0.75; color: Theme.heatYellow }
+                                GradientStop { position: 1.0; color: Theme.heatRed }
                             }
                         }
                         WoofsyLabel {
                             id: moreText
                             anchors.verticalCenter: parent.verticalCenter
                             view: screen.controller.outlet("heatMapMoreLabel")
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 13
                             color: "white"
                         }
@@ -115,7 +115,7 @@ Rectangle {
                     width: 34
                     height: 34
                     radius: 17
-                    color: "#8C1C1530"
+                    color: Theme.ink55
                     Icon {
                         anchors.fill: parent
                         anchors.margins: 10
@@ -157,10 +157,10 @@ Rectangle {
                         id: heatMapTitle
                         anchors.verticalCenter: parent.verticalCenter
                         view: screen.controller.outlet("heatMapTitleLabel")
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 15
                         font.bold: true
-                        color: theme.ink
+                        color: Theme.ink
                     }
                 }
             }
@@ -183,10 +183,10 @@ Rectangle {
                     anchors.rightMargin: 12
                     y: (parent.height - implicitHeight - parent.likelyBelow) / 2
                     view: screen.nameLabel
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 32
                     font.bold: true
-                    color: theme.ink
+                    color: Theme.ink
                     wrapMode: Text.Wrap
                 }
                 Text {  // the name laid out unseen, as above, to learn where its last line ends
@@ -210,10 +210,10 @@ Rectangle {
                        ? nameText.y + nameText.height - nameMetrics.descent - likelyMetrics.ascent
                        : nameText.y + nameText.height + 2
                     view: screen.likely
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 18
                     font.italic: true
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                 }
                 FontMetrics { id: likelyMetrics; font: likelyText.font }
                 Rectangle {
@@ -223,7 +223,7 @@ Rectangle {
                     width: 44
                     height: 44
                     radius: 22
-                    color: "#1F4B2A8C"
+                    color: Theme.purple12
                     Accessible.role: Accessible.Button
                     Accessible.name: "Say the name"
                     Accessible.description: "Says the breed's name aloud"
@@ -238,7 +238,7 @@ Rectangle {
                         width: 24
                         height: 24
                         name: "speaker"
-                        color: theme.purple
+                        color: Theme.purple
                     }
                 }
                 MouseArea {
@@ -261,9 +261,9 @@ Rectangle {
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 13
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                 }
                 Rectangle {
                     id: sureTrack
@@ -276,12 +276,12 @@ Rectangle {
                     y: 10
                     height: 8
                     radius: 4
-                    color: theme.barTrack
+                    color: Theme.barTrack
                     Rectangle {
                         width: Math.round(parent.width * sureTrack.progress)
                         height: parent.height
                         radius: Math.min(parent.radius, width / 2)
-                        color: theme.purple
+                        color: Theme.purple
                     }
                 }
                 WoofsyLabel {
@@ -290,10 +290,10 @@ Rectangle {
                     anchors.rightMargin: 56
                     anchors.verticalCenter: sureTrack.verticalCenter
                     view: screen.sureLabel
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.bold: true
-                    color: theme.purple
+                    color: Theme.purple
                 }
             }
 
@@ -313,15 +313,15 @@ Rectangle {
                         width: correctionText.implicitWidth + 24
                         height: 32
                         radius: 16
-                        color: "#1FE0457B"
+                        color: Theme.pink12
                         WoofsyLabel {
                             id: correctionText
                             anchors.centerIn: parent
                             view: screen.correction
-                            font.family: theme.fontFamily
+                            font.family: Theme.fontFamily
                             font.pixelSize: 14
                             font.bold: true
-                            color: theme.pink
+                            color: Theme.pink
                         }
                     }
                     Text {
@@ -331,11 +331,11 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                         text: screen.notRight.title !== undefined ? screen.notRight.title : ""
                         textFormat: Text.PlainText
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: 15
                         font.bold: true
                         font.underline: notRightMouse.containsMouse
-                        color: theme.purple
+                        color: Theme.purple
                         opacity: notRightMouse.pressed ? 0.6 : 1
                         Accessible.role: Accessible.Button
                         Accessible.name: text

@@ -6,13 +6,12 @@ import Woofsy
 // under it, and the photo, scan and whistle buttons at the bottom.
 Item {
     id: screen
-    required property var controller
-    Theme { id: theme }
+    required property ControllerProxy controller
     clip: true
 
     Rectangle {
         anchors.fill: parent
-        color: "#0E0B16"
+        color: Theme.cameraBackground
     }
 
     PreviewLayer {
@@ -32,9 +31,9 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: "No camera picture"
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 15
-        color: "#66FFFFFF"
+        color: Theme.white40
     }
 
     // The still picture that zooms out and fades when a scan opens.
@@ -79,8 +78,8 @@ Item {
         width: parent.width
         height: 140
         gradient: Gradient {
-            GradientStop { position: 0; color: "#99000000" }
-            GradientStop { position: 1; color: "#00000000" }
+            GradientStop { position: 0; color: Theme.black60 }
+            GradientStop { position: 1; color: Theme.black0 }
         }
     }
     Rectangle {
@@ -88,8 +87,8 @@ Item {
         width: parent.width
         height: 220
         gradient: Gradient {
-            GradientStop { position: 0; color: "#00000000" }
-            GradientStop { position: 1; color: "#B3000000" }
+            GradientStop { position: 0; color: Theme.black0 }
+            GradientStop { position: 1; color: Theme.black70 }
         }
     }
 
@@ -113,9 +112,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 32
-            color: "#14E0457B"
+            color: Theme.pink8
             border.width: 4
-            border.color: theme.pink
+            border.color: Theme.pink
         }
         Rectangle {
             anchors.fill: parent
@@ -123,7 +122,7 @@ Item {
             radius: 38
             color: "transparent"
             border.width: 2
-            border.color: "#66FFFFFF"
+            border.color: Theme.white40
         }
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -132,7 +131,7 @@ Item {
             width: found.implicitWidth + 32
             height: 34
             radius: 17
-            color: theme.pink
+            color: Theme.pink
             Text {
                 id: found
                 anchors.centerIn: parent
@@ -140,7 +139,7 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 Accessible.description: "A dog is in the frame"
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.bold: true
                 color: "white"
@@ -150,6 +149,7 @@ Item {
 
     Text {
         id: status
+        readonly property var view: screen.controller.outlet("statusLabel")
         anchors.top: parent.top
         anchors.topMargin: 64
         anchors.left: parent.left
@@ -157,17 +157,17 @@ Item {
         anchors.right: settingsButton.left
         anchors.rightMargin: 12
         elide: Text.ElideRight
-        text: indicator.view.hidden ? "Point the camera at a dog" : "Dog found! Tap to scan"
+        text: view.text !== undefined ? view.text : ""
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         Accessible.description: "Whether a dog is in view"
-        onTextChanged: app.announce(status)
-        font.family: theme.fontFamily
+        onTextChanged: App.announce(status)
+        font.family: Theme.fontFamily
         font.pixelSize: 16
         font.bold: true
         color: "white"
         style: Text.Raised
-        styleColor: "#80000000"
+        styleColor: Theme.black50
     }
 
     RoundButton {
@@ -236,8 +236,8 @@ Item {
                 radius: 33
                 opacity: scanMouse.pressed ? 0.75 : 1
                 gradient: Gradient {
-                    GradientStop { position: 0; color: theme.purple }
-                    GradientStop { position: 1; color: theme.pink }
+                    GradientStop { position: 0; color: Theme.purple }
+                    GradientStop { position: 1; color: Theme.pink }
                 }
             }
             MouseArea {

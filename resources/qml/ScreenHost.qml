@@ -1,10 +1,11 @@
 import QtQuick
+import Woofsy
 
 // Shows one screen: a navigation controller as a bar and a stack, any other
 // screen through its own layout, <ClassName>.qml.
 Item {
     id: host
-    property var controller: null
+    property ControllerProxy controller: null
 
     // By address, not by type: the navigation host shows screens through
     // this host in turn.
@@ -23,7 +24,7 @@ Item {
         id: screen
         anchors.fill: parent
         function reload() {
-            if (host.controller && !host.controller.isNavigation && host.controller.layout.toString() !== "")
+            if (host.controller && !host.controller.isNavigation && String(host.controller.layout) !== "")
                 setSource(host.controller.layout, { controller: host.controller })
             else
                 source = ""

@@ -6,14 +6,13 @@ import QtQuick
 Rectangle {
     id: field
     property var view
-    Theme { id: theme }
     readonly property string placeholder: view && view.placeholder !== undefined ? view.placeholder : ""
     visible: view ? !view.hidden : true
     implicitHeight: 44
     radius: 14
-    color: theme.card
+    color: Theme.card
     border.width: 1
-    border.color: input.activeFocus ? theme.purple : theme.separator
+    border.color: input.activeFocus ? Theme.purple : Theme.separator
 
     Icon {
         id: magnifier
@@ -23,7 +22,7 @@ Rectangle {
         width: 18
         height: 18
         name: "search"
-        color: theme.secondaryText
+        color: Theme.secondaryText
         lineWidth: 2
     }
     TextInput {
@@ -35,11 +34,11 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         clip: true
         text: field.view && field.view.text !== undefined ? field.view.text : ""
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 16
-        color: theme.ink
+        color: Theme.ink
         selectByMouse: true
-        selectionColor: "#664B2A8C"
+        selectionColor: Theme.purple40
         onTextChanged: if (text !== field.view.text) field.view.enterText(text)
         Keys.onEscapePressed: text = ""
         Accessible.role: Accessible.EditableText
@@ -49,7 +48,7 @@ Rectangle {
             text: field.placeholder
             textFormat: Text.PlainText
             font: input.font
-            color: "#B8B2C8"
+            color: Theme.faintText
         }
     }
     Text {
@@ -59,9 +58,9 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         visible: input.text !== ""
         text: "\u2715"
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 15
-        color: theme.secondaryText
+        color: Theme.secondaryText
         Accessible.role: Accessible.Button
         Accessible.name: "Clear search"
         Accessible.onPressAction: input.text = ""

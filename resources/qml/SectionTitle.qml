@@ -2,13 +2,12 @@ import QtQuick
 
 // A small coloured heading over a block of text in a card.
 Text {
-    Theme { id: theme }
     textFormat: Text.PlainText
     Accessible.role: Accessible.Heading
     Accessible.name: text
-    font.family: theme.fontFamily
+    font.family: Theme.fontFamily
     font.pixelSize: 13
     font.bold: true
     font.letterSpacing: 0.5
-    color: theme.purple
+    color: Theme.purple
 }

@@ -5,12 +5,13 @@ import QtQuick
 // (highlighted while selected).
 Rectangle {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
-    Theme { id: theme }
     readonly property var view: cell.view
     readonly property bool hasSwitch: view.hasAccessoryView === true
     implicitHeight: Math.max(60, texts.implicitHeight + 24)
-    color: view.selected ? "#1A4B2A8C" : "transparent"
+    color: view.selected ? Theme.purple10 : "transparent"
     radius: 14
     Behavior on color { ColorAnimation { duration: 250 } }
 
@@ -36,8 +37,8 @@ Rectangle {
         height: 34
         radius: 9
         gradient: Gradient {
-            GradientStop { position: 0; color: theme.purple }
-            GradientStop { position: 1; color: theme.pink }
+            GradientStop { position: 0; color: Theme.purple }
+            GradientStop { position: 1; color: Theme.pink }
         }
         Icon {
             anchors.centerIn: parent
@@ -57,9 +58,9 @@ Rectangle {
         WoofsyLabel {
             width: parent.width
             view: row.cell.outlet("textLabel")
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 16
-            color: theme.ink
+            color: Theme.ink
             wrapMode: Text.Wrap
         }
         WoofsyLabel {
@@ -67,9 +68,9 @@ Rectangle {
             readonly property var detail: row.cell.outlet("detailTextLabel")
             visible: detail.text !== undefined && detail.text !== ""
             view: detail
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 13
-            color: theme.secondaryText
+            color: Theme.secondaryText
             wrapMode: Text.Wrap
         }
     }
@@ -89,8 +90,8 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: row.view.accessoryType === "disclosureIndicator" ? "›" : ""
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 22
-        color: "#B8B2C8"
+        color: Theme.faintText
     }
 }

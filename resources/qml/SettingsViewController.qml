@@ -1,12 +1,12 @@
 import QtQuick
+import Woofsy
 
 // Settings: grouped rows on a soft background, then a note on privacy with
 // the link to the full policy.
 Rectangle {
     id: screen
-    required property var controller
-    Theme { id: theme }
-    color: "#F4F2F8"
+    required property ControllerProxy controller
+    color: Theme.groupedBackground
 
     readonly property var seeMore: controller.outlet("seeMoreButton")
 
@@ -25,9 +25,9 @@ Rectangle {
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: theme.secondaryText
+                color: Theme.secondaryText
             }
             Text {
                 id: link
@@ -35,11 +35,11 @@ Rectangle {
                 visible: !screen.seeMore.hidden
                 text: screen.seeMore.title !== undefined ? screen.seeMore.title : ""
                 textFormat: Text.PlainText
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.bold: true
                 font.underline: linkMouse.containsMouse
-                color: theme.purple
+                color: Theme.purple
                 opacity: linkMouse.pressed ? 0.6 : 1
                 Accessible.role: Accessible.Link
                 Accessible.name: text

@@ -4,13 +4,14 @@ import QtQuick
 // tap selects it (highlighted while selected).
 Rectangle {
     id: row
+    // Untyped: a reloading table lets go of a row's CellProxy a moment before
+    // the row itself, and a typed property would turn null and throw.
     required property var cell
-    Theme { id: theme }
     readonly property var view: cell.view
     readonly property var textLabel: cell.outlet("textLabel")
     readonly property var detailLabel: cell.outlet("detailTextLabel")
     implicitHeight: Math.max(48, texts.implicitHeight + 22)
-    color: view.selected ? "#1A4B2A8C" : "transparent"
+    color: view.selected ? Theme.purple10 : "transparent"
     radius: 14
 
     Column {
@@ -24,18 +25,18 @@ Rectangle {
         WoofsyLabel {
             width: parent.width
             view: row.textLabel
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 16
-            color: theme.ink
+            color: Theme.ink
             wrapMode: Text.Wrap
         }
         WoofsyLabel {
             width: parent.width
             visible: row.detailLabel.text !== undefined && row.detailLabel.text !== ""
             view: row.detailLabel
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 13
-            color: theme.secondaryText
+            color: Theme.secondaryText
             wrapMode: Text.Wrap
         }
     }
@@ -45,9 +46,9 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: row.view.accessoryType === "disclosureIndicator" ? "›" : row.view.accessoryType === "checkmark" ? "✓" : ""
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 22
-        color: row.view.accessoryType === "checkmark" ? theme.purple : "#B8B2C8"
+        color: row.view.accessoryType === "checkmark" ? Theme.purple : Theme.faintText
     }
     MouseArea {
         anchors.fill: parent

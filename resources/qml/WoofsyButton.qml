@@ -32,7 +32,7 @@ Rectangle {
         anchors.centerIn: parent
         textFormat: Text.PlainText
         text: button.view && button.view.title !== undefined ? button.view.title : ""
-        font.family: "DejaVu Sans"
+        font.family: Theme.fontFamily
         font.pixelSize: 17
         font.bold: true
         color: button.textColor
@@ -41,7 +41,7 @@ Rectangle {
         view: button.view
         content: title
         ghost: ghost
-        copyToGhost: function() { ghost.text = title.text }
+        onCopyToGhost: ghost.text = title.text
     }
     MouseArea {
         id: mouse

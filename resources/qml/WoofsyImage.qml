@@ -33,6 +33,6 @@ Item {
         view: imageView.view
         content: image
         ghost: ghost
-        copyToGhost: function() { ghost.source = image.source }
+        onCopyToGhost: ghost.source = image.source
     }
 }

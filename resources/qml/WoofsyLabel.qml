@@ -39,6 +39,6 @@ Item {
         view: label.view
         content: text
         ghost: ghost
-        copyToGhost: function() { ghost.text = text.text }
+        onCopyToGhost: ghost.text = text.text
     }
 }

@@ -7,7 +7,6 @@ Rectangle {
     id: toggle
     property var view
     property string accessibleName
-    Theme { id: theme }
 
     readonly property bool on: view && view.on === true
     readonly property bool animate: view && view.animated === true
@@ -16,7 +15,7 @@ Rectangle {
     implicitWidth: 51
     implicitHeight: 31
     radius: height / 2
-    color: on ? theme.purple : "#D9D4E3"
+    color: on ? Theme.purple : Theme.switchOff
     Accessible.role: Accessible.CheckBox
     Accessible.name: accessibleName
     Accessible.checkable: true
@@ -39,7 +38,7 @@ Rectangle {
         x: toggle.on ? toggle.width - width - 2 : 2
         color: "white"
         border.width: 1
-        border.color: "#1A1C1530"
+        border.color: Theme.ink10
         Behavior on x { enabled: toggle.animate; NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     }
     MouseArea {

@@ -10,11 +10,11 @@ import QtQuick.Window
 Flickable {
     id: table
     property var view
-    property Component header: null
-    property Component footer: null
+    // Declared by the screen, so they see its ids; the table takes them in.
+    property Item header: null
+    property Item footer: null
     property bool cardRows: false
     property real sideMargin: 16
-    Theme { id: theme }
 
     readonly property bool grouped: view && view.style !== "plain"
     readonly property real rowHeight: view && view.rowHeight !== undefined ? view.rowHeight : -1
@@ -40,6 +40,15 @@ Flickable {
         else if (area.y + area.height > contentY + height)
             contentY = Math.max(0, Math.min(contentHeight - height, area.y + area.height - height + 12))
     }
+    function adopt(item, slot) {
+        if (!item) return
+        item.parent = slot
+        item.width = Qt.binding(function() { return slot.width })
+    }
+    onHeaderChanged: adopt(header, headerSlot)
+    onFooterChanged: adopt(footer, footerSlot)
+    Component.onCompleted: { adopt(header, headerSlot); adopt(footer, footerSlot) }
+
     contentHeight: content.height
     boundsBehavior: Flickable.StopAtBounds
 
@@ -47,10 +56,10 @@ Flickable {
         id: content
         width: table.width
 
-        Loader {
+        Item {
+            id: headerSlot
             width: parent.width
-            active: table.header !== null
-            sourceComponent: table.header
+            height: table.header ? table.header.height : 0
         }
         Item { width: 1; height: Math.max(0, table.groupedHeaderSpace + table.insetTop) }
 
@@ -73,10 +82,10 @@ Flickable {
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.Heading
                     Accessible.name: section.modelData.header
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 12
                     font.letterSpacing: 0.6
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                     elide: Text.ElideRight
                 }
 
@@ -86,7 +95,7 @@ Flickable {
                     width: parent.width - 2 * x
                     height: rows.height
                     radius: table.grouped && !table.cardRows ? 14 : 0
-                    color: table.cardRows ? "transparent" : theme.card
+                    color: table.cardRows ? "transparent" : Theme.card
                     clip: false
 
                     Column {
@@ -113,7 +122,7 @@ Flickable {
                                     x: 16
                                     width: parent.width - x
                                     height: 1
-                                    color: theme.separator
+                                    color: Theme.separator
                                 }
                             }
                         }
@@ -131,17 +140,17 @@ Flickable {
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 12
-                    color: theme.secondaryText
+                    color: Theme.secondaryText
                 }
                 Item { width: 1; height: table.grouped ? 22 : 0 }
             }
         }
-        Loader {
+        Item {
+            id: footerSlot
             width: parent.width
-            active: table.footer !== null
-            sourceComponent: table.footer
+            height: table.footer ? table.footer.height : 0
         }
         Item { width: 1; height: Math.max(0, table.insetBottom) + 24 }
     }

@@ -1,12 +1,10 @@
 #include "CellProxy.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QVariantList>
 #include <QVariantMap>
 #include <set>
 
-#include "Bundle.h"
+#include "Layouts.h"
 #include "TableView.h"
 #include "ViewProxy.h"
 
@@ -20,17 +18,15 @@ CellProxy::CellProxy(const std::shared_ptr<TableViewCell>& cell, const std::shar
       layout_(layoutFor(className_)) {}
 
 QUrl CellProxy::layoutFor(const QString& className) {
-  QDir layouts(QString::fromStdString((Bundle::main().resourcePath() / "qml").string()));
-  QString file = layouts.filePath(className + ".qml");
-  if (!QFileInfo::exists(file)) file = layouts.filePath(QString(TableViewCell::kClassName) + ".qml");
-  return QUrl::fromLocalFile(file);
+  QUrl own = Layouts::url(className);
+  return own.isEmpty() ? Layouts::url(TableViewCell::kClassName) : own;
 }
 
-QObject* CellProxy::view() const {
+QVariant CellProxy::view() const {
   if (!view_) {
     if (auto cell = cell_.lock()) view_ = new ViewProxy(cell, images_, const_cast<CellProxy*>(this));
   }
-  return view_;
+  return view_ ? QVariant::fromValue<QObject*>(view_.data()) : QVariant();
 }
 
 void CellProxy::setIndexPath(int section, int row) {
@@ -40,13 +36,13 @@ void CellProxy::setIndexPath(int section, int row) {
   emit indexPathChanged();
 }
 
-QObject* CellProxy::outlet(const QString& name) {
+QVariant CellProxy::outlet(const QString& name) {
   auto cell = cell_.lock();
-  if (!cell) return nullptr;
+  if (!cell) return {};
   std::string key = name.toStdString();
   auto& proxy = outlets_[key];
   if (!proxy) proxy = new ViewProxy(cell->outlet(key), images_, this);
-  return proxy;
+  return QVariant::fromValue<QObject*>(proxy.data());
 }
 
 void CellProxy::sendAction(const QString& name) {

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,9 +21,12 @@ class ViewProxy;
 // table's ViewProxy.
 class CellProxy : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("a table view makes one for each row")
   Q_PROPERTY(QString className READ className CONSTANT)
   Q_PROPERTY(QUrl layout READ layout CONSTANT)
-  Q_PROPERTY(QObject* view READ view CONSTANT)
+  // Variants for the reason ControllerProxy::outlet gives.
+  Q_PROPERTY(QVariant view READ view CONSTANT)
   Q_PROPERTY(int section READ section NOTIFY indexPathChanged)
   Q_PROPERTY(int row READ row NOTIFY indexPathChanged)
 
@@ -31,19 +36,19 @@ class CellProxy : public QObject {
 
   QString className() const { return className_; }
   QUrl layout() const { return layout_; }
-  QObject* view() const;
+  QVariant view() const;
   int section() const { return section_; }
   int row() const { return row_; }
   void setIndexPath(int section, int row);
 
   // The outlet `name`; a name the row does not have stops the program,
   // because the layout and the row disagree.
-  Q_INVOKABLE QObject* outlet(const QString& name);
+  Q_INVOKABLE QVariant outlet(const QString& name);
   Q_INVOKABLE void sendAction(const QString& name);
   // A tap on the row: selects it and tells the table's delegate.
   Q_INVOKABLE void select();
 
-  // The layout of rows of `className`: resources/qml/<className>.qml, or the
+  // The layout of rows of `className`: the module's <className>.qml, or the
   // plain row's when the class has none.
   static QUrl layoutFor(const QString& className);
 

@@ -1,10 +1,10 @@
 #include "ControllerProxy.h"
 
 #include <QColor>
-#include <QFileInfo>
 
 #include "AlertController.h"
 #include "Console.h"
+#include "Layouts.h"
 #include "NavigationController.h"
 #include "Renderer.h"
 #include "ViewController.h"
@@ -29,7 +29,7 @@ ControllerProxy::~ControllerProxy() {
   if (auto controller = controller_.lock()) controller->removeObserver(observerToken_);
 }
 
-QUrl ControllerProxy::layout() const { return renderer_->layoutFor(className_); }
+QUrl ControllerProxy::layout() const { return Layouts::url(className_); }
 
 QString ControllerProxy::title() const {
   auto controller = controller_.lock();
@@ -59,6 +59,11 @@ QVariantList ControllerProxy::stack() const {
     }
   }
   return list;
+}
+
+bool ControllerProxy::canGoBack() const {
+  auto navigation = std::dynamic_pointer_cast<NavigationController>(controller_.lock());
+  return navigation && navigation->viewControllers().size() > 1;
 }
 
 bool ControllerProxy::barHidden() const {
@@ -109,16 +114,16 @@ QVariantList ControllerProxy::actions() const {
   return list;
 }
 
-QObject* ControllerProxy::outlet(const QString& name) {
+QVariant ControllerProxy::outlet(const QString& name) {
   auto controller = controller_.lock();
-  if (!controller) return nullptr;
+  if (!controller) return {};
   std::string key = name.toStdString();
   auto& proxy = outlets_[key];
   if (!proxy) {
     controller->loadViewIfNeeded();
     proxy = new ViewProxy(controller->outlet(key), renderer_->images(), this);
   }
-  return proxy;
+  return QVariant::fromValue<QObject*>(proxy);
 }
 
 void ControllerProxy::sendAction(const QString& name) {

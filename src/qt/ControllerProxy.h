@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ class Renderer;
 // buttons. Holds its screen weakly. GUI thread; owned by the Renderer.
 class ControllerProxy : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("the renderer makes one for each screen")
   Q_PROPERTY(QString className READ className CONSTANT)
   Q_PROPERTY(QUrl layout READ layout CONSTANT)
   Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -24,6 +27,7 @@ class ControllerProxy : public QObject {
   Q_PROPERTY(QString rightBarButton READ rightBarButton NOTIFY rightBarButtonChanged)
   Q_PROPERTY(bool isNavigation READ isNavigation CONSTANT)
   Q_PROPERTY(QVariantList stack READ stack NOTIFY stackChanged)
+  Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY stackChanged)
   Q_PROPERTY(bool barHidden READ barHidden NOTIFY barChanged)
   Q_PROPERTY(QVariant barShadowColor READ barShadowColor NOTIFY barChanged)
   Q_PROPERTY(bool barBlurred READ barBlurred NOTIFY barChanged)
@@ -46,6 +50,8 @@ class ControllerProxy : public QObject {
   QString rightBarButton() const;
   bool isNavigation() const;
   QVariantList stack() const;
+  // A navigation controller with a screen under its top one.
+  bool canGoBack() const;
   bool barHidden() const;
   QVariant barShadowColor() const;
   bool barBlurred() const;
@@ -55,9 +61,11 @@ class ControllerProxy : public QObject {
   QString message() const;
   QVariantList actions() const;
 
-  // The outlet `name`; a name the screen does not have stops the program,
-  // because the layout and the screen disagree.
-  Q_INVOKABLE QObject* outlet(const QString& name);
+  // The outlet `name` (a ViewProxy); a name the screen does not have stops the
+  // program, because the layout and the screen disagree. A variant, not a
+  // typed object: the proxy's properties are the view's, known only at run
+  // time, so layouts hold outlets in `var` properties.
+  Q_INVOKABLE QVariant outlet(const QString& name);
   Q_INVOKABLE void sendAction(const QString& name);
   Q_INVOKABLE void chooseAlertAction(int index);
   Q_INVOKABLE void popViewController();

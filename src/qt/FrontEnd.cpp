@@ -2,25 +2,22 @@
 
 #include <QAccessible>
 #include <QAudioDevice>
-#include <QDirIterator>
 #include <QGuiApplication>
 #include <QMediaDevices>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
 
 #include "Application.h"
-#include "Bundle.h"
 #include "ControllerProxy.h"
 #include "DispatchQueue.h"
+#include "Layouts.h"
 #include "AccessibilityProbe.h"
 #include "PixelBufferImageProvider.h"
 #include "PortalFileChooser.h"
 #include "QtAudioOutput.h"
-#include "PreviewLayerItem.h"
 #include "QtMainQueue.h"
 #include "QtSoundFilePlayer.h"
 #include "Renderer.h"
@@ -46,8 +43,6 @@ class ClosedMainQueue final : public DispatchQueue {
   void async(Task) override {}
   void asyncAfter(double, Task) override {}
 };
-
-QDir layoutsFolder() { return QDir(QString::fromStdString((Bundle::main().resourcePath() / "qml").string())); }
 
 void collectTexts(QQuickItem* item, QList<std::pair<qreal, QString>>& texts) {
   if (!item->isVisible() || item->opacity() <= 0.01) return;
@@ -81,13 +76,12 @@ FrontEnd::FrontEnd() {
     return "x11:" + QString::number(shown->winId(), 16);
   }));
   installQtSoundFilePlayer();
-  PreviewLayerItem::registerType();
   auto* images = new PixelBufferImageProvider;  // the engine takes it
   // The renderer outlives the engine: layouts refer to it until they are gone.
-  renderer_ = std::make_unique<Renderer>(layoutsFolder(), images);
+  renderer_ = std::make_unique<Renderer>(images);
   engine_ = std::make_unique<QQmlApplicationEngine>();
+  Layouts::addTo(*engine_);
   engine_->addImageProvider(PixelBufferImageProvider::kName, images);
-  engine_->rootContext()->setContextProperty("app", renderer_.get());
 }
 
 FrontEnd::~FrontEnd() {
@@ -110,16 +104,17 @@ QStringList FrontEnd::selfTest() {
   engine_->setOutputWarningsToStandardError(false);
   QObject::connect(engine_.get(), &QQmlEngine::warnings, engine_.get(), report);
 
-  QDirIterator files(layoutsFolder().path(), {"*.qml"}, QDir::Files);
-  while (files.hasNext()) {
-    QQmlComponent component(engine_.get(), QUrl::fromLocalFile(files.next()));
+  for (const QString& name : Layouts::names()) {
+    QQmlComponent component(engine_.get(), Layouts::url(name));
     report(component.errors());
   }
   // Every screen is built the way it is shown when presented (alerts as
   // cards, other screens through their own layouts), inside a window-sized
   // item.
-  QQmlComponent host(engine_.get(), layoutsFolder().filePath("ModalHost.qml"));
+  QQmlComponent host(engine_.get(), Layouts::url("ModalHost"));
   report(host.errors());
+  // Qt crashes building from a component that did not load.
+  if (!host.isReady()) return problems;
   for (const char* storyboardName : {"Main", "Samples"}) {
     auto& storyboard = Storyboard::named(storyboardName);
     for (const auto& identifier : storyboard.identifiers()) {
@@ -145,7 +140,7 @@ bool FrontEnd::show() {
   // Items describe themselves only while accessibility is on; a driver needs
   // that from the first frame, as a screen reader would.
   if (AccessibilityProbe::requested()) QAccessible::setActive(true);
-  engine_->load(renderer_->layoutFor("Main"));
+  engine_->load(Layouts::url("Main"));
   if (!window()) return false;
   accessibilityProbe_ = std::make_unique<AccessibilityProbe>(window());
   return true;

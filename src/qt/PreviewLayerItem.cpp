@@ -37,7 +37,6 @@ PreviewLayerItem::~PreviewLayerItem() {
   relay_->item = nullptr;
 }
 
-void PreviewLayerItem::registerType() { qmlRegisterType<PreviewLayerItem>("Woofsy", 1, 0, "PreviewLayer"); }
 
 void PreviewLayerItem::setView(QObject* view) {
   if (view == viewProxy_) return;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class CaptureVideoPreviewLayer;
@@ -16,6 +17,7 @@ class LayerView;
 // GUI thread.
 class PreviewLayerItem : public QQuickPaintedItem {
   Q_OBJECT
+  QML_NAMED_ELEMENT(PreviewLayer)
   Q_PROPERTY(QObject* view READ view WRITE setView NOTIFY viewChanged)
   Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY hasPictureChanged)
   // A camera needs a moment to deliver its first frame; only a picture still
@@ -33,8 +35,6 @@ class PreviewLayerItem : public QQuickPaintedItem {
   static constexpr int kFirstPictureGraceMilliseconds = 2500;
 
   void paint(QPainter* painter) override;
-
-  static void registerType();
 
  signals:
   void viewChanged();

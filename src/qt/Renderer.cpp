@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include <QAccessible>
+#include <QJSEngine>
 #include <QTimer>
 #include <cctype>
 #include <optional>
@@ -50,10 +51,19 @@ unsigned keyModifiers(int modifiers) {
 
 }  // namespace
 
-Renderer::Renderer(QDir layouts, PixelBufferImageProvider* images, QObject* parent)
-    : QObject(parent), layouts_(std::move(layouts)), images_(images) {}
+Renderer* Renderer::current_ = nullptr;
+
+Renderer::Renderer(PixelBufferImageProvider* images, QObject* parent) : QObject(parent), images_(images) {
+  current_ = this;
+}
+
+Renderer* Renderer::create(QQmlEngine*, QJSEngine*) {
+  QJSEngine::setObjectOwnership(current_, QJSEngine::CppOwnership);
+  return current_;
+}
 
 Renderer::~Renderer() {
+  if (current_ == this) current_ = nullptr;
   // Both would otherwise call into a deleted renderer on the next change.
   if (keyWindowObserver_ >= 0) Application::shared().removeKeyWindowObserver(keyWindowObserver_);
   if (auto window = window_.lock()) window->removeObserver(windowObserver_);
@@ -98,7 +108,7 @@ void Renderer::announce(QObject* item) {
   QAccessible::updateAccessibility(&alert);
 }
 
-QObject* Renderer::root() {
+ControllerProxy* Renderer::root() {
   auto window = window_.lock();
   if (!window || !window->rootViewController()) return nullptr;
   return proxyFor(window->rootViewController());
@@ -138,11 +148,6 @@ ControllerProxy* Renderer::proxyFor(const std::shared_ptr<ViewController>& contr
   });
   proxies_[controller.get()] = proxy;
   return proxy;
-}
-
-QUrl Renderer::layoutFor(const QString& className) const {
-  QString file = layouts_.filePath(className + ".qml");
-  return QFileInfo::exists(file) ? QUrl::fromLocalFile(file) : QUrl();
 }
 
 void Renderer::prune() {

@@ -1,34 +1,42 @@
 #pragma once
 
-#include <QDir>
 #include <QObject>
-#include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <map>
 #include <memory>
 
-class ControllerProxy;
+#include "ControllerProxy.h"
+
+class QJSEngine;
+class QQmlEngine;
 class PixelBufferImageProvider;
 class ViewController;
 class Window;
 
 // Draws the app's key window with Qt Quick: exposes its root screen and the
-// screens presented over it to resources/qml/Main.qml as "app". GUI thread.
+// screens presented over it to the layouts as the singleton "App" (Main.qml
+// shows them). GUI thread.
 class Renderer : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QObject* root READ root NOTIFY rootChanged)
+  QML_NAMED_ELEMENT(App)
+  QML_SINGLETON
+  Q_PROPERTY(ControllerProxy* root READ root NOTIFY rootChanged)
   Q_PROPERTY(QVariantList modals READ modals NOTIFY modalsChanged)
 
  public:
-  Renderer(QDir layouts, PixelBufferImageProvider* images, QObject* parent = nullptr);
+  explicit Renderer(PixelBufferImageProvider* images, QObject* parent = nullptr);
   // Stops observing the application and the window.
   ~Renderer() override;
 
-  QObject* root();
+  // The singleton "App" of the layouts: the renderer of the front end being
+  // built, which keeps it (the engine never deletes it).
+  static Renderer* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+  ControllerProxy* root();
   QVariantList modals();
 
   ControllerProxy* proxyFor(const std::shared_ptr<ViewController>& controller);
-  QUrl layoutFor(const QString& className) const;
   PixelBufferImageProvider* images() const { return images_; }
 
   // Follows the application's key window from now on.
@@ -51,10 +59,11 @@ class Renderer : public QObject {
   void watchWindow(const std::shared_ptr<Window>& window);
   void prune();
 
-  QDir layouts_;
   PixelBufferImageProvider* images_;
   std::weak_ptr<Window> window_;
   int windowObserver_ = -1;
   int keyWindowObserver_ = -1;
   std::map<const ViewController*, ControllerProxy*> proxies_;
+  // The one the layouts see: the latest made, until it goes.
+  static Renderer* current_;
 };

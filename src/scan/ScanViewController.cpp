@@ -60,10 +60,13 @@ void ScanViewController::loadView() {
   scanAreaView = std::make_shared<View>();
   // The status starts at not found.
   scanAreaView->setHidden(true);
+  statusLabel = std::make_shared<Label>();
+  statusLabel->setText(kLookingStatus);
   previewSnapshotView = std::make_shared<SnapshotView>();
   previewSnapshotView->setHidden(true);
   connectOutlet("videoPreviewView", videoPreviewView);
   connectOutlet("scanAreaView", scanAreaView);
+  connectOutlet("statusLabel", statusLabel);
   connectOutlet("previewSnapshotView", previewSnapshotView);
   connectAction("scanTapped", &ScanViewController::scanTapped);
   connectAction("fromPhotosTapped", &ScanViewController::fromPhotosTapped);
@@ -234,7 +237,10 @@ void ScanViewController::animateScanArea(bool found) {
   // A new transition replaces one still running (the renderer restarts it).
   View::transition(
       scanAreaView, kScanAreaTransitionDuration, AnimationOptions::transitionCrossDissolve,
-      [this, found] { scanAreaView->setHidden(!found); },
+      [this, found] {
+        scanAreaView->setHidden(!found);
+        statusLabel->setText(found ? kFoundStatus : kLookingStatus);
+      },
       [weak = weakSelf(), found](bool) {
         if (found) {
           if (auto self = weak.lock()) self->feedbackGenerator.impactOccurred();

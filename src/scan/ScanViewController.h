@@ -49,6 +49,8 @@ class ScanViewController : public ViewController,
   static constexpr double kZoomOutInset = 100;
   static constexpr double kZoomOutDuration = 0.3;
   static constexpr double kPresentResultDelay = 0.1;
+  static constexpr const char* kLookingStatus = "Point the camera at a dog";
+  static constexpr const char* kFoundStatus = "Dog found! Tap to scan";
 
   // How screens get their classifier; nullptr restores BreedClassifier::create.
   using ClassifierFactory = std::function<std::shared_ptr<BreedClassifier>()>;
@@ -59,6 +61,8 @@ class ScanViewController : public ViewController,
   // Outlets.
   std::shared_ptr<LayerView> videoPreviewView;
   std::shared_ptr<View> scanAreaView;
+  // Says what the indicator shows, in words; it changes with the indicator.
+  std::shared_ptr<Label> statusLabel;
   // Laid over the camera picture while a scan zooms out.
   std::shared_ptr<SnapshotView> previewSnapshotView;
 

@@ -27,7 +27,7 @@ cp "$photo" "$work/dog.jpg"
 
 id=app.woofsy.Woofsy
 for file in bin/woofsy bin/woofsy-cli libexec/woofsy/woofsy-cli-vision \
-    share/woofsy/qml/Main.qml share/woofsy/BreedInfos.plist \
+    share/woofsy/BreedInfos.plist \
     share/woofsy/Resnet50.mlmodelc/model.onnx share/woofsy/PupkinsModel.mlmodelc/labels.txt \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/256x256/apps/$id.png \
@@ -37,6 +37,8 @@ for file in bin/woofsy bin/woofsy-cli libexec/woofsy/woofsy-cli-vision \
   [[ -s $prefix/$file ]] || fail "$file not installed"
 done
 [[ -x $prefix/bin/woofsy && -x $prefix/bin/woofsy-cli ]] || fail "programs not executable"
+# The layouts are compiled into woofsy; a copy beside it would be read by nothing.
+[[ ! -e $prefix/share/woofsy/qml ]] || fail "share/woofsy/qml installed, though the layouts are in the program"
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry invalid"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" > "$work/appstream.log" ||

@@ -106,6 +106,23 @@ TEST_F(ScanFlow, ADogWithinTheFirstSecondSetsFoundWithoutShowingTheIndicator) {
   EXPECT_EQ(HapticsLog::events(), impacts(1)) << "an impact once the indicator is in";
 }
 
+TEST_F(ScanFlow, TheStatusSaysWhatTheIndicatorShows) {
+  showScanScreen();
+  EXPECT_EQ(screen->statusLabel->text(), "Point the camera at a dog");
+  main->advance(0.5);
+  liveFrame(Picture::kBeagle);
+  EXPECT_EQ(screen->statusLabel->text(), "Point the camera at a dog") << "found within the first second: not shown";
+
+  main->advance(0.6);
+  liveFrame(Picture::kCat);
+  liveFrame(Picture::kBeagle);
+  ASSERT_FALSE(screen->scanAreaView->isHidden());
+  EXPECT_EQ(screen->statusLabel->text(), "Dog found! Tap to scan");
+  shake();
+  ASSERT_TRUE(screen->scanAreaView->isHidden());
+  EXPECT_EQ(screen->statusLabel->text(), "Point the camera at a dog");
+}
+
 TEST_F(ScanFlow, AnUnsteadySceneHidesTheIndicatorAndClearsTheResult) {
   showWithBeagleFound();
   shake();
