@@ -7,6 +7,7 @@ Rectangle {
     required property var controller
     Theme { id: theme }
     color: "black"
+    readonly property bool usesTheRoom: true
 
     readonly property var photo: controller.outlet("imageView")
     readonly property real maximumZoom: photo.maximumZoomScale !== undefined ? photo.maximumZoomScale : 4

@@ -9,6 +9,7 @@ Item {
     required property var controller
     Theme { id: theme }
     clip: true
+    readonly property bool usesTheRoom: true
 
     Rectangle {
         anchors.fill: parent

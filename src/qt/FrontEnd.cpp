@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <algorithm>
 
+#include "AdaptiveLayout.h"
 #include "Application.h"
 #include "Bundle.h"
 #include "ControllerProxy.h"
@@ -82,6 +83,7 @@ FrontEnd::FrontEnd() {
   }));
   installQtSoundFilePlayer();
   PreviewLayerItem::registerType();
+  AdaptiveLayout::registerType();
   auto* images = new PixelBufferImageProvider;  // the engine takes it
   // The renderer outlives the engine: layouts refer to it until they are gone.
   renderer_ = std::make_unique<Renderer>(layoutsFolder(), images);
