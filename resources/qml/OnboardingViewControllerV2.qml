@@ -6,7 +6,6 @@ Item {
     id: screen
     required property var controller
     Theme { id: theme }
-    readonly property bool usesTheRoom: true
 
     Rectangle { anchors.fill: parent; color: "#1B1030" }
 
