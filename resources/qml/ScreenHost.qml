@@ -27,7 +27,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: screen.item !== null && screen.width < host.width
-        color: screen.item && screen.item.color !== undefined ? screen.item.color : "black"
+        color: screen.item && screen.item.color !== undefined ? screen.item.color : "transparent"
     }
 
     Loader {
