@@ -22,14 +22,13 @@
 #include "QtTestApplication.h"
 #include "ScanResultViewController.h"
 #include "ScanViewController.h"
+#include "SharedPhotos.h"
 #include "SystemLanguageModel.h"
 #include "TemporaryHome.h"
 #include "UserSettings.h"
 #include "WoofsyClasses.h"
 
 namespace {
-
-const std::string kBeagle = std::string(WOOFSY_SHARED_DIR) + "/photos/dogs/beagle/n02088364_beagle.JPEG";
 
 struct RoomCase {
   qreal width, height, mediaAspect, mediaChrome;
@@ -230,12 +229,12 @@ class AdaptiveOnScreen : public ::testing::Test {
 }  // namespace
 
 TEST_F(AdaptiveOnScreen, TheResultStacksThePhotoOnAPhoneAndSetsTheDetailsBesideItOnAWideWindow) {
-  launch({"woofsy", "--photo", kBeagle});
+  launch({"woofsy", "--photo", kNamedDogPhoto.string()});
   ASSERT_TRUE(top<ScanResultViewController>());
 
   // As on a phone: the photo across the screen, the name and the details under it.
   QRectF photo = where("button", "Photo");
-  QRectF name = whereText("Beagle");
+  QRectF name = whereText("Dalmatian");
   EXPECT_NEAR(photo.width(), 390 - 32, 1);
   EXPECT_GE(name.top(), photo.bottom());
   EXPECT_GE(whereText("About").top(), name.bottom());
@@ -245,7 +244,7 @@ TEST_F(AdaptiveOnScreen, TheResultStacksThePhotoOnAPhoneAndSetsTheDetailsBesideI
     SCOPED_TRACE(width);
     resize(width, 844);
     photo = where("button", "Photo");
-    name = whereText("Beagle");
+    name = whereText("Dalmatian");
     QRectF about = whereText("About");
     // Beside, not below: the name starts level with the photo, right of it,
     // and the details follow the name in their own column.
@@ -264,11 +263,11 @@ TEST_F(AdaptiveOnScreen, TheResultStacksThePhotoOnAPhoneAndSetsTheDetailsBesideI
   // Back to a phone's width: the phone column again.
   resize(390, 844);
   photo = where("button", "Photo");
-  EXPECT_GE(whereText("Beagle").top(), photo.bottom());
+  EXPECT_GE(whereText("Dalmatian").top(), photo.bottom());
 }
 
 TEST_F(AdaptiveOnScreen, TabVisitsThePhotoThenTheNameInEitherLayout) {
-  launch({"woofsy", "--photo", kBeagle});
+  launch({"woofsy", "--photo", kNamedDogPhoto.string()});
   ASSERT_TRUE(top<ScanResultViewController>());
   for (int width : {390, 1280}) {
     SCOPED_TRACE(width);
@@ -301,7 +300,7 @@ TEST_F(AdaptiveOnScreen, ABreedPageSetsItsBannerBesideTheDetailsOnAWideWindow) {
 }
 
 TEST_F(AdaptiveOnScreen, AWideWindowKeepsSheetsToACentredColumn) {
-  launch({"woofsy", "--photo", kBeagle});
+  launch({"woofsy", "--photo", kNamedDogPhoto.string()});
   auto result = top<ScanResultViewController>();
   ASSERT_TRUE(result);
   resize(1280, 844);
@@ -318,7 +317,7 @@ TEST_F(AdaptiveOnScreen, AWideWindowKeepsSheetsToACentredColumn) {
 // The smallest window the app allows still shows every control whole and
 // apart, on the scan screen and on a result.
 TEST_F(AdaptiveOnScreen, AtTheSmallestSizeNoControlIsCutOffOrLiesOverAnother) {
-  launch({"woofsy", "--photo", kBeagle});
+  launch({"woofsy", "--photo", kNamedDogPhoto.string()});
   ASSERT_TRUE(top<ScanResultViewController>());
   QSize smallest = frontEnd->window()->minimumSize();
   ASSERT_GE(smallest.width(), 320);
