@@ -3,19 +3,26 @@ import Woofsy
 
 // A breed's page: its name and where it comes from on a coloured banner,
 // "Compare with…", then the detail card and the profile offer as on the
-// result screen.
+// result screen. Where the room allows, the banner and "Compare with…" stay
+// in a column of their own beside the details, which scroll.
 Rectangle {
     id: screen
     required property ControllerProxy controller
     color: Theme.cream
+    readonly property bool usesTheRoom: true
+
+    AdaptiveLayout {
+        id: adaptive
+        width: screen.width
+        height: screen.height
+    }
 
     readonly property var compare: controller.outlet("compareButton")
 
-    WoofsyTableView {
-        anchors.fill: parent
-        view: screen.controller.outlet("tableView")
-        cardRows: true
-        header: Column {
+    // The banner and "Compare with…".
+    Component {
+        id: bannerBlock
+        Column {
             width: parent ? parent.width : 0
             spacing: 14
             Item { width: 1; height: 2 }
@@ -73,7 +80,31 @@ Rectangle {
                 border.width: 2
                 border.color: Theme.purple20
             }
-            Item { width: 1; height: 18 }
+        }
+    }
+
+    // Before the table, so Tab meets "Compare with…" first in either layout.
+    Loader {
+        width: adaptive.mediaWidth
+        active: adaptive.twoColumns
+        sourceComponent: bannerBlock
+    }
+
+    WoofsyTableView {
+        x: adaptive.mediaWidth
+        width: adaptive.detailWidth
+        height: parent.height
+        view: screen.controller.outlet("tableView")
+        cardRows: true
+        header: Column {
+            width: parent ? parent.width : 0
+            Loader {
+                width: parent.width
+                active: !adaptive.twoColumns
+                visible: active  // a column leaves out what it does not show
+                sourceComponent: bannerBlock
+            }
+            Item { width: 1; height: adaptive.twoColumns ? 2 : 32 }
         }
     }
 }

@@ -7,6 +7,7 @@ Rectangle {
     id: screen
     required property ControllerProxy controller
     color: "black"
+    readonly property bool usesTheRoom: true
 
     readonly property var photo: controller.outlet("imageView")
     readonly property real maximumZoom: photo.maximumZoomScale !== undefined ? photo.maximumZoomScale : 4

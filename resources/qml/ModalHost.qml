@@ -3,10 +3,12 @@ import Woofsy
 
 // A presented screen: alerts as a card over a dimmed window, full-screen
 // screens over the whole window, other screens as a sheet rising from the
-// bottom.
+// bottom, a centred column of it in a wide window.
 Item {
     id: modal
     property ControllerProxy controller
+
+    AdaptiveLayout { id: adaptive; width: modal.width; height: modal.height }
 
     Rectangle {
         anchors.fill: parent
@@ -23,9 +25,11 @@ Item {
 
     ScreenHost {
         id: sheet
-        readonly property real topInset: modal.controller && modal.controller.fullScreen ? 0 : 40
+        readonly property bool fullScreen: !!(modal.controller && modal.controller.fullScreen)
+        readonly property real topInset: fullScreen ? 0 : 40
         visible: modal.controller && !modal.controller.isAlert
-        width: parent.width
+        width: fullScreen || !adaptive.twoColumns ? parent.width : adaptive.columnWidth
+        x: Math.round((parent.width - width) / 2)
         height: parent.height - topInset
         y: topInset
         controller: modal.controller && !modal.controller.isAlert ? modal.controller : null

@@ -3,11 +3,23 @@ import Woofsy
 
 // The result: the photo on top, the breed's name large beneath it (a tap
 // speaks it) with a quiet "likely" when it is not sure and a bar of how sure,
-// then the rows as cards. A tap on the photo opens it full screen.
+// then the rows as cards. A tap on the photo opens it full screen. Where the
+// room allows, the photo stays in a column of its own beside the name and
+// the rows, which scroll.
 Rectangle {
     id: screen
     required property ControllerProxy controller
     color: Theme.cream
+    readonly property bool usesTheRoom: true
+
+    AdaptiveLayout {
+        id: adaptive
+        width: screen.width
+        height: screen.height
+        mediaAspect: 0.82
+        // the margins above and below the photo and the switch under it
+        mediaChrome: 86
+    }
 
     readonly property var photo: controller.outlet("imageView")
     readonly property var nameLabel: controller.outlet("breedNameLabel")
@@ -19,11 +31,10 @@ Rectangle {
     readonly property var heatMap: controller.outlet("heatMapView")
     readonly property var heatMapSwitch: controller.outlet("heatMapSwitch")
 
-    WoofsyTableView {
-        anchors.fill: parent
-        view: screen.controller.outlet("tableView")
-        cardRows: true
-        header: Column {
+    // The photo and its "why this breed" switch.
+    Component {
+        id: photoBlock
+        Column {
             width: parent ? parent.width : 0
             spacing: 0
 
@@ -164,7 +175,17 @@ Rectangle {
                     }
                 }
             }
-            Item { width: 1; height: 6 }
+        }
+    }
+
+    // The name, how sure, and what the user said of a kept scan.
+    Component {
+        id: nameBlock
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 0
+
+            Item { width: 1; height: adaptive.twoColumns ? 14 : 6 }
             Item {
                 x: 20
                 width: parent.width - 40
@@ -355,6 +376,34 @@ Rectangle {
                         }
                     }
                 }
+            }
+        }
+    }
+
+    // Before the table, so Tab meets the photo first in either layout.
+    Loader {
+        width: adaptive.mediaWidth
+        active: adaptive.twoColumns
+        sourceComponent: photoBlock
+    }
+
+    WoofsyTableView {
+        x: adaptive.mediaWidth
+        width: adaptive.detailWidth
+        height: parent.height
+        view: screen.controller.outlet("tableView")
+        cardRows: true
+        header: Column {
+            width: parent ? parent.width : 0
+            Loader {
+                width: parent.width
+                active: !adaptive.twoColumns
+                visible: active  // a column leaves out what it does not show
+                sourceComponent: photoBlock
+            }
+            Loader {
+                width: parent.width
+                sourceComponent: nameBlock
             }
         }
     }

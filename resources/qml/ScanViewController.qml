@@ -8,6 +8,7 @@ Item {
     id: screen
     required property ControllerProxy controller
     clip: true
+    readonly property bool usesTheRoom: true
 
     Rectangle {
         anchors.fill: parent

@@ -2,10 +2,14 @@ import QtQuick
 import Woofsy
 
 // Shows one screen: a navigation controller as a bar and a stack, any other
-// screen through its own layout, <ClassName>.qml.
+// screen through its own layout, <ClassName>.qml. A wide host keeps a screen
+// of rows at a readable width, centred on its own background, unless the
+// layout says it uses the room itself (usesTheRoom).
 Item {
     id: host
     property ControllerProxy controller: null
+
+    AdaptiveLayout { id: adaptive; width: host.width; height: host.height }
 
     // By address, not by type: the navigation host shows screens through
     // this host in turn.
@@ -20,9 +24,18 @@ Item {
         }
     }
 
+    Rectangle {
+        anchors.fill: parent
+        visible: screen.item !== null && screen.width < host.width
+        color: screen.item && screen.item.color !== undefined ? screen.item.color : "transparent"
+    }
+
     Loader {
         id: screen
-        anchors.fill: parent
+        readonly property bool usesTheRoom: item !== null && item.usesTheRoom === true
+        width: usesTheRoom ? host.width : adaptive.columnWidth
+        height: host.height
+        x: Math.round((host.width - width) / 2)
         function reload() {
             if (host.controller && !host.controller.isNavigation && String(host.controller.layout) !== "")
                 setSource(host.controller.layout, { controller: host.controller })
