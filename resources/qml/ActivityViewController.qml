@@ -47,8 +47,8 @@ Item {
                         color: theme.separator
                         clip: true
                         WoofsyImage {
-                            accessibleName: "Photo to share"
-                            accessibleDescription: "The picture the sheet passes on"
+                            accessibleName: qsTr("Photo to share")
+                            accessibleDescription: qsTr("The picture the sheet passes on")
                             anchors.fill: parent
                             view: screen.controller.outlet("previewImageView")
                         }
@@ -69,7 +69,7 @@ Item {
                             color: theme.ink
                         }
                         Text {
-                            text: "JPEG image"
+                            text: qsTr("JPEG image")
                             textFormat: Text.PlainText
                             font.family: theme.fontFamily
                             font.pixelSize: 13

@@ -20,7 +20,7 @@ Item {
         Column {
             width: parent.width
             spacing: 6
-            SectionTitle { text: "About" }
+            SectionTitle { text: qsTr("About") }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("descriptionLabel")
@@ -34,7 +34,7 @@ Item {
         Column {
             width: parent.width
             spacing: 6
-            SectionTitle { text: "Personality" }
+            SectionTitle { text: qsTr("Personality") }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("personalityLabel")

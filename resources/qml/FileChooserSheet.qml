@@ -173,7 +173,7 @@ Rectangle {
                         id: nameCaption
                         x: 14
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Name"
+                        text: qsTr("Name")
                         textFormat: Text.PlainText
                         font.family: theme.fontFamily
                         font.pixelSize: 15
@@ -197,7 +197,7 @@ Rectangle {
                         onAccepted: screen.controller.sendAction("confirm")
                         Keys.onEscapePressed: screen.controller.sendAction("cancel")
                         Accessible.role: Accessible.EditableText
-                        Accessible.name: "File name"
+                        Accessible.name: qsTr("File name")
                         Component.onCompleted: {
                             // The name is offered ready to type over, its extension kept.
                             var dot = text.lastIndexOf(".")
@@ -264,7 +264,7 @@ Rectangle {
                             onAccepted: screen.locationField.enterText(text)
                             Keys.onEscapePressed: screen.controller.sendAction("cancel")
                             Accessible.role: Accessible.EditableText
-                            Accessible.name: "Location"
+                            Accessible.name: qsTr("Location")
                         }
                     }
                 }
@@ -323,7 +323,7 @@ Rectangle {
                     currentIndex: -1
                     onModelChanged: currentIndex = -1
                     Accessible.role: Accessible.List
-                    Accessible.name: "Files"
+                    Accessible.name: qsTr("Files")
                     Keys.onReturnPressed: if (currentItem) currentItem.cell.select()
                     Keys.onEnterPressed: if (currentItem) currentItem.cell.select()
                     delegate: FileChooserCell {

@@ -40,8 +40,8 @@ Rectangle {
             }
 
             WoofsyImage {
-                accessibleName: "Photo"
-                accessibleDescription: "The scanned photo, full screen"
+                accessibleName: qsTr("Photo")
+                accessibleDescription: qsTr("The scanned photo, full screen")
                 anchors.fill: parent
                 view: screen.photo
                 fillMode: Image.PreserveAspectFit
@@ -81,7 +81,7 @@ Rectangle {
         radius: 20
         color: closeMouse.pressed ? "#66FFFFFF" : "#40FFFFFF"
         Accessible.role: Accessible.Button
-        Accessible.name: "Close"
+        Accessible.name: qsTr("Close")
         Accessible.onPressAction: view.tap()
         activeFocusOnTab: true
         Keys.onSpacePressed: view.tap()

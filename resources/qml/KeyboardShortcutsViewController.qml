@@ -47,7 +47,7 @@ Rectangle {
             color: theme.purple
             Accessible.role: Accessible.Button
             Accessible.name: text
-            Accessible.description: "Closes the keyboard shortcuts (Esc)"
+            Accessible.description: qsTr("Closes the keyboard shortcuts (Esc)")
             Accessible.onPressAction: screen.doneButton.tap()
             activeFocusOnTab: true
             Keys.onSpacePressed: screen.doneButton.tap()
@@ -154,7 +154,7 @@ Rectangle {
                                                 Text {
                                                     visible: parent.index > 0
                                                     anchors.verticalCenter: parent.verticalCenter
-                                                    text: "or"
+                                                    text: qsTr("or")
                                                     font.family: theme.fontFamily
                                                     font.pixelSize: 12
                                                     color: theme.secondaryText

@@ -63,7 +63,7 @@ Rectangle {
         font.pixelSize: 15
         color: theme.secondaryText
         Accessible.role: Accessible.Button
-        Accessible.name: "Clear search"
+        Accessible.name: qsTr("Clear search")
         Accessible.onPressAction: input.text = ""
         activeFocusOnTab: true
         Keys.onSpacePressed: input.text = ""
