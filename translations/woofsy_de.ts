@@ -1374,11 +1374,11 @@
     </message>
     <message>
         <source>Point the camera at a dog</source>
-        <translation>Richte die Kamera auf einen Hund</translation>
+        <translation>Kamera auf einen Hund richten</translation>
     </message>
     <message>
         <source>Dog found! Tap to scan</source>
-        <translation>Hund gefunden! Zum Scannen tippen</translation>
+        <translation>Hund gefunden – scannen!</translation>
     </message>
     <message>
         <source>Whether a dog is in view</source>

@@ -142,7 +142,7 @@ TEST_F(GermanOnScreen, TheScanScreenAndTheSettingsSpeakGerman) {
   launch();
   auto scan = top<ScanViewController>();
   ASSERT_TRUE(scan);
-  EXPECT_TRUE(shows("Richte die Kamera auf einen Hund")) << texts();
+  EXPECT_TRUE(shows("Kamera auf einen Hund richten")) << texts();
   keepScreenshot(frontEnd->grab(), "de-scan.png");
   scan->settingsTapped();
   ASSERT_TRUE(top<SettingsViewController>());
