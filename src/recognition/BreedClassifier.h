@@ -47,13 +47,12 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
     std::optional<Error> loadError = std::nullopt;
   };
 
-  // The views the shipped classifier (create()) averages for a photo: the
-  // app's picked photo is still read as it is (its screens and journeys are
-  // checked on a beagle photo that more views put under the breed line).
-  static constexpr std::size_t kShippedPhotoViews = 1;
   // The views that measured best on the shared photos and perturbed copies
   // of them (see the README): what identify reads by default.
   static constexpr std::size_t kBestPhotoViews = 3;
+  // The views the shipped classifier (create()) averages for a photo the
+  // user picks: the same answer the app and identify give for one photo.
+  static constexpr std::size_t kShippedPhotoViews = kBestPhotoViews;
 
   // Reads the label table and loads both models, CPU only. A missing table
   // or model is a packaging fault that stops the program; a model that is

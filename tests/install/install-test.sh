@@ -64,9 +64,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 cd "$WOOFSY_HOME/.."
 
-# One view: the shared beagle photo reads "Beagle" alone that way (three
-# views, the default, average it under the 0.65 line).
-out=$(woofsy-cli identify --views 1 dog.jpg 2> identify.err)
+out=$(woofsy-cli identify dog.jpg 2> identify.err)
 [[ $out == "dog.jpg: $breed "* ]] || { cat identify.err >&2; fail "woofsy-cli identify printed '$out', not the $breed"; }
 
 out=$(QT_QPA_PLATFORM=offscreen woofsy --self-test 2> selftest.err)

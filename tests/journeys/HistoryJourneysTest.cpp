@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "JourneyTest.h"
+#include "SharedPhotos.h"
 
 namespace {
 
@@ -34,18 +35,18 @@ class HistoryJourney : public JourneyTest {
 };
 
 TEST_F(HistoryJourney, APhotoIsKeptFoundAgainCorrectedAndSearched) {
-  ASSERT_TRUE(app_->launch({"--photo", sharedPhoto("dogs/beagle").string()}));
+  ASSERT_TRUE(app_->launch({"--photo", kNamedDogPhoto.string()}));
   ASSERT_TRUE(app_->waitFor("Scan Result", "heading")) << app_->screen().describe();
-  ASSERT_TRUE(app_->waitFor("Beagle"));
+  ASSERT_TRUE(app_->waitFor("Dalmatian"));
   auto kept = history();
   ASSERT_TRUE(kept.is_array() && kept.size() == 1u) << kept.dump();
-  EXPECT_EQ(kept[0]["breeds"][0]["identifier"], "beagle");
+  EXPECT_EQ(kept[0]["breeds"][0]["identifier"], "dalmatian");
   EXPECT_EQ(kept[0]["source"], "photo");
 
   ASSERT_TRUE(app_->tap("Back", "button"));
   ASSERT_TRUE(app_->tap("History", "button"));
   ASSERT_TRUE(app_->waitFor("History", "heading"));
-  ASSERT_TRUE(app_->tap("Beagle", "button")) << "the kept photo is listed";
+  ASSERT_TRUE(app_->tap("Dalmatian", "button")) << "the kept photo is listed";
   ASSERT_TRUE(app_->waitFor("Scan Result", "heading"));
 
   ASSERT_TRUE(app_->tap("Not right?", "button"));
@@ -56,11 +57,11 @@ TEST_F(HistoryJourney, APhotoIsKeptFoundAgainCorrectedAndSearched) {
   kept = history();
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0]["correction"]["identifier"], "harrier");
-  EXPECT_EQ(kept[0]["breeds"][0]["identifier"], "beagle") << "the scan's own answer stays";
+  EXPECT_EQ(kept[0]["breeds"][0]["identifier"], "dalmatian") << "the scan's own answer stays";
 
   ASSERT_TRUE(app_->tap("Back", "button"));
   ASSERT_TRUE(app_->waitFor("harrier", "button")) << "the list shows the correction on the way back";
-  EXPECT_TRUE(app_->waitFor("Corrected · was Beagle", "text"));
+  EXPECT_TRUE(app_->waitFor("Corrected · was Dalmatian", "text"));
   search("Search by breed", "harr");
   EXPECT_TRUE(app_->waitFor("harrier", "button"));
   app_->typeText("x");
@@ -70,7 +71,7 @@ TEST_F(HistoryJourney, APhotoIsKeptFoundAgainCorrectedAndSearched) {
 }
 
 TEST_F(HistoryJourney, WithKeepHistoryOffNothingNewIsKeptAndClearingEmptiesIt) {
-  std::filesystem::path photo = sharedPhoto("dogs/beagle");
+  std::filesystem::path photo = kNamedDogPhoto;
   ASSERT_TRUE(app_->launch({"--photo", photo.string()}));
   ASSERT_TRUE(app_->waitFor("Scan Result", "heading"));
   ASSERT_TRUE(app_->tap("Back", "button"));

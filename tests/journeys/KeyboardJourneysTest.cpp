@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "JourneyTest.h"
+#include "SharedPhotos.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +20,7 @@ class KeyboardJourney : public JourneyTest {
     fs::create_directories(pictures / "dogs");
     fs::create_directories(app_->userHome() / ".config");
     std::ofstream(app_->userHome() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
-    fs::copy_file(sharedPhoto("dogs/beagle"), pictures / "dogs" / "beagle.jpg");
+    fs::copy_file(kNamedDogPhoto, pictures / "dogs" / "dalmatian.jpg");
     skipOnboarding();
     ASSERT_TRUE(app_->launch());
     ASSERT_TRUE(app_->waitFor("Scan", "button"));
@@ -82,10 +83,10 @@ TEST_F(KeyboardJourney, APhotoItsResultTheSettingsAndTheHelpWithKeysAlone) {
   ASSERT_TRUE(pressFor("ctrl+o", "Choose a Photo", "heading")) << app_->screen().describe();
   // The list has the focus: folders first, so the first row is "dogs".
   app_->pressKey("Down");
-  ASSERT_TRUE(pressFor("Return", "beagle.jpg", "listitem")) << app_->screen().describe();
+  ASSERT_TRUE(pressFor("Return", "dalmatian.jpg", "listitem")) << app_->screen().describe();
   app_->pressKey("Down");
   ASSERT_TRUE(pressFor("Return", "Scan Result", "heading")) << app_->screen().describe();
-  EXPECT_TRUE(app_->waitFor("Beagle", "text"));
+  EXPECT_TRUE(app_->waitFor("Dalmatian", "text"));
 
   ASSERT_TRUE(pressFor("F1", "Keyboard Shortcuts", "heading"));
   auto save = app_->waitFor("Save the photo", "listitem");

@@ -2,6 +2,7 @@
 // it, the feedback ask on the second launch only, and a review prompt that
 // does not nag.
 #include "JourneyTest.h"
+#include "SharedPhotos.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(LaunchJourney, TheReviewPromptDoesNotComeBackAfterItWasShown) {
 // `woofsy --photo` is a look at one photo, not a visit: the next ordinary
 // launch is still a first launch with its onboarding, and asks nothing.
 TEST_F(LaunchJourney, APhotoRunDoesNotCountAsALaunch) {
-  ASSERT_TRUE(app_->launch({"--photo", sharedPhoto("dogs/beagle").string()}));
+  ASSERT_TRUE(app_->launch({"--photo", kNamedDogPhoto.string()}));
   ASSERT_TRUE(app_->waitFor("Scan Result", "heading"));
   app_->quit();
 

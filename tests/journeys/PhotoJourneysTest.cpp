@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "JourneyTest.h"
+#include "SharedPhotos.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,7 @@ fs::path write(const fs::path& file, const Bytes& bytes) {
 }
 
 const PhotoCase kPhotoCases[] = {
-    {"dog", [](const fs::path&) { return sharedPhoto("dogs/beagle"); }, "Scan Result", nullptr},
+    {"dog", [](const fs::path&) { return kNamedDogPhoto; }, "Scan Result", nullptr},
     {"cat", [](const fs::path&) { return sharedPhoto("other/coral_cat_720p.jpg"); }, "No Results",
      "It wasn't possible to find a Dog on this image. Try with another one."},
     {"missing", [](const fs::path& folder) { return folder / "missing.jpg"; }, "This file could not be opened",
@@ -57,7 +58,7 @@ const PhotoCase kPhotoCases[] = {
      "This is not a photo Woofsy can read", "notes.jpg"},
     {"truncated jpeg",
      [](const fs::path& folder) {
-       Bytes whole = readWholeFile(sharedPhoto("dogs/beagle"));
+       Bytes whole = readWholeFile(kNamedDogPhoto);
        return write(folder / "cut.jpg", whole.substr(0, whole.size() * 6 / 10));
      },
      "This is not a photo Woofsy can read", "cut.jpg"},
@@ -76,7 +77,7 @@ TEST_P(PhotoLaunchJourney, OpensTheResultOrSaysWhyNot) {
 
   if (std::string(photoCase.title) == "Scan Result") {
     ASSERT_TRUE(app_->waitFor("Scan Result", "heading")) << app_->screen().describe();
-    EXPECT_TRUE(app_->waitFor("Beagle"));
+    EXPECT_TRUE(app_->waitFor("Dalmatian"));
   } else {
     auto alert = app_->waitFor(photoCase.title, "alert");
     ASSERT_TRUE(alert) << app_->screen().describe();
@@ -109,7 +110,7 @@ class PhotoPickerJourney : public JourneyTest {
     fs::create_directories(pictures_ / "dogs");
     fs::create_directories(app_->userHome() / ".config");
     std::ofstream(app_->userHome() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
-    fs::copy_file(sharedPhoto("dogs/beagle"), pictures_ / "dogs" / "beagle.jpg");
+    fs::copy_file(kNamedDogPhoto, pictures_ / "dogs" / "dalmatian.jpg");
     fs::copy_file(sharedPhoto("other/coral_cat_720p.jpg"), pictures_ / "cat.jpg");
     write(pictures_ / "notes.jpg", "dog food, 2 kg\n");
     skipOnboarding();
@@ -131,9 +132,9 @@ TEST_F(PhotoPickerJourney, APickedDogOpensItsResultAndTheChooserNeverComesBack) 
   ASSERT_TRUE(location);
   EXPECT_EQ(location->value, "~/Pictures") << "the chooser starts in the user's Pictures folder";
   ASSERT_TRUE(app_->tap("dogs", "listitem"));
-  ASSERT_TRUE(app_->tap("beagle.jpg", "listitem"));
+  ASSERT_TRUE(app_->tap("dalmatian.jpg", "listitem"));
   ASSERT_TRUE(app_->waitFor("Scan Result", "heading"));
-  EXPECT_TRUE(app_->waitFor("Beagle", "text"));
+  EXPECT_TRUE(app_->waitFor("Dalmatian", "text"));
   EXPECT_FALSE(app_->waitFor("Choose a Photo", "heading", 2)) << "the chooser opened again over the result";
   ASSERT_TRUE(app_->tap("Back", "button"));
   ASSERT_TRUE(app_->waitFor("Scan", "button"));
@@ -166,7 +167,7 @@ TEST_F(PhotoPickerJourney, AFileThatIsNoPhotoKeepsTheChooserOpenWithTheReason) {
   EXPECT_TRUE(app_->waitFor("This is not a photo Woofsy can read")) << app_->screen().describe();
   EXPECT_TRUE(app_->screen().shows("Choose a Photo", "heading"));
   ASSERT_TRUE(app_->tap("dogs", "listitem"));
-  ASSERT_TRUE(app_->tap("beagle.jpg", "listitem"));
+  ASSERT_TRUE(app_->tap("dalmatian.jpg", "listitem"));
   EXPECT_TRUE(app_->waitFor("Scan Result", "heading"));
 }
 

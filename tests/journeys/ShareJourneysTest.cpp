@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "JourneyTest.h"
+#include "SharedPhotos.h"
 
 namespace fs = std::filesystem;
 
@@ -15,9 +16,9 @@ class ShareJourney : public JourneyTest {
     if (HasFatalFailure()) return;
   }
 
-  // The result screen of a beagle photo, its share sheet open.
+  // The result screen of a dog photo, its share sheet open.
   void openShareSheet() {
-    ASSERT_TRUE(app_->launch({"--photo", sharedPhoto("dogs/beagle").string()}));
+    ASSERT_TRUE(app_->launch({"--photo", kNamedDogPhoto.string()}));
     ASSERT_TRUE(app_->waitFor("Scan Result", "heading"));
     ASSERT_TRUE(app_->tap("Share", "button"));
     ASSERT_TRUE(app_->waitFor("Open With…", "button")) << app_->screen().describe();

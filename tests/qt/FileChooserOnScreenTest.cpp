@@ -18,6 +18,7 @@
 #include "QtTestApplication.h"
 #include "ScanResultViewController.h"
 #include "ScanViewController.h"
+#include "SharedPhotos.h"
 #include "TemporaryHome.h"
 #include "UserHome.h"
 #include "UserSettings.h"
@@ -27,7 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBeagle = fs::path(WOOFSY_SHARED_DIR) / "photos/dogs/beagle/n02088364_beagle.JPEG";
 
 // The choosers of a launched app, offscreen, used with the mouse and the
 // keyboard, and seen as a screen reader sees them.
@@ -37,7 +37,7 @@ class FileChooserOnScreen : public ::testing::Test {
     qtApplication();
     forgetProcess();
     registerWoofsyClasses();
-    fs::copy_file(kBeagle, user.pictures() / "beagle.jpg");
+    fs::copy_file(kNamedDogPhoto, user.pictures() / "dalmatian.jpg");
     std::ofstream(user.pictures() / "notes.jpg") << "not a photo";
     fs::create_directories(user.pictures() / "Walks");
     QAccessible::setActive(true);
@@ -135,11 +135,11 @@ TEST_F(FileChooserOnScreen, ThePhotoButtonsChooserRefusesANonPhotoAndClosesForGo
   auto picker = std::dynamic_pointer_cast<ImagePickerController>(scan->presentedViewController());
   ASSERT_TRUE(picker);
   QStringList shown = frontEnd->visibleTexts();
-  for (const char* text : {"Cancel", "Choose a Photo", "Home", "Pictures", "Walks", "beagle.jpg", "notes.jpg"}) {
+  for (const char* text : {"Cancel", "Choose a Photo", "Home", "Pictures", "Walks", "dalmatian.jpg", "notes.jpg"}) {
     EXPECT_TRUE(shown.contains(text)) << text << ": " << texts();
   }
   std::string described = tree();
-  for (const char* element : {R"("name":"beagle.jpg","role":"listitem")", R"("name":"Cancel","role":"button")",
+  for (const char* element : {R"("name":"dalmatian.jpg","role":"listitem")", R"("name":"Cancel","role":"button")",
                               R"("name":"Files","role":"list")", R"("name":"Location","role":"textfield")"}) {
     EXPECT_NE(described.find(element), std::string::npos) << element << " in " << described;
   }
@@ -151,7 +151,7 @@ TEST_F(FileChooserOnScreen, ThePhotoButtonsChooserRefusesANonPhotoAndClosesForGo
   EXPECT_EQ(scan->presentedViewController(), picker);
   saveScreenshot("chooser-refused.png");
 
-  clickText("beagle.jpg");
+  clickText("dalmatian.jpg");
   ASSERT_TRUE(waitFor([&] {
     return std::dynamic_pointer_cast<ScanResultViewController>(top()) && top()->isVisible();
   }));
@@ -159,11 +159,11 @@ TEST_F(FileChooserOnScreen, ThePhotoButtonsChooserRefusesANonPhotoAndClosesForGo
   EXPECT_FALSE(scan->presentedViewController());
   EXPECT_FALSE(top()->presentedViewController()) << "nothing reopens over the result";
   EXPECT_FALSE(frontEnd->visibleTexts().contains("Choose a Photo")) << texts();
-  EXPECT_TRUE(frontEnd->visibleTexts().contains("Beagle")) << texts();
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("Dalmatian")) << texts();
 }
 
 TEST_F(FileChooserOnScreen, SaveAsOffersScanJpgEnterSavesAndAnExistingFileIsReplacedOnlyAfterAsking) {
-  launch({"--photo", kBeagle.string()});
+  launch({"--photo", kNamedDogPhoto.string()});
   ASSERT_TRUE(waitFor([&] {
     return std::dynamic_pointer_cast<ScanResultViewController>(top()) && top()->isVisible();
   }));
@@ -180,7 +180,7 @@ TEST_F(FileChooserOnScreen, SaveAsOffersScanJpgEnterSavesAndAnExistingFileIsRepl
     auto chooser = std::dynamic_pointer_cast<FileChooserViewController>(sheet->presentedViewController());
     ASSERT_TRUE(chooser);
     QStringList shown = frontEnd->visibleTexts();
-    for (const char* text : {"Cancel", "Save As", "Save", "Name", "Walks", "beagle.jpg"}) {
+    for (const char* text : {"Cancel", "Save As", "Save", "Name", "Walks", "dalmatian.jpg"}) {
       EXPECT_TRUE(shown.contains(text)) << text << ": " << texts();
     }
     std::string described = tree();

@@ -16,6 +16,7 @@
 #include "ScanHistory.h"
 #include "ScanResultViewController.h"
 #include "ScanViewController.h"
+#include "SharedPhotos.h"
 #include "SystemLanguageModel.h"
 #include "TemporaryHome.h"
 #include "UserSettings.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const std::string kBeagle = std::string(WOOFSY_SHARED_DIR) + "/photos/dogs/beagle/n02088364_beagle.JPEG";
 
 class HistoryOnScreen : public ::testing::Test {
  protected:
@@ -107,7 +107,7 @@ class HistoryOnScreen : public ::testing::Test {
 }  // namespace
 
 TEST_F(HistoryOnScreen, APhotoIsKeptCorrectedAndFoundAgainInTheHistory) {
-  launch({"woofsy", "--photo", kBeagle});
+  launch({"woofsy", "--photo", kNamedDogPhoto});
   auto result = top<ScanResultViewController>();
   ASSERT_TRUE(result);
   ASSERT_TRUE(result->historyEntryID);
@@ -136,8 +136,8 @@ TEST_F(HistoryOnScreen, APhotoIsKeptCorrectedAndFoundAgainInTheHistory) {
   ASSERT_TRUE(history);
   QStringList shown = frontEnd->visibleTexts();
   EXPECT_TRUE(shown.contains("harrier")) << texts();
-  EXPECT_TRUE(shown.contains("Corrected · was Beagle")) << texts();
-  EXPECT_TRUE(shown.contains("Photo · n02088364_beagle.JPEG")) << texts();
+  EXPECT_TRUE(shown.contains("Corrected · was Dalmatian")) << texts();
+  EXPECT_TRUE(shown.contains("Photo · n02110341_dalmatian.JPEG")) << texts();
   auto row = std::dynamic_pointer_cast<HistoryEntryCell>(history->tableView->cellForRow({0, 0}));
   ASSERT_TRUE(row && row->thumbnailView->image()) << "the row shows the thumbnail";
   saveScreenshot("history.png");
@@ -149,7 +149,7 @@ TEST_F(HistoryOnScreen, APhotoIsKeptCorrectedAndFoundAgainInTheHistory) {
   auto reopened = top<ScanResultViewController>();
   ASSERT_TRUE(reopened);
   EXPECT_NE(reopened, result) << "a new screen from the kept data";
-  EXPECT_TRUE(frontEnd->visibleTexts().contains("Beagle")) << texts();
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("Dalmatian")) << texts();
   EXPECT_TRUE(frontEnd->visibleTexts().contains("You said: harrier")) << texts();
 }
 

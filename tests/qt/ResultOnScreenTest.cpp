@@ -19,6 +19,7 @@
 #include "NavigationController.h"
 #include "QtTestApplication.h"
 #include "ScanResultViewController.h"
+#include "SharedPhotos.h"
 #include "StubLanguageModelServer.h"
 #include "SystemLanguageModel.h"
 #include "TemporaryHome.h"
@@ -28,7 +29,6 @@
 namespace {
 
 const std::string kShared = WOOFSY_SHARED_DIR;
-const std::string kBeagle = kShared + "/photos/dogs/beagle/n02088364_beagle.JPEG";
 // 70.6 % sure with one view, 76.3 % with three.
 const std::string kBorderCollie = kShared + "/photos/dogs/border_collie/n02106166_Border_collie.JPEG";
 const std::string kMixed = kShared + "/photos/dogs/unknown_breed/coral_pets.jpg";
@@ -119,14 +119,14 @@ class ResultOnScreen : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ResultOnScreen, ABeaglePhotoShowsThePhotoTheNameAndTheDetailCard) {
-  launchWithPhoto(kBeagle);
+TEST_F(ResultOnScreen, ADogPhotoShowsThePhotoTheNameAndTheDetailCard) {
+  launchWithPhoto(kNamedDogPhoto);
   QStringList shown = frontEnd->visibleTexts();
   EXPECT_TRUE(shown.contains("Scan Result")) << texts().toStdString();
-  EXPECT_TRUE(shown.contains("Beagle"));
+  EXPECT_TRUE(shown.contains("Dalmatian"));
   EXPECT_TRUE(shown.contains("About"));
   EXPECT_TRUE(shown.contains("how sure"));
-  EXPECT_FALSE(shown.contains("likely")) << "the photo reads 81.8 %";
+  EXPECT_FALSE(shown.contains("likely")) << "the photo reads 99.8 %";
   EXPECT_FALSE(shown.contains("Get AI Insights")) << "no model is configured";
   ASSERT_TRUE(resultScreen()->imageView->image());
   saveScreenshot("result-confident.png");
@@ -144,7 +144,7 @@ TEST_F(ResultOnScreen, ANameTheModelsAreNotSureOfIsFollowedByLikely) {
 }
 
 TEST_F(ResultOnScreen, WhyThisBreedLaysTheHeatMapOverThePhotoWithItsLegend) {
-  launchWithPhoto(kBeagle);
+  launchWithPhoto(kNamedDogPhoto);
   EXPECT_TRUE(frontEnd->visibleTexts().contains("Why this breed")) << texts().toStdString();
   EXPECT_FALSE(frontEnd->visibleTexts().contains("more evidence")) << "off on arrival";
   QImage before = frontEnd->grab();
@@ -182,7 +182,7 @@ TEST_F(ResultOnScreen, TheOfferWritesTheProfileShownAsPlainText) {
   DogFacts facts{"A merry <b>scent</b> hound.", "An active family.", "Measured meals.", "Ears and hips.",
                  "An hour a day.", "Follows <a href=\"http://x\">its nose</a> anywhere."};
   useStubModel(facts.encoded());
-  launchWithPhoto(kBeagle);
+  launchWithPhoto(kNamedDogPhoto);
   EXPECT_TRUE(frontEnd->visibleTexts().contains("Get AI Insights")) << texts().toStdString();
   saveTallScreenshot("result-offer-full.png", 1500);
 
@@ -208,7 +208,7 @@ TEST_F(ResultOnScreen, TheOfferWritesTheProfileShownAsPlainText) {
 }
 
 TEST_F(ResultOnScreen, ThePhotoOpensFullScreenAndTheShareSheetOffersItsChoices) {
-  launchWithPhoto(kBeagle);
+  launchWithPhoto(kNamedDogPhoto);
   resultScreen()->sharePhoto();
   runEventsFor(700);
   QStringList shown = frontEnd->visibleTexts();
