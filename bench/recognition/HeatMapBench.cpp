@@ -88,14 +88,14 @@ int main() {
         classifier->classify(photo, false, [&](std::optional<ScanResult> result) { answer = std::move(result); });
       }));
       std::string breed = answer ? answer->topBreeds().front().identifier : "";
-      Result<cv::Mat> map = cv::Mat();
+      Result<HeatGrid> map = HeatGrid{};
       heat.push_back(millisecondsOf([&] { map = (*heatMap)->heat(*photo, breed); }));
       if (!map) continue;
       auto prediction = (*heatMap)->model().predict(*photo);
       auto top = std::max_element(prediction->probabilities.begin(), prediction->probabilities.end()) -
                  prediction->probabilities.begin();
       mapOnly.push_back(millisecondsOf([&] {
-        cv::Mat cam = classActivationMap(prediction->innerTensors.front(), head->weightsOf(std::size_t(top)));
+        HeatGrid cam = classActivationMap(prediction->innerTensors.front(), head->weightsOf(std::size_t(top)));
         heatOverPhoto(cam, photo->width(), photo->height(), input);
       }));
       overlay.push_back(millisecondsOf([&] { heatMapOverlay(*photo, *map, true); }));

@@ -1,6 +1,7 @@
 #include "BreedHeatMap.h"
 
 #include <algorithm>
+#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "MLImagePreprocessor.h"
@@ -51,6 +52,15 @@ void drawLegend(cv::Mat& band) {
   cv::resize(strip, ramp, ramp.size(), 0, 0, cv::INTER_NEAREST);
 }
 
+// OpenCV's view of a grid, sharing its values; for reading only.
+cv::Mat matOf(const HeatGrid& grid) {
+  return cv::Mat(grid.height, grid.width, CV_32F, const_cast<float*>(grid.values.data()));
+}
+
+HeatGrid zeroGrid(int width, int height) {
+  return {width, height, std::vector<float>(std::size_t(width) * std::size_t(height), 0.0f)};
+}
+
 }  // namespace
 
 BreedHeatMap::BreedHeatMap(std::shared_ptr<const MLModel> model, MLClassifierHead head)
@@ -77,7 +87,7 @@ Result<std::shared_ptr<const BreedHeatMap>> BreedHeatMap::loadShipped() {
   return load(PupkinsModel::urlOfModelInThisBundle(), configuration);
 }
 
-Result<cv::Mat> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view breed,
+Result<HeatGrid> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view breed,
                                    const MLPredictionOptions& options) const {
   const auto& labels = model_->modelDescription().classLabels;
   std::size_t index = labels.size();
@@ -96,50 +106,51 @@ Result<cv::Mat> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view br
     const auto& scores = prediction->probabilities;
     index = std::size_t(std::max_element(scores.begin(), scores.end()) - scores.begin());
   }
-  cv::Mat map = classActivationMap(prediction->innerTensors.front(), head_.weightsOf(index));
+  HeatGrid map = classActivationMap(prediction->innerTensors.front(), head_.weightsOf(index));
   if (map.empty()) return Error{Error::Kind::internal, "the feature map does not fit the classifier's weights"};
   return heatOverPhoto(map, photo.width(), photo.height(), model_->modelDescription().imageInput);
 }
 
-cv::Mat classActivationMap(const MLTensor& features, std::span<const float> classWeights) {
+HeatGrid classActivationMap(const MLTensor& features, std::span<const float> classWeights) {
   const auto& shape = features.shape;
   if (shape.size() != 4 || shape[0] != 1 || std::size_t(shape[1]) != classWeights.size() || shape[2] <= 0 ||
       shape[3] <= 0 || features.values.size() != std::size_t(shape[1] * shape[2] * shape[3])) {
     return {};
   }
-  const int height = int(shape[2]), width = int(shape[3]);
-  const std::size_t positions = std::size_t(height) * std::size_t(width);
-  cv::Mat map(height, width, CV_32F, cv::Scalar(0));
-  float* sums = map.ptr<float>();
+  HeatGrid map = zeroGrid(int(shape[3]), int(shape[2]));
+  const std::size_t positions = map.values.size();
   for (std::size_t k = 0; k < classWeights.size(); ++k) {
     const float weight = classWeights[k];
     const float* channel = features.values.data() + k * positions;
-    for (std::size_t p = 0; p < positions; ++p) sums[p] += weight * channel[p];
+    for (std::size_t p = 0; p < positions; ++p) map.values[p] += weight * channel[p];
   }
-  cv::max(map, 0.0, map);
-  double largest = 0;
-  cv::minMaxLoc(map, nullptr, &largest);
-  if (largest > 0) map /= largest;
+  for (float& value : map.values) value = std::max(value, 0.0f);
+  const float largest = *std::max_element(map.values.begin(), map.values.end());
+  if (largest > 0) {
+    for (float& value : map.values) value /= largest;
+  }
   return map;
 }
 
-cv::Mat heatOverPhoto(const cv::Mat& map, int width, int height, const MLImageInputDescription& input) {
-  cv::Mat heat(height, width, CV_32F, cv::Scalar(0));
-  if (map.empty() || width <= 0 || height <= 0) return heat;
+HeatGrid heatOverPhoto(const HeatGrid& map, int width, int height, const MLImageInputDescription& input) {
+  if (width <= 0 || height <= 0) return {};
+  HeatGrid heat = zeroGrid(width, height);
+  if (map.empty()) return heat;
   cv::Rect view = inputCropOf(width, height, input);
-  cv::Mat region = heat(view);
-  cv::resize(map, region, view.size(), 0, 0, cv::INTER_LINEAR);
+  cv::Mat region = matOf(heat)(view);
+  cv::resize(matOf(map), region, view.size(), 0, 0, cv::INTER_LINEAR);
   return heat;
 }
 
-std::shared_ptr<PixelBuffer> heatMapOverlay(const PixelBuffer& photo, const cv::Mat& heat, bool legend) {
-  if (photo.width() <= 0 || photo.height() <= 0 || heat.type() != CV_32F || heat.rows != photo.height() ||
-      heat.cols != photo.width() || (photo.format() != PixelFormat::BGRA32 && photo.format() != PixelFormat::ARGB32)) {
+std::shared_ptr<PixelBuffer> heatMapOverlay(const PixelBuffer& photo, const HeatGrid& grid, bool legend) {
+  if (photo.width() <= 0 || photo.height() <= 0 || grid.height != photo.height() || grid.width != photo.width() ||
+      grid.values.size() != std::size_t(grid.width) * std::size_t(grid.height) || (photo.format() != PixelFormat::BGRA32 && photo.format() != PixelFormat::ARGB32)) {
     return nullptr;
   }
   const int legendHeight = legend ? std::max(24, photo.height() / 14) : 0;
   auto overlay = PixelBuffer::create(photo.width(), photo.height() + legendHeight, PixelFormat::BGRA32);
   if (!overlay) return nullptr;
+  const cv::Mat heat = matOf(grid);
   const cv::Mat colours = rampColours(heat);
   const bool argb = photo.format() == PixelFormat::ARGB32;
   for (int y = 0; y < photo.height(); ++y) {

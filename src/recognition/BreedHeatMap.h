@@ -2,14 +2,25 @@
 
 #include <filesystem>
 #include <memory>
-#include <opencv2/core.hpp>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "MLClassifierHead.h"
 #include "MLModel.h"
 #include "PixelBuffer.h"
 #include "Result.h"
+
+// Heat from 0 to 1 over a grid of places (a model's positions, a photo's
+// pixels), row by row.
+struct HeatGrid {
+  int width = 0;
+  int height = 0;
+  std::vector<float> values;  // width x height, row by row
+
+  bool empty() const { return values.empty(); }
+  float at(int x, int y) const { return values[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
 
 // "Why this breed": where in a photo the breed model finds its evidence for
 // a breed, as a class activation map. The model's last feature map, read in
@@ -35,11 +46,11 @@ class BreedHeatMap {
 
   // The heat of `breed` (one of the model's labels; empty: the likeliest
   // breed of the photo's centre view) over a BGRA32 or ARGB32 photo: a
-  // photo-sized CV_32F map from 0 to 1, 0 outside the centre view the model
+  // photo-sized grid from 0 to 1, 0 outside the centre view the model
   // reads. `invalidData` for an unusable picture or a label the model lacks.
   // Options that leave the thread count open get the idle cores, as a
   // classification of a photo does.
-  Result<cv::Mat> heat(const PixelBuffer& photo, std::string_view breed = {},
+  Result<HeatGrid> heat(const PixelBuffer& photo, std::string_view breed = {},
                        const MLPredictionOptions& options = {}) const;
 
   const MLModel& model() const { return *model_; }
@@ -52,18 +63,18 @@ class BreedHeatMap {
 };
 
 // The class activation map of one 1 x C x H x W feature map for a class's C
-// weights: H x W, CV_32F, the weighted sum of channels with its negative
+// weights: H x W, the weighted sum of channels with its negative
 // parts cut off, divided by its largest value. All zero where no position has
 // positive evidence. Empty when the shapes do not match.
-cv::Mat classActivationMap(const MLTensor& features, std::span<const float> classWeights);
+HeatGrid classActivationMap(const MLTensor& features, std::span<const float> classWeights);
 
 // `map` (a model view's heat, any size) stretched over the region of a
 // width x height photo the model's preparation reads (inputCropOf), in a
-// photo-sized CV_32F map that is 0 elsewhere.
-cv::Mat heatOverPhoto(const cv::Mat& map, int width, int height, const MLImageInputDescription& input);
+// photo-sized grid that is 0 elsewhere.
+HeatGrid heatOverPhoto(const HeatGrid& map, int width, int height, const MLImageInputDescription& input);
 
 // The photo with `heat` (photo-sized, 0 to 1) laid over it as a translucent
 // colour ramp from blue (little evidence) to red (most); with `legend`, a
 // band below the photo shows the ramp between "less" and "more evidence".
 // BGRA32; none for an unusable photo or a heat map of another size.
-std::shared_ptr<PixelBuffer> heatMapOverlay(const PixelBuffer& photo, const cv::Mat& heat, bool legend);
+std::shared_ptr<PixelBuffer> heatMapOverlay(const PixelBuffer& photo, const HeatGrid& heat, bool legend);

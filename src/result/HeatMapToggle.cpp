@@ -38,7 +38,7 @@ Result<std::shared_ptr<const BreedHeatMap>> HeatMapToggle::shippedHeatMap() {
 void HeatMapToggle::switched() {
   if (toggle->isOn() && !overlay_ && photo_) {
     auto heatMap = loader_();
-    auto heat = heatMap ? (*heatMap)->heat(*photo_, breed_) : Result<cv::Mat>(heatMap.error());
+    auto heat = heatMap ? (*heatMap)->heat(*photo_, breed_) : Result<HeatGrid>(heatMap.error());
     if (heat) overlay_ = heatMapOverlay(*photo_, *heat, false);
     if (!overlay_) {
       // The switch goes back: the photo shows as it is, and the log says why.

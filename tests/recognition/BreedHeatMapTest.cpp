@@ -3,9 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
+
 #include "BreedHeatMap.h"
 
 namespace {
+
+// The sum of the heat inside `region` (the whole grid when empty).
+double heatIn(const HeatGrid& heat, cv::Rect region = {}) {
+  if (region.empty()) region = cv::Rect(0, 0, heat.width, heat.height);
+  double sum = 0;
+  for (int y = region.y; y < region.y + region.height; ++y) {
+    for (int x = region.x; x < region.x + region.width; ++x) sum += heat.at(x, y);
+  }
+  return sum;
+}
+
+HeatGrid gridOf(int width, int height, float value) {
+  return {width, height, std::vector<float>(std::size_t(width) * std::size_t(height), value)};
+}
 
 MLTensor featureMap(int channels, int height, int width, std::vector<float> values) {
   return {"features", {1, channels, height, width}, std::move(values)};
@@ -29,10 +45,10 @@ TEST(ClassActivationMap, WeighsTheChannelsKeepsThePositivePartAndScalesToOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    cv::Mat map = classActivationMap(features, c.weights);
-    ASSERT_EQ(map.type(), CV_32F);
-    ASSERT_EQ(map.size(), cv::Size(2, 2));
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(map.at<float>(i / 2, i % 2), c.expected[std::size_t(i)]) << i;
+    HeatGrid map = classActivationMap(features, c.weights);
+    ASSERT_EQ(map.width, 2);
+    ASSERT_EQ(map.height, 2);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(map.at(i % 2, i / 2), c.expected[std::size_t(i)]) << i;
   }
   EXPECT_TRUE(classActivationMap(features, std::vector<float>{1, 2, 3}).empty()) << "weights for another map";
   EXPECT_TRUE(classActivationMap(featureMap(2, 2, 2, {1, 2, 3}), std::vector<float>{1, 2}).empty()) << "values short";
@@ -43,15 +59,16 @@ TEST(ClassActivationMap, LiesOverTheCentreViewOfThePhotoOnly) {
   input.width = input.height = 224;
   input.centerCropFraction = 0.5;
   // A wide photo: the view is the centred square of half its height.
-  cv::Mat map = (cv::Mat_<float>(2, 2) << 1, 0, 0, 0);
-  cv::Mat heat = heatOverPhoto(map, 400, 200, input);
-  ASSERT_EQ(heat.size(), cv::Size(400, 200));
+  const HeatGrid map{2, 2, {1, 0, 0, 0}};
+  HeatGrid heat = heatOverPhoto(map, 400, 200, input);
+  ASSERT_EQ(heat.width, 400);
+  ASSERT_EQ(heat.height, 200);
   const cv::Rect view(150, 50, 100, 100);
-  EXPECT_EQ(cv::sum(heat)[0], cv::sum(heat(view))[0]) << "nothing outside the view";
-  EXPECT_FLOAT_EQ(heat.at<float>(50, 150), 1.0f) << "the hot corner at the view's corner";
-  EXPECT_LT(heat.at<float>(149, 249), 0.01f);
+  EXPECT_EQ(heatIn(heat), heatIn(heat, view)) << "nothing outside the view";
+  EXPECT_FLOAT_EQ(heat.at(150, 50), 1.0f) << "the hot corner at the view's corner";
+  EXPECT_LT(heat.at(249, 149), 0.01f);
   const cv::Rect hotQuarter(150, 50, 50, 50);
-  EXPECT_GT(cv::sum(heat(hotQuarter))[0], 0.6 * cv::sum(heat)[0]);
+  EXPECT_GT(heatIn(heat, hotQuarter), 0.6 * heatIn(heat));
 }
 
 TEST(HeatMapOverlay, TintsThePhotoBlueToRedAndAddsALegendBand) {
@@ -62,8 +79,8 @@ TEST(HeatMapOverlay, TintsThePhotoBlueToRedAndAddsALegendBand) {
       p[0] = 255, p[1] = p[2] = p[3] = 128;  // grey, alpha first
     }
   }
-  cv::Mat heat(100, 200, CV_32F, cv::Scalar(0));
-  heat(cv::Rect(100, 0, 100, 100)) = 1.0f;
+  HeatGrid heat = gridOf(200, 100, 0.0f);
+  for (int y = 0; y < 100; ++y) std::fill_n(heat.values.begin() + y * 200 + 100, 100, 1.0f);
 
   auto plain = heatMapOverlay(*photo, heat, false);
   ASSERT_TRUE(plain);
@@ -82,7 +99,7 @@ TEST(HeatMapOverlay, TintsThePhotoBlueToRedAndAddsALegendBand) {
   EXPECT_EQ(std::vector<std::uint8_t>(withLegend->row(50), withLegend->row(50) + 800),
             std::vector<std::uint8_t>(plain->row(50), plain->row(50) + 800));
 
-  EXPECT_FALSE(heatMapOverlay(*photo, cv::Mat(50, 200, CV_32F, cv::Scalar(0)), false)) << "a heat map of another size";
+  EXPECT_FALSE(heatMapOverlay(*photo, gridOf(200, 50, 0.0f), false)) << "a heat map of another size";
 }
 
 }  // namespace

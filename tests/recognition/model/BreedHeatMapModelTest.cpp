@@ -45,11 +45,12 @@ TEST(BreedHeatMap, TheHeatOfTheBeagleLiesOnTheBeagle) {
     for (const char* breed : {"beagle", ""}) {
       auto heat = (*heatMap)->heat(*photo, breed);
       ASSERT_TRUE(heat) << heat.error().message;
-      ASSERT_EQ(heat->size(), canvas.size());
-      double all = cv::sum(*heat)[0], onTheDog = cv::sum((*heat)(onDog))[0];
+      ASSERT_EQ(cv::Size(heat->width, heat->height), canvas.size());
+      const cv::Mat map(heat->height, heat->width, CV_32F, heat->values.data());
+      double all = cv::sum(map)[0], onTheDog = cv::sum(map(onDog))[0];
       EXPECT_GT(onTheDog, 0.75 * all) << "breed \"" << breed << "\"";
       cv::Point hottest;
-      cv::minMaxLoc(*heat, nullptr, nullptr, nullptr, &hottest);
+      cv::minMaxLoc(map, nullptr, nullptr, nullptr, &hottest);
       EXPECT_TRUE(onDog.contains(hottest)) << hottest;
     }
     auto unknown = (*heatMap)->heat(*photo, "tabby_cat");
