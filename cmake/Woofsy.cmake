@@ -27,6 +27,10 @@ function(woofsy_library name)
   endif()
 endfunction()
 
+# The language every test runs in, whatever the machine's locale (see
+# Translations.h: LANGUAGE comes first).
+set(WOOFSY_TEST_LANGUAGE "LANGUAGE=en")
+
 # woofsy_test(NAME LABEL label [DEPS ...])
 # One GoogleTest executable per tested folder, every .cpp of the folder.
 function(woofsy_test name)
@@ -36,7 +40,8 @@ function(woofsy_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} woofsy_test_support GTest::gmock GTest::gtest_main)
   woofsy_warnings(${name})
+  # The suite reads English texts: a German desktop must not translate them.
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL}
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${WOOFSY_TEST_LANGUAGE}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -31,7 +31,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "AI Breed Profile"
+                text: qsTr("AI Breed Profile")
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -54,12 +54,12 @@ Item {
 
         Repeater {
             model: [
-                { title: "Overview", stack: "descriptionStackView", label: "descriptionLabel" },
-                { title: "Home & Owner", stack: "homeAndOwnerStackView", label: "homeAndOwnerLabel" },
-                { title: "Diet", stack: "dietStackView", label: "dietLabel" },
-                { title: "Health", stack: "healthStackView", label: "healthLabel" },
-                { title: "Exercise", stack: "exerciseStackView", label: "exerciseLabel" },
-                { title: "Fun Fact", stack: "detailStackView", label: "funnyDetailLabel" }
+                { title: qsTr("Overview"), stack: "descriptionStackView", label: "descriptionLabel" },
+                { title: qsTr("Home & Owner"), stack: "homeAndOwnerStackView", label: "homeAndOwnerLabel" },
+                { title: qsTr("Diet"), stack: "dietStackView", label: "dietLabel" },
+                { title: qsTr("Health"), stack: "healthStackView", label: "healthLabel" },
+                { title: qsTr("Exercise"), stack: "exerciseStackView", label: "exerciseLabel" },
+                { title: qsTr("Fun Fact"), stack: "detailStackView", label: "funnyDetailLabel" }
             ]
             delegate: Column {
                 id: part

@@ -48,8 +48,8 @@ Item {
                         color: Theme.separator
                         clip: true
                         WoofsyImage {
-                            accessibleName: "Photo to share"
-                            accessibleDescription: "The picture the sheet passes on"
+                            accessibleName: qsTr("Photo to share")
+                            accessibleDescription: qsTr("The picture the sheet passes on")
                             anchors.fill: parent
                             view: screen.controller.outlet("previewImageView")
                         }
@@ -70,7 +70,7 @@ Item {
                             color: Theme.ink
                         }
                         Text {
-                            text: "JPEG image"
+                            text: qsTr("JPEG image")
                             textFormat: Text.PlainText
                             font.family: Theme.fontFamily
                             font.pixelSize: 13

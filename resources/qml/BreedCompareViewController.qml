@@ -45,7 +45,7 @@ Rectangle {
                     width: 36
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
-                    text: "vs"
+                    text: qsTr("vs")
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.bold: true

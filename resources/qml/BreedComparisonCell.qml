@@ -61,7 +61,7 @@ Item {
                             font.pixelSize: 12
                             color: Theme.pink
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: "more"
+                            Accessible.name: qsTr("more")
                         }
                         WoofsyLabel {
                             width: parent.width - (parent.larger ? 16 : 0)

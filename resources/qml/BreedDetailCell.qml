@@ -22,7 +22,7 @@ Item {
         Column {
             width: parent.width
             spacing: 6
-            SectionTitle { text: "About" }
+            SectionTitle { text: qsTr("About") }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("descriptionLabel")
@@ -36,7 +36,7 @@ Item {
         Column {
             width: parent.width
             spacing: 6
-            SectionTitle { text: "Personality" }
+            SectionTitle { text: qsTr("Personality") }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("personalityLabel")

@@ -174,7 +174,7 @@ Rectangle {
                         id: nameCaption
                         x: 14
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Name"
+                        text: qsTr("Name")
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
@@ -198,7 +198,7 @@ Rectangle {
                         onAccepted: screen.controller.sendAction("confirm")
                         Keys.onEscapePressed: screen.controller.sendAction("cancel")
                         Accessible.role: Accessible.EditableText
-                        Accessible.name: "File name"
+                        Accessible.name: qsTr("File name")
                         Component.onCompleted: {
                             // The name is offered ready to type over, its extension kept.
                             var dot = text.lastIndexOf(".")
@@ -265,7 +265,7 @@ Rectangle {
                             onAccepted: screen.locationField.enterText(text)
                             Keys.onEscapePressed: screen.controller.sendAction("cancel")
                             Accessible.role: Accessible.EditableText
-                            Accessible.name: "Location"
+                            Accessible.name: qsTr("Location")
                         }
                     }
                 }
@@ -324,7 +324,7 @@ Rectangle {
                     currentIndex: -1
                     onModelChanged: currentIndex = -1
                     Accessible.role: Accessible.List
-                    Accessible.name: "Files"
+                    Accessible.name: qsTr("Files")
                     Keys.onReturnPressed: if (currentIndex >= 0) screen.rows[currentIndex].select()
                     Keys.onEnterPressed: if (currentIndex >= 0) screen.rows[currentIndex].select()
                     delegate: FileChooserCell {

@@ -41,8 +41,8 @@ Rectangle {
             }
 
             WoofsyImage {
-                accessibleName: "Photo"
-                accessibleDescription: "The scanned photo, full screen"
+                accessibleName: qsTr("Photo")
+                accessibleDescription: qsTr("The scanned photo, full screen")
                 anchors.fill: parent
                 view: screen.photo
                 fillMode: Image.PreserveAspectFit
@@ -82,7 +82,7 @@ Rectangle {
         radius: 20
         color: closeMouse.pressed ? Theme.white40 : Theme.white25
         Accessible.role: Accessible.Button
-        Accessible.name: "Close"
+        Accessible.name: qsTr("Close")
         Accessible.onPressAction: view.tap()
         activeFocusOnTab: true
         Keys.onSpacePressed: view.tap()

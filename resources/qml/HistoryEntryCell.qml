@@ -115,7 +115,7 @@ Item {
                 lineWidth: 2
             }
             Accessible.role: Accessible.Button
-            Accessible.name: "Delete " + (row.nameView.text !== undefined ? row.nameView.text : "")
+            Accessible.name: qsTr("Delete %1").arg(row.nameView.text !== undefined ? row.nameView.text : "")
             Accessible.onPressAction: row.deleteView.tap()
             activeFocusOnTab: true
             Keys.onSpacePressed: row.deleteView.tap()

@@ -48,7 +48,7 @@ Rectangle {
             color: Theme.purple
             Accessible.role: Accessible.Button
             Accessible.name: text
-            Accessible.description: "Closes the keyboard shortcuts (Esc)"
+            Accessible.description: qsTr("Closes the keyboard shortcuts (Esc)")
             Accessible.onPressAction: screen.doneButton.tap()
             activeFocusOnTab: true
             Keys.onSpacePressed: screen.doneButton.tap()
@@ -156,7 +156,7 @@ Rectangle {
                                                 Text {
                                                     visible: key.index > 0
                                                     anchors.verticalCenter: parent.verticalCenter
-                                                    text: "or"
+                                                    text: qsTr("or")
                                                     font.family: Theme.fontFamily
                                                     font.pixelSize: 12
                                                     color: Theme.secondaryText

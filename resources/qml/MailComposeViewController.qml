@@ -91,7 +91,7 @@ Rectangle {
             }
             Text {
                 anchors.centerIn: parent
-                text: "New Message"
+                text: qsTr("New Message")
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -137,7 +137,7 @@ Rectangle {
             selectByMouse: true
             focus: true
             Accessible.role: Accessible.EditableText
-            Accessible.name: "Message"
+            Accessible.name: qsTr("Message")
             text: screen.messageView.text !== undefined ? screen.messageView.text : ""
             onTextChanged: if (text !== screen.messageView.text) screen.messageView.enterText(text)
 

@@ -27,7 +27,7 @@ Item {
         y: 22
         width: row.width - 40
         spacing: 8
-        SectionTitle { text: "Closest matches" }
+        SectionTitle { text: qsTr("Closest matches") }
         Column {
             id: bars
             readonly property var list: row.cell.outlet("topBreedsLabel")
@@ -122,7 +122,7 @@ Item {
                     }
                     Accessible.role: Accessible.Button
                     Accessible.name: chip.title
-                    Accessible.description: "Opens the breed's page"
+                    Accessible.description: qsTr("Opens the breed's page")
                     Accessible.onPressAction: chip.view.tap()
                     activeFocusOnTab: true
                     Keys.onSpacePressed: chip.view.tap()

@@ -45,10 +45,10 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: "‹ Back"
+            text: qsTr("‹ Back")
             Accessible.role: Accessible.Button
-            Accessible.name: "Back"
-            Accessible.description: "Goes back to the screen before (Esc)"
+            Accessible.name: qsTr("Back")
+            Accessible.description: qsTr("Goes back to the screen before (Esc)")
             Accessible.onPressAction: navigation.controller.popViewController()
             activeFocusOnTab: true
             Keys.onSpacePressed: navigation.controller.popViewController()
@@ -70,8 +70,8 @@ Item {
             name: "share"
             color: Theme.purple
             Accessible.role: Accessible.Button
-            Accessible.name: "Share"
-            Accessible.description: "Saves, copies or opens the photo"
+            Accessible.name: qsTr("Share")
+            Accessible.description: qsTr("Saves, copies or opens the photo")
             Accessible.onPressAction: navigation.topScreen.rightBarButtonTapped()
             activeFocusOnTab: true
             Keys.onSpacePressed: navigation.topScreen.rightBarButtonTapped()

@@ -86,7 +86,7 @@ Rectangle {
                         anchors.centerIn: parent
                         spacing: 8
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: lessText.view.text + " to " + moreText.view.text + ", blue to red"
+                        Accessible.name: qsTr("%1 to %2, blue to red").arg(lessText.view.text).arg(moreText.view.text)
                         WoofsyLabel {
                             id: lessText
                             anchors.verticalCenter: parent.verticalCenter
@@ -139,8 +139,8 @@ Rectangle {
                     onClicked: screen.photo.tap()
                 }
                 Accessible.role: Accessible.Button
-                Accessible.name: "Photo"
-                Accessible.description: "Opens the photo full screen"
+                Accessible.name: qsTr("Photo")
+                Accessible.description: qsTr("Opens the photo full screen")
                 Accessible.onPressAction: screen.photo.tap()
                 activeFocusOnTab: true
                 Keys.onSpacePressed: screen.photo.tap()
@@ -246,8 +246,8 @@ Rectangle {
                     radius: 22
                     color: Theme.purple12
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Say the name"
-                    Accessible.description: "Says the breed's name aloud"
+                    Accessible.name: qsTr("Say the name")
+                    Accessible.description: qsTr("Says the breed's name aloud")
                     Accessible.onPressAction: screen.nameLabel.tap()
                     activeFocusOnTab: true
                     Keys.onSpacePressed: screen.nameLabel.tap()
@@ -278,7 +278,7 @@ Rectangle {
                     id: sureCaption
                     anchors.left: parent.left
                     anchors.verticalCenter: sureTrack.verticalCenter
-                    text: "how sure"
+                    text: qsTr("how sure")
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -360,7 +360,7 @@ Rectangle {
                         opacity: notRightMouse.pressed ? 0.6 : 1
                         Accessible.role: Accessible.Button
                         Accessible.name: text
-                        Accessible.description: "Tells the breed it really is"
+                        Accessible.description: qsTr("Tells the breed it really is")
                         Accessible.onPressAction: screen.notRight.tap()
                         activeFocusOnTab: true
                         Keys.onSpacePressed: screen.notRight.tap()

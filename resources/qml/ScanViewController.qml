@@ -20,8 +20,8 @@ Item {
         anchors.fill: parent
         view: screen.controller.outlet("videoPreviewView")
         Accessible.role: Accessible.Graphic
-        Accessible.name: "Camera picture"
-        Accessible.description: hasPicture ? "What the camera sees" : "No camera picture yet"
+        Accessible.name: qsTr("Camera picture")
+        Accessible.description: hasPicture ? qsTr("What the camera sees") : qsTr("No camera picture yet")
     }
 
     Text {
@@ -31,7 +31,7 @@ Item {
         width: parent.width * 0.7
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: "No camera picture"
+        text: qsTr("No camera picture")
         font.family: Theme.fontFamily
         font.pixelSize: 15
         color: Theme.white40
@@ -136,10 +136,10 @@ Item {
             Text {
                 id: found
                 anchors.centerIn: parent
-                text: "Dog found"
+                text: qsTr("Dog found")
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                Accessible.description: "A dog is in the frame"
+                Accessible.description: qsTr("A dog is in the frame")
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.bold: true
@@ -161,7 +161,7 @@ Item {
         text: view.text !== undefined ? view.text : ""
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        Accessible.description: "Whether a dog is in view"
+        Accessible.description: qsTr("Whether a dog is in view")
         onTextChanged: App.announce(status)
         font.family: Theme.fontFamily
         font.pixelSize: 16
@@ -178,8 +178,8 @@ Item {
         anchors.margins: 20
         anchors.topMargin: 52
         icon: "gear"
-        accessibleName: "Settings"
-        accessibleDescription: "Opens the settings (Ctrl+,)"
+        accessibleName: qsTr("Settings")
+        accessibleDescription: qsTr("Opens the settings (Ctrl+,)")
         onTapped: screen.controller.sendAction("settingsTapped")
     }
     Column {
@@ -189,14 +189,14 @@ Item {
         spacing: 14
         RoundButton {
             icon: "history"
-            accessibleName: "History"
-            accessibleDescription: "Shows the dogs scanned before (Ctrl+H)"
+            accessibleName: qsTr("History")
+            accessibleDescription: qsTr("Shows the dogs scanned before (Ctrl+H)")
             onTapped: screen.controller.sendAction("historyTapped")
         }
         RoundButton {
             icon: "breeds"
-            accessibleName: "Breeds"
-            accessibleDescription: "Browses every breed (Ctrl+B)"
+            accessibleName: qsTr("Breeds")
+            accessibleDescription: qsTr("Browses every breed (Ctrl+B)")
             onTapped: screen.controller.sendAction("breedsTapped")
         }
     }
@@ -210,8 +210,8 @@ Item {
         RoundButton {
             anchors.verticalCenter: parent.verticalCenter
             icon: "photos"
-            accessibleName: "Choose a photo"
-            accessibleDescription: "Finds the breed of a dog on a photo (Ctrl+O)"
+            accessibleName: qsTr("Choose a photo")
+            accessibleDescription: qsTr("Finds the breed of a dog on a photo (Ctrl+O)")
             onTapped: screen.controller.sendAction("fromPhotosTapped")
         }
         Rectangle {
@@ -222,8 +222,8 @@ Item {
             border.width: 5
             border.color: "white"
             Accessible.role: Accessible.Button
-            Accessible.name: "Scan"
-            Accessible.description: "Finds the breed of the dog in view (Space)"
+            Accessible.name: qsTr("Scan")
+            Accessible.description: qsTr("Finds the breed of the dog in view (Space)")
             Accessible.onPressAction: screen.controller.sendAction("scanTapped")
             activeFocusOnTab: true
             Keys.onSpacePressed: screen.controller.sendAction("scanTapped")
@@ -250,8 +250,8 @@ Item {
         RoundButton {
             anchors.verticalCenter: parent.verticalCenter
             icon: "whistle"
-            accessibleName: "Whistle"
-            accessibleDescription: "Whistles to catch the dog's attention (Ctrl+W)"
+            accessibleName: qsTr("Whistle")
+            accessibleDescription: qsTr("Whistles to catch the dog's attention (Ctrl+W)")
             onTapped: screen.controller.sendAction("whistleTapped")
         }
     }

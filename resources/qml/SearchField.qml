@@ -62,7 +62,7 @@ Rectangle {
         font.pixelSize: 15
         color: Theme.secondaryText
         Accessible.role: Accessible.Button
-        Accessible.name: "Clear search"
+        Accessible.name: qsTr("Clear search")
         Accessible.onPressAction: input.text = ""
         activeFocusOnTab: true
         Keys.onSpacePressed: input.text = ""

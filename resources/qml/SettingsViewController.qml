@@ -21,7 +21,7 @@ Rectangle {
                 x: 28
                 width: parent.width - 2 * x
                 wrapMode: Text.Wrap
-                text: "Woofsy recognises breeds on this device. Your photos are never uploaded."
+                text: qsTr("Woofsy recognises breeds on this device. Your photos are never uploaded.")
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

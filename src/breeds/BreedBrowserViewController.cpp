@@ -2,17 +2,21 @@
 
 #include "BreedCardCell.h"
 #include "ChoiceListViewController.h"
+#include "Localized.h"
+#include "LocalizedBreedName.h"
 #include "NavigationController.h"
 
 namespace {
 
-const char* titleFor(BreedBrowserViewController::Purpose purpose) {
+std::string titleFor(BreedBrowserViewController::Purpose purpose) {
   switch (purpose) {
-    case BreedBrowserViewController::Purpose::correct: return "Which breed is it?";
-    case BreedBrowserViewController::Purpose::compare: return "Compare with…";
+    case BreedBrowserViewController::Purpose::correct:
+      return localized("BreedBrowserViewController", "Which breed is it?");
+    case BreedBrowserViewController::Purpose::compare:
+      return localized("BreedBrowserViewController", "Compare with…");
     case BreedBrowserViewController::Purpose::browse: break;
   }
-  return "Breeds";
+  return localized("BreedBrowserViewController", "Breeds");
 }
 
 std::string trimmed(const std::string& text) {
@@ -30,7 +34,7 @@ void BreedBrowserViewController::loadView() {
   ViewController::loadView();
   auto self = std::static_pointer_cast<BreedBrowserViewController>(shared_from_this());
   searchField = std::make_shared<TextField>();
-  searchField->setPlaceholder("Search breeds");
+  searchField->setPlaceholder(localized("BreedBrowserViewController", "Search breeds"));
   searchField->addEditingChangedAction(Connections::weakAction(self, &BreedBrowserViewController::searchChanged));
   connectOutlet("searchField", searchField);
 
@@ -39,14 +43,15 @@ void BreedBrowserViewController::loadView() {
   for (std::size_t i = 0; i < sizeChips.size(); ++i) {
     std::optional<SizeGroup> size;
     if (i > 0) size = kSizeGroups[i - 1];
-    sizeChips[i] = std::make_shared<FilterChip>(size ? sizeGroupName(*size) : "All");
+    sizeChips[i] = std::make_shared<FilterChip>(size ? localizedSizeGroupName(*size)
+                                                     : localized("BreedBrowserViewController", "All"));
     sizeChips[i]->addAction([weak = std::weak_ptr(self), size] {
       if (auto screen = weak.lock()) screen->setSizeFilter(size);
     });
     connectOutlet(outletNames[i], sizeChips[i]);
   }
   originButton = std::make_shared<Button>();
-  originButton->setTitle(kAnyOrigin);
+  originButton->setTitle(localized("BreedBrowserViewController", kAnyOrigin));
   connectOutlet("originButton", originButton);
   connectAction("originTapped", &BreedBrowserViewController::originTapped, originButton);
 
@@ -88,14 +93,14 @@ void BreedBrowserViewController::setSizeFilter(std::optional<SizeGroup> size) {
 
 void BreedBrowserViewController::setOriginFilter(std::optional<std::string> country) {
   originFilter_ = std::move(country);
-  originButton->setTitle(originFilter_ ? *originFilter_ : kAnyOrigin);
+  originButton->setTitle(originFilter_ ? *originFilter_ : localized("BreedBrowserViewController", kAnyOrigin));
   refilter();
 }
 
 void BreedBrowserViewController::originTapped() {
   auto navigation = navigationController();
   if (!navigation) return;
-  std::vector<std::string> choices{kAnyOrigin};
+  std::vector<std::string> choices{localized("BreedBrowserViewController", kAnyOrigin)};
   choices.insert(choices.end(), origins_.begin(), origins_.end());
   std::size_t chosen = 0;
   for (std::size_t i = 1; i < choices.size(); ++i) {
@@ -103,7 +108,7 @@ void BreedBrowserViewController::originTapped() {
   }
   auto weak = std::weak_ptr(std::static_pointer_cast<BreedBrowserViewController>(shared_from_this()));
   auto list = std::make_shared<ChoiceListViewController>(
-      "Origin", choices, chosen, [weak, choices](std::size_t index) {
+      localized("BreedBrowserViewController", "Origin"), choices, chosen, [weak, choices](std::size_t index) {
         auto self = weak.lock();
         if (!self) return;
         self->setOriginFilter(index == 0 ? std::nullopt : std::optional<std::string>(choices[index]));
@@ -122,9 +127,13 @@ void BreedBrowserViewController::refilter() {
   for (std::size_t i = 0; i < sizeChips.size(); ++i) {
     sizeChips[i]->setSelected(i == 0 ? !sizeFilter_ : sizeFilter_ == kSizeGroups[i - 1]);
   }
-  countLabel->setText(std::to_string(shown_.size()) + (shown_.size() == 1 ? " breed" : " breeds"));
-  emptyLabel->setText(typedName().empty() ? "No breed fits these filters"
-                                          : "No breed called \u201c" + typedName() + "\u201d");
+  countLabel->setText(withArguments(shown_.size() == 1 ? localized("BreedBrowserViewController", "%1 breed")
+                                                       : localized("BreedBrowserViewController", "%1 breeds"),
+                                    {std::to_string(shown_.size())}));
+  emptyLabel->setText(
+      typedName().empty()
+          ? localized("BreedBrowserViewController", "No breed fits these filters")
+          : withArguments(localized("BreedBrowserViewController", "No breed called \u201c%1\u201d"), {typedName()}));
   emptyLabel->setHidden(!shown_.empty() || !extraRows().empty());
   tableView->reloadData();
 }
@@ -132,7 +141,7 @@ void BreedBrowserViewController::refilter() {
 std::vector<std::string> BreedBrowserViewController::extraRows() const {
   std::vector<std::string> rows;
   if (purpose_ != Purpose::correct) return rows;
-  rows.push_back(kMixedOrUnknown);
+  rows.push_back(localizedBreedName(kMixedOrUnknown));
   if (shown_.empty() && !typedName().empty()) rows.push_back("\u201c" + typedName() + "\u201d");
   return rows;
 }
@@ -149,8 +158,12 @@ std::shared_ptr<TableViewCell> BreedBrowserViewController::cellForRowAt(TableVie
   if (!cell) return cell;
   if (indexPath.section == 0) {
     auto rows = extraRows();
-    if (indexPath.row == 0) cell->configure(rows[0], "Several breeds, or no way to tell", "?");
-    if (indexPath.row == 1) cell->configure(rows[1], "Not one of the breeds Woofsy knows: keep this name", "\u270E");
+    if (indexPath.row == 0)
+      cell->configure(rows[0], localized("BreedBrowserViewController", "Several breeds, or no way to tell"), "?");
+    if (indexPath.row == 1)
+      cell->configure(rows[1],
+                      localized("BreedBrowserViewController", "Not one of the breeds Woofsy knows: keep this name"),
+                      "\u270E");
     return cell;
   }
   if (indexPath.row < static_cast<int>(shown_.size())) cell->configure(shown_[indexPath.row]);

@@ -9,6 +9,7 @@
 #include "BreedCatalog.h"
 #include "Controls.h"
 #include "FilterChip.h"
+#include "Localized.h"
 #include "TableView.h"
 #include "TextField.h"
 #include "ViewController.h"
@@ -43,8 +44,8 @@ class BreedBrowserViewController : public ViewController, public TableViewDataSo
   static constexpr const char* kClassName = "BreedBrowserViewController";
   enum class Purpose { browse, correct, compare };
 
-  static constexpr const char* kMixedOrUnknown = "Mixed / don't know";
-  static constexpr const char* kAnyOrigin = "Any origin";
+  static constexpr const char* kMixedOrUnknown = localizable("Breed", "Mixed / don't know");
+  static constexpr const char* kAnyOrigin = localizable("BreedBrowserViewController", "Any origin");
 
   explicit BreedBrowserViewController(Purpose purpose = Purpose::browse, std::string excluded = "");
 

@@ -1,5 +1,7 @@
 #include "BreedCardCell.h"
 
+#include "LocalizedBreedName.h"
+
 void BreedCardCell::loadView() {
   nameLabel = std::make_shared<Label>();
   originLabel = std::make_shared<Label>();
@@ -10,9 +12,9 @@ void BreedCardCell::loadView() {
 }
 
 void BreedCardCell::configure(const BreedSummary& breed) {
-  nameLabel->setText(breed.name());
+  nameLabel->setText(localizedBreedName(breed.name()));
   originLabel->setText(breed.details.origin);
-  sizeLabel->setText(breed.size ? sizeGroupName(*breed.size) : "");
+  sizeLabel->setText(breed.size ? localizedSizeGroupName(*breed.size) : "");
   setProperty("symbol", std::string());
 }
 

@@ -1,10 +1,13 @@
 #include "BreedCatalog.h"
-#include "TextCase.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
+
+#include "Localized.h"
+#include "LocalizedBreedName.h"
+#include "TextCase.h"
 
 namespace {
 
@@ -34,18 +37,20 @@ std::optional<std::pair<double, std::size_t>> numberBefore(std::string_view text
 
 const char* sizeGroupName(SizeGroup group) {
   switch (group) {
-    case SizeGroup::toy: return "Toy";
-    case SizeGroup::small: return "Small";
-    case SizeGroup::medium: return "Medium";
-    case SizeGroup::large: return "Large";
-    case SizeGroup::giant: return "Giant";
+    case SizeGroup::toy: return localizable("BreedCatalog", "Toy");
+    case SizeGroup::small: return localizable("BreedCatalog", "Small");
+    case SizeGroup::medium: return localizable("BreedCatalog", "Medium");
+    case SizeGroup::large: return localizable("BreedCatalog", "Large");
+    case SizeGroup::giant: return localizable("BreedCatalog", "Giant");
   }
   return "";
 }
 
+std::string localizedSizeGroupName(SizeGroup group) { return localized("BreedCatalog", sizeGroupName(group)); }
+
 std::string BreedSummary::summaryLine() const {
   std::string line = details.origin;
-  if (size) line += (line.empty() ? "" : " · ") + std::string(sizeGroupName(*size));
+  if (size) line += (line.empty() ? "" : " · ") + localizedSizeGroupName(*size);
   return line;
 }
 
@@ -148,7 +153,9 @@ bool matches(const BreedSummary& breed, std::string_view search, std::optional<S
     return false;
   }
   std::string wanted = asciiLowercase(trimmed(search));
-  return wanted.empty() || asciiLowercase(breed.name()).find(wanted) != std::string::npos;
+  // The name as shown finds the breed as well as the table's English one.
+  return wanted.empty() || asciiLowercase(breed.name()).find(wanted) != std::string::npos ||
+         asciiLowercase(localizedBreedName(breed.name())).find(wanted) != std::string::npos;
 }
 
 }  // namespace BreedCatalog

@@ -14,8 +14,10 @@
 
 enum class SizeGroup { toy, small, medium, large, giant };
 
-// "Toy", "Small", "Medium", "Large", "Giant".
+// "Toy", "Small", "Medium", "Large", "Giant": the English name, as the CLI
+// prints it; localizedSizeGroupName is the one screens show.
 const char* sizeGroupName(SizeGroup group);
+std::string localizedSizeGroupName(SizeGroup group);
 inline constexpr SizeGroup kSizeGroups[] = {SizeGroup::toy, SizeGroup::small, SizeGroup::medium, SizeGroup::large,
                                             SizeGroup::giant};
 
@@ -36,7 +38,8 @@ struct BreedSummary {
   std::optional<SizeGroup> size;  // none when the table gives no weight or height
 
   const std::string& name() const { return details.name; }
-  // "Switzerland · Large", as the list shows it.
+  // "Switzerland · Large", as the list shows it (the size in the user's
+  // language; the origin is the table's text).
   std::string summaryLine() const;
 };
 
@@ -57,7 +60,7 @@ std::vector<std::string> countries(std::string_view origin);
 // The countries of `breeds`, most breeds first, then by name.
 std::vector<std::string> origins(const std::vector<BreedSummary>& breeds);
 
-// Whether `breed` has `search` (case ignored) in its name, and the size and
+// Whether `breed` has `search` (case ignored) in its name (the table's or the one shown), and the size and
 // country when one is asked for.
 bool matches(const BreedSummary& breed, std::string_view search, std::optional<SizeGroup> size,
              const std::optional<std::string>& country);

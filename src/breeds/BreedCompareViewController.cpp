@@ -1,6 +1,8 @@
 #include "BreedCompareViewController.h"
 
 #include "BreedComparisonCell.h"
+#include "Localized.h"
+#include "LocalizedBreedName.h"
 #include "NavigationController.h"
 
 BreedCompareViewController::BreedCompareViewController(std::string leftIdentifier, std::string rightIdentifier)
@@ -20,12 +22,12 @@ void BreedCompareViewController::loadView() {
 
 void BreedCompareViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(localized("BreedCompareViewController", kTitle));
   PupkinRepository repository;
   auto left = BreedCatalog::summary(repository, leftIdentifier_);
   auto right = BreedCatalog::summary(repository, rightIdentifier_);
-  leftNameLabel->setText(left ? left->name() : leftIdentifier_);
-  rightNameLabel->setText(right ? right->name() : rightIdentifier_);
+  leftNameLabel->setText(left ? localizedBreedName(left->name()) : leftIdentifier_);
+  rightNameLabel->setText(right ? localizedBreedName(right->name()) : rightIdentifier_);
   if (left && right) lines_ = compareBreeds(*left, *right);
   tableView->registerNib(TableViewCellNib::of<BreedComparisonCell>(), BreedComparisonCell::kClassName);
   tableView->setAllowsSelection(false);

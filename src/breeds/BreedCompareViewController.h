@@ -7,6 +7,7 @@
 
 #include "BreedComparison.h"
 #include "Controls.h"
+#include "Localized.h"
 #include "TableView.h"
 #include "ViewController.h"
 
@@ -16,7 +17,7 @@
 class BreedCompareViewController : public ViewController, public TableViewDataSource {
  public:
   static constexpr const char* kClassName = "BreedCompareViewController";
-  static constexpr const char* kTitle = "Compare";
+  static constexpr const char* kTitle = localizable("BreedCompareViewController", "Compare");
 
   BreedCompareViewController(std::string leftIdentifier, std::string rightIdentifier);
 

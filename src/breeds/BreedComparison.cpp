@@ -2,47 +2,54 @@
 
 #include <algorithm>
 
+#include "Localized.h"
+#include "LocalizedBreedName.h"
+
 namespace {
 
 using Difference = ComparisonLine::Difference;
 
-ComparisonLine byFigures(const char* caption, const std::string& leftText, const std::string& rightText,
-                         const char* unit, const BreedSummary& left, const BreedSummary& right, const char* more) {
-  ComparisonLine line{caption, leftText, rightText, Difference::notCompared, ""};
+// `more` says what the breed named %1 has more of, in the user's language.
+ComparisonLine byFigures(std::string caption, const std::string& leftText, const std::string& rightText,
+                         const char* unit, const BreedSummary& left, const BreedSummary& right,
+                         const std::string& more) {
+  ComparisonLine line{std::move(caption), leftText, rightText, Difference::notCompared, ""};
   auto a = BreedCatalog::figures(leftText, unit);
   auto b = BreedCatalog::figures(rightText, unit);
   if (!a || !b) return line;
   if (*a == *b) {
     line.difference = Difference::same;
-    line.note = "The same";
+    line.note = localized("BreedComparison", "The same");
   } else if (a->middle() == b->middle()) {
     line.difference = Difference::different;
-    line.note = "About the same";
+    line.note = localized("BreedComparison", "About the same");
   } else {
     bool leftMore = a->middle() > b->middle();
     line.difference = leftMore ? Difference::leftMore : Difference::rightMore;
-    line.note = (leftMore ? left.name() : right.name()) + " " + more;
+    line.note = withArguments(more, {localizedBreedName(leftMore ? left.name() : right.name())});
   }
   return line;
 }
 
 ComparisonLine bySize(const BreedSummary& left, const BreedSummary& right) {
-  ComparisonLine line{"Size", left.size ? sizeGroupName(*left.size) : "", right.size ? sizeGroupName(*right.size) : "",
-                      Difference::notCompared, ""};
+  ComparisonLine line{localized("BreedComparison", "Size"), left.size ? localizedSizeGroupName(*left.size) : "",
+                      right.size ? localizedSizeGroupName(*right.size) : "", Difference::notCompared, ""};
   if (!left.size || !right.size) return line;
   if (*left.size == *right.size) {
     line.difference = Difference::same;
-    line.note = std::string("Both ") + sizeGroupName(*left.size);
+    line.note = withArguments(localized("BreedComparison", "Both %1"), {localizedSizeGroupName(*left.size)});
   } else {
     bool leftMore = *left.size > *right.size;
     line.difference = leftMore ? Difference::leftMore : Difference::rightMore;
-    line.note = (leftMore ? left.name() : right.name()) + " is bigger";
+    line.note = withArguments(localized("BreedComparison", "%1 is bigger"),
+                              {localizedBreedName(leftMore ? left.name() : right.name())});
   }
   return line;
 }
 
 ComparisonLine byOrigin(const BreedSummary& left, const BreedSummary& right) {
-  ComparisonLine line{"Origin", left.details.origin, right.details.origin, Difference::notCompared, ""};
+  ComparisonLine line{localized("BreedComparison", "Origin"), left.details.origin, right.details.origin,
+                      Difference::notCompared, ""};
   if (left.countries.empty() || right.countries.empty()) return line;
   std::vector<std::string> shared;
   for (const auto& country : left.countries) {
@@ -52,10 +59,11 @@ ComparisonLine byOrigin(const BreedSummary& left, const BreedSummary& right) {
   }
   if (left.countries == right.countries) {
     line.difference = Difference::same;
-    line.note = "Both from " + left.countries.front();
+    line.note = withArguments(localized("BreedComparison", "Both from %1"), {left.countries.front()});
   } else {
     line.difference = Difference::different;
-    line.note = shared.empty() ? "Different countries" : "Both partly from " + shared.front();
+    line.note = shared.empty() ? localized("BreedComparison", "Different countries")
+                               : withArguments(localized("BreedComparison", "Both partly from %1"), {shared.front()});
   }
   return line;
 }
@@ -67,11 +75,15 @@ std::vector<ComparisonLine> compareBreeds(const BreedSummary& left, const BreedS
   const PupkinDetails& b = right.details;
   return {
       bySize(left, right),
-      byFigures("Height", a.height, b.height, "cm", left, right, "is taller"),
-      byFigures("Weight", a.weight, b.weight, "kg", left, right, "is heavier"),
-      byFigures("Life Span", a.lifeSpan, b.lifeSpan, "year", left, right, "lives longer"),
-      byFigures("Litter Size", a.litterSize, b.litterSize, "pupp", left, right, "has more puppies"),
+      byFigures(localized("BreedComparison", "Height"), a.height, b.height, "cm", left, right,
+                localized("BreedComparison", "%1 is taller")),
+      byFigures(localized("BreedComparison", "Weight"), a.weight, b.weight, "kg", left, right,
+                localized("BreedComparison", "%1 is heavier")),
+      byFigures(localized("BreedComparison", "Life Span"), a.lifeSpan, b.lifeSpan, "year", left, right,
+                localized("BreedComparison", "%1 lives longer")),
+      byFigures(localized("BreedComparison", "Litter Size"), a.litterSize, b.litterSize, "pupp", left, right,
+                localized("BreedComparison", "%1 has more puppies")),
       byOrigin(left, right),
-      {"Temperament", a.personality, b.personality, Difference::notCompared, ""},
+      {localized("BreedComparison", "Temperament"), a.personality, b.personality, Difference::notCompared, ""},
   };
 }

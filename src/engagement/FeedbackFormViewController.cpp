@@ -1,5 +1,7 @@
 #include "FeedbackFormViewController.h"
 
+#include "Localized.h"
+
 void FeedbackFormViewController::presentFrom(const std::shared_ptr<ViewController>& presenter,
                                              Dependencies dependencies) {
   if (!presenter) return;
@@ -12,13 +14,15 @@ FeedbackFormViewController::FeedbackFormViewController(Dependencies dependencies
 void FeedbackFormViewController::loadView() {
   ViewController::loadView();
   questionLabel = std::make_shared<Label>();
-  questionLabel->setText("Do you enjoy " + dependencies.productName + "?");
+  questionLabel->setText(
+      withArguments(localized("FeedbackFormViewController", "Do you enjoy %1?"), {dependencies.productName}));
   messageLabel = std::make_shared<Label>();
-  messageLabel->setText("Your answer helps us make " + dependencies.productName + " better.");
+  messageLabel->setText(withArguments(localized("FeedbackFormViewController", "Your answer helps us make %1 better."),
+                                      {dependencies.productName}));
   favourableButton = std::make_shared<Button>();
-  favourableButton->setTitle("Yes, I love it!");
+  favourableButton->setTitle(localized("FeedbackFormViewController", "Yes, I love it!"));
   unfavourableButton = std::make_shared<Button>();
-  unfavourableButton->setTitle("Not really");
+  unfavourableButton->setTitle(localized("FeedbackFormViewController", "Not really"));
   connectOutlet("questionLabel", questionLabel);
   connectOutlet("messageLabel", messageLabel);
   connectOutlet("favourableButton", favourableButton);

@@ -1,6 +1,7 @@
 #include "OnboardingViewControllerV2.h"
 
 #include "Console.h"
+#include "Localized.h"
 #include "QRAnalytics.h"
 #include "UserSettings.h"
 
@@ -14,13 +15,17 @@ Image requiredImage(const char* name) {
 
 std::vector<OnboardingViewControllerV2::OnboardingPage> makePages() {
   return {
-      {"Welcome to Woofsy", "The easiest way to identify dog breeds!", "Continue", requiredImage("Intro1")},
-      {"Connect with your dog",
-       "Get to know more about your dog's breed and explore the fascinating world of your best friend", "Continue",
-       requiredImage("Intro2")},
-      {"Turn heads and have fun",
-       "Use the Attention Whistle to capture your dog's attention for the perfect picture", "Start",
-       requiredImage("Intro3")},
+      {localized("OnboardingViewControllerV2", "Welcome to Woofsy"),
+       localized("OnboardingViewControllerV2", "The easiest way to identify dog breeds!"),
+       localized("OnboardingViewControllerV2", "Continue"), requiredImage("Intro1")},
+      {localized("OnboardingViewControllerV2", "Connect with your dog"),
+       localized("OnboardingViewControllerV2",
+                 "Get to know more about your dog's breed and explore the fascinating world of your best friend"),
+       localized("OnboardingViewControllerV2", "Continue"), requiredImage("Intro2")},
+      {localized("OnboardingViewControllerV2", "Turn heads and have fun"),
+       localized("OnboardingViewControllerV2",
+                 "Use the Attention Whistle to capture your dog's attention for the perfect picture"),
+       localized("OnboardingViewControllerV2", "Start"), requiredImage("Intro3")},
   };
 }
 
@@ -93,5 +98,6 @@ std::vector<KeyCommand> OnboardingViewControllerV2::keyCommands() {
     auto self = std::static_pointer_cast<OnboardingViewControllerV2>(weak.lock());
     if (self && self->continueButton->isEnabled()) self->continueTapped();
   };
-  return {{KeyInput::space, kKeyModifierNone, "Continue", next}, {KeyInput::enter, kKeyModifierNone, "Continue", next}};
+  return {{KeyInput::space, kKeyModifierNone, localized("OnboardingViewControllerV2", "Continue"), next},
+          {KeyInput::enter, kKeyModifierNone, localized("OnboardingViewControllerV2", "Continue"), next}};
 }

@@ -3,6 +3,7 @@
 #include "AlertController.h"
 #include "ClearHistoryAlert.h"
 #include "Console.h"
+#include "Localized.h"
 #include "MakerAddresses.h"
 #include "MakerPages.h"
 #include "NavigationController.h"
@@ -23,27 +24,32 @@ void SettingsViewController::loadView() {
 
   usageSwitch = std::make_shared<Switch>();
   auto usageRow = std::make_shared<SettingsTableViewCell>(
-      "chart", "Share usage data", "Anonymous events that help us improve Woofsy. Photos are never sent.");
+      "chart", localized("SettingsViewController", "Share usage data"),
+      localized("SettingsViewController", "Anonymous events that help us improve Woofsy. Photos are never sent."));
   usageRow->setAccessoryView(usageSwitch);
-  auto developerRow = std::make_shared<SettingsTableViewCell>("apps", "More apps from us", "");
+  auto developerRow =
+      std::make_shared<SettingsTableViewCell>("apps", localized("SettingsViewController", "More apps from us"), "");
   developerRow->setAccessoryType(TableViewCellAccessoryType::disclosureIndicator);
-  auto supportRow =
-      std::make_shared<SettingsTableViewCell>("mail", "Contact support", "Report a problem or ask a question");
+  auto supportRow = std::make_shared<SettingsTableViewCell>(
+      "mail", localized("SettingsViewController", "Contact support"),
+      localized("SettingsViewController", "Report a problem or ask a question"));
   supportRow->setAccessoryType(TableViewCellAccessoryType::disclosureIndicator);
   keepHistorySwitch = std::make_shared<Switch>();
   auto keepHistoryRow = std::make_shared<SettingsTableViewCell>(
-      "history", "Keep history", "Scans and their photos stay on this device until you delete them.");
+      "history", localized("SettingsViewController", "Keep history"),
+      localized("SettingsViewController", "Scans and their photos stay on this device until you delete them."));
   keepHistoryRow->setAccessoryView(keepHistorySwitch);
-  auto clearHistoryRow = std::make_shared<SettingsTableViewCell>("trash", "Clear History", "");
+  auto clearHistoryRow =
+      std::make_shared<SettingsTableViewCell>("trash", localized("SettingsViewController", "Clear History"), "");
   clearHistoryRow->setAccessoryType(TableViewCellAccessoryType::disclosureIndicator);
   setStaticSections({
-      {"Privacy", std::nullopt, {usageRow, developerRow}},
-      {"Support", std::nullopt, {supportRow}},
-      {"History", std::nullopt, {keepHistoryRow, clearHistoryRow}},
+      {localized("SettingsViewController", "Privacy"), std::nullopt, {usageRow, developerRow}},
+      {localized("SettingsViewController", "Support"), std::nullopt, {supportRow}},
+      {localized("SettingsViewController", "History"), std::nullopt, {keepHistoryRow, clearHistoryRow}},
   });
 
   seeMoreButton = std::make_shared<Button>();
-  seeMoreButton->setTitle("See more");
+  seeMoreButton->setTitle(localized("SettingsViewController", "See more"));
   connectOutlet("usageSwitch", usageSwitch);
   connectOutlet("seeMoreButton", seeMoreButton);
   connectOutlet("keepHistorySwitch", keepHistorySwitch);
@@ -57,7 +63,7 @@ void SettingsViewController::loadView() {
 void SettingsViewController::viewDidLoad() {
   TableViewController::viewDidLoad();
   tableView->setTableFooterView(std::make_shared<View>());
-  setTitle(kTitle);
+  setTitle(localized("SettingsViewController", kTitle));
 }
 
 void SettingsViewController::viewWillAppear(bool animated) {
@@ -134,9 +140,13 @@ void SettingsViewController::mailComposeControllerDidFinish(MailComposeViewContr
 }
 
 void SettingsViewController::showMailResultAlert(bool sent) {
-  auto alert = sent ? std::make_shared<AlertController>("Message Sent", "We will review it and respond shortly",
-                                                        AlertControllerStyle::alert)
-                    : std::make_shared<AlertController>("Error", "Failed to send email", AlertControllerStyle::alert);
-  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  auto alert = sent ? std::make_shared<AlertController>(
+                          localized("SettingsViewController", "Message Sent"),
+                          localized("SettingsViewController", "We will review it and respond shortly"),
+                          AlertControllerStyle::alert)
+                    : std::make_shared<AlertController>(localized("SettingsViewController", "Error"),
+                                                        localized("SettingsViewController", "Failed to send email"),
+                                                        AlertControllerStyle::alert);
+  alert->addAction({localized("SettingsViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
   present(alert, true);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Controls.h"
+#include "Localized.h"
 #include "MailComposeViewController.h"
 #include "TableViewController.h"
 
@@ -16,7 +17,7 @@
 class SettingsViewController : public TableViewController, public MailComposeViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "SettingsViewController";
-  static constexpr const char* kTitle = "Settings";
+  static constexpr const char* kTitle = localizable("SettingsViewController", "Settings");
   static constexpr const char* kSupportSubject = "Woofsy Problem";
 
   // Rows by position.

@@ -5,6 +5,7 @@
 
 #include "AlertController.h"
 #include "Application.h"
+#include "Localized.h"
 #include "MakerAddresses.h"
 #include "MakerPages.h"
 #include "StateDirectories.h"
@@ -75,13 +76,13 @@ void InAppReviewPrompt::handleReviewRequest() {
   // going: this request lapses, as the platform's may.
   if (!screen || !screen->isVisible()) return;
 
-  auto alert = std::make_shared<AlertController>("Enjoying Woofsy?",
-                                                 "Tap Rate Woofsy to leave a review in the store. Thank you!",
-                                                 AlertControllerStyle::alert);
-  alert->addAction({"Rate Woofsy", AlertActionStyle::defaultStyle, [](const AlertAction&) {
-                      openMakerPage(MakerAddresses::kDeveloperPage);
-                    }});
-  alert->addAction({"Not Now", AlertActionStyle::cancel, nullptr});
+  auto alert = std::make_shared<AlertController>(
+      localized("StoreReviewController", "Enjoying Woofsy?"),
+      localized("StoreReviewController", "Tap Rate Woofsy to leave a review in the store. Thank you!"),
+      AlertControllerStyle::alert);
+  alert->addAction({localized("StoreReviewController", "Rate Woofsy"), AlertActionStyle::defaultStyle,
+                    [](const AlertAction&) { openMakerPage(MakerAddresses::kDeveloperPage); }});
+  alert->addAction({localized("StoreReviewController", "Not Now"), AlertActionStyle::cancel, nullptr});
   screen->present(alert, true);
   shownThisRun_ = true;
 

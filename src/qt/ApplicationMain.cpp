@@ -19,6 +19,7 @@
 #include "QtCameraDevices.h"
 #include "QuietConsole.h"
 #include "Storyboard.h"
+#include "Translations.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
   // Wayland compositors and docks match the window to the installed menu
   // entry (share/applications/<id>.desktop) by this name.
   QGuiApplication::setDesktopFileName(WOOFSY_APP_ID);
+  // Before the first screen is built: screens take their texts when made.
+  installTranslations();
 
   QCommandLineParser parser;
   parser.setApplicationDescription("Woofsy: point the camera at a dog and learn its breed.");

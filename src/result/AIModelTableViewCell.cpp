@@ -1,12 +1,13 @@
 #include "AIModelTableViewCell.h"
 
 #include "DispatchQueue.h"
+#include "Localized.h"
 
 void AIModelTableViewCell::loadView() {
   buttonBGView = std::make_shared<View>();
   AIImageView = std::make_shared<ImageView>();
   insightsLabel = std::make_shared<Label>();
-  insightsLabel->setText("Get AI Insights");
+  insightsLabel->setText(localized("AIModelTableViewCell", "Get AI Insights"));
   activityIndicator = std::make_shared<ActivityIndicator>();
   overlayView = std::make_shared<View>();
   connectOutlet("buttonBGView", buttonBGView);

@@ -1,5 +1,7 @@
 #include "AIResultTableViewCell.h"
 
+#include "Localized.h"
+
 void AIResultTableViewCell::loadView() {
   containerView = std::make_shared<View>();
   descriptionLabel = std::make_shared<Label>();
@@ -21,7 +23,7 @@ void AIResultTableViewCell::loadView() {
   exerciseStackView = section(exerciseLabel);
   detailStackView = section(funnyDetailLabel);
   generateAgainButton_ = std::make_shared<Button>();
-  generateAgainButton_->setTitle("Generate Again");
+  generateAgainButton_->setTitle(localized("AIResultTableViewCell", "Generate Again"));
 
   connectOutlet("containerView", containerView);
   connectOutlet("descriptionStackView", descriptionStackView);

@@ -8,6 +8,8 @@
 #include "BreedDetailCell.h"
 #include "Console.h"
 #include "LLMManager.h"
+#include "Localized.h"
+#include "LocalizedBreedName.h"
 #include "NavigationController.h"
 #include "ScanResultViewController.h"
 #include "SystemLanguageModel.h"
@@ -24,7 +26,7 @@ void BreedPageViewController::loadView() {
   nameLabel = std::make_shared<Label>();
   summaryLabel = std::make_shared<Label>();
   compareButton = std::make_shared<Button>();
-  compareButton->setTitle("Compare with…");
+  compareButton->setTitle(localized("BreedPageViewController", "Compare with…"));
   tableView = std::make_shared<TableView>(TableViewStyle::insetGrouped);
   connectOutlet("nameLabel", nameLabel);
   connectOutlet("summaryLabel", summaryLabel);
@@ -38,7 +40,7 @@ void BreedPageViewController::viewDidLoad() {
   PupkinRepository repository;
   auto breed = BreedCatalog::summary(repository, identifier_);
   if (breed) details = breed->details;
-  std::string name = breed ? breed->name() : identifier_;
+  std::string name = breed ? localizedBreedName(breed->name()) : identifier_;
   setTitle(name);
   nameLabel->setText(name);
   summaryLabel->setText(breed ? breed->summaryLine() : "");
@@ -133,10 +135,11 @@ void BreedPageViewController::handleGeneratedFacts(std::optional<DogFacts> facts
     return;
   }
   Console::print("[MODEL RESPONSE]: NIL");
-  auto alert = std::make_shared<AlertController>(ScanResultViewController::kInsightsErrorTitle,
-                                                 ScanResultViewController::kInsightsErrorMessage,
-                                                 AlertControllerStyle::alert);
-  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  auto alert = std::make_shared<AlertController>(
+      localized("ScanResultViewController", ScanResultViewController::kInsightsErrorTitle),
+      localized("ScanResultViewController", ScanResultViewController::kInsightsErrorMessage),
+      AlertControllerStyle::alert);
+  alert->addAction({localized("BreedPageViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
   present(alert, true);
 }
 

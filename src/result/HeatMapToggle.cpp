@@ -1,6 +1,7 @@
 #include "HeatMapToggle.h"
 
 #include "Console.h"
+#include "Localized.h"
 
 HeatMapToggle::HeatMapToggle(std::shared_ptr<const PixelBuffer> photo, std::string breed, Loader loader)
     : toggle(std::make_shared<Switch>()),
@@ -15,9 +16,9 @@ HeatMapToggle::HeatMapToggle(std::shared_ptr<const PixelBuffer> photo, std::stri
 std::shared_ptr<HeatMapToggle> HeatMapToggle::create(std::shared_ptr<const PixelBuffer> photo, std::string breed,
                                                      Loader loader) {
   auto made = std::make_shared<HeatMapToggle>(std::move(photo), std::move(breed), std::move(loader));
-  made->titleLabel->setText(kTitle);
-  made->lessLabel->setText(kLess);
-  made->moreLabel->setText(kMore);
+  made->titleLabel->setText(localized("HeatMapToggle", kTitle));
+  made->lessLabel->setText(localized("HeatMapToggle", kLess));
+  made->moreLabel->setText(localized("HeatMapToggle", kMore));
   made->toggle->setOn(false, false);
   made->show(false);
   // Without a photo there is nothing to explain.

@@ -6,6 +6,7 @@
 
 #include "BreedHeatMap.h"
 #include "Controls.h"
+#include "Localized.h"
 #include "PixelBuffer.h"
 #include "Result.h"
 
@@ -18,9 +19,9 @@
 // as outlets; the switch's action holds the toggle weakly.
 class HeatMapToggle : public std::enable_shared_from_this<HeatMapToggle> {
  public:
-  static constexpr const char* kTitle = "Why this breed";
-  static constexpr const char* kLess = "less";
-  static constexpr const char* kMore = "more evidence";
+  static constexpr const char* kTitle = localizable("HeatMapToggle", "Why this breed");
+  static constexpr const char* kLess = localizable("HeatMapToggle", "less");
+  static constexpr const char* kMore = localizable("HeatMapToggle", "more evidence");
 
   using Loader = std::function<Result<std::shared_ptr<const BreedHeatMap>>()>;
 

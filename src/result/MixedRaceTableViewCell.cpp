@@ -4,6 +4,8 @@
 #include <charconv>
 #include <numeric>
 
+#include "LocalizedBreedName.h"
+
 namespace {
 
 // The percentage with one decimal, rounded as printf's "%.1f" rounds, but
@@ -19,7 +21,7 @@ std::string percentText(double confidence) {
 // identifier.
 std::string displayName(const Pupkin& breed, const PupkinRepository& repository) {
   auto details = repository.details(breed.identifier);
-  return details ? details->name : breed.identifier;
+  return details ? localizedBreedName(details->name) : breed.identifier;
 }
 
 std::string listText(const std::vector<Pupkin>& breeds, const std::vector<std::string>& names) {
@@ -70,7 +72,7 @@ void MixedRaceTableViewCell::configure(const std::vector<Pupkin>& breeds) {
     if (used == breedButtons.size()) break;
     if (!repository.contains(breed.identifier)) continue;
     buttonBreeds_[used] = breed.identifier;
-    if (breedButtons[used]) breedButtons[used]->setTitle(repository.displayName(breed.identifier));
+    if (breedButtons[used]) breedButtons[used]->setTitle(localizedBreedName(repository.displayName(breed.identifier)));
     ++used;
   }
   for (std::size_t i = 0; i < breedButtons.size(); ++i) {

@@ -10,6 +10,8 @@
 #include "Console.h"
 #include "ImageEncoding.h"
 #include "LLMManager.h"
+#include "Localized.h"
+#include "LocalizedBreedName.h"
 #include "MixedRaceTableViewCell.h"
 #include "NavigationController.h"
 #include "PupkinRepository.h"
@@ -39,7 +41,7 @@ void ScanResultViewController::loadView() {
   connectOutlet("confidenceLabel", confidenceLabel);
   connectOutlet("tableView", tableView);
   notRightButton = std::make_shared<Button>();
-  notRightButton->setTitle("Not right?");
+  notRightButton->setTitle(localized("ScanResultViewController", "Not right?"));
   correctionLabel = std::make_shared<Label>();
   connectOutlet("notRightButton", notRightButton);
   connectOutlet("correctionLabel", correctionLabel);
@@ -61,7 +63,7 @@ void ScanResultViewController::loadView() {
 
 void ScanResultViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(localized("ScanResultViewController", kTitle));
   setRightBarButtonItem({BarButtonSystemItem::action, [weak = weakSelf()] {
                            if (auto self = weak.lock()) self->sharePhoto();
                          }});
@@ -94,11 +96,7 @@ void ScanResultViewController::setupTableView() {
 void ScanResultViewController::setupViews() {
   if (scanResult.baseImageBuffer()) imageView->setImage(Image::fromPixelBuffer(scanResult.baseImageBuffer()));
 
-  if (!isConfident()) {
-    breedNameLabel->setText(kMixedBreedName);
-  } else {
-    breedNameLabel->setText(details ? details->name : "");
-  }
+  breedNameLabel->setText(localizedBreedName(breedName()));
   showConfidence();
 
   breedNameLabel->addTapGestureRecognizer([weak = weakSelf()] {
@@ -111,10 +109,17 @@ void ScanResultViewController::setupViews() {
   // Warm the model up for the profile the user may ask for. Without a name
   // (a confident breed missing from the table) there is nothing to warm it
   // up with, and no profile can be asked for either.
-  std::string name = breedNameLabel->text();
+  std::string name = breedName();
   if (SystemLanguageModel::isBuiltIn() && isConfident() && !name.empty()) {
     LLMManager::shared()->session()->prewarm(name);
   }
+}
+
+// The table's English name: what is spoken (with an English voice), asked
+// about and cached; the label shows it in the user's language.
+std::string ScanResultViewController::breedName() const {
+  if (!isConfident()) return kMixedBreedName;
+  return details ? details->name : "";
 }
 
 bool ScanResultViewController::isConfident() const {
@@ -132,7 +137,7 @@ bool ScanResultViewController::isOnlyLikely() const {
 void ScanResultViewController::showConfidence() {
   auto top = scanResult.topBreed();
   bool named = isConfident() && top && !breedNameLabel->text().empty();
-  likelyLabel->setText(kLikelyText);
+  likelyLabel->setText(localized("ScanResultViewController", kLikelyText));
   likelyLabel->setHidden(!named || !isOnlyLikely());
   confidenceBar->setHidden(!named);
   confidenceBar->setProgress(named ? top->confidence : 0);
@@ -190,7 +195,7 @@ std::shared_ptr<TableViewCell> ScanResultViewController::cellForRowAt(TableView&
 }
 
 void ScanResultViewController::speakName() {
-  SpeechUtterance utterance(breedNameLabel ? breedNameLabel->text() : "");
+  SpeechUtterance utterance(breedNameLabel ? breedName() : "");
   utterance.voice = SpeechSynthesisVoice::withLanguage(kSpeechLanguage);
   speechSynthesizer.speak(utterance);
 }
@@ -241,7 +246,7 @@ void ScanResultViewController::generateFacts() {
   if (!manager->model()->isAvailable()) return;
   isGeneratingFacts = true;
   impactFeedbackGenerator.impactOccurred();
-  manager->cachedOrRequestedFacts(breedNameLabel->text(), [weak = weakSelf()](std::optional<DogFacts> facts) {
+  manager->cachedOrRequestedFacts(breedName(), [weak = weakSelf()](std::optional<DogFacts> facts) {
     if (auto self = weak.lock()) self->handleGeneratedFacts(std::move(facts));
   });
 }
@@ -263,8 +268,10 @@ void ScanResultViewController::handleGeneratedFacts(std::optional<DogFacts> fact
 }
 
 void ScanResultViewController::showInsightsError() {
-  auto alert = std::make_shared<AlertController>(kInsightsErrorTitle, kInsightsErrorMessage, AlertControllerStyle::alert);
-  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  auto alert = std::make_shared<AlertController>(localized("ScanResultViewController", kInsightsErrorTitle),
+                                                 localized("ScanResultViewController", kInsightsErrorMessage),
+                                                 AlertControllerStyle::alert);
+  alert->addAction({localized("ScanResultViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
   present(alert, true);
 }
 
@@ -275,7 +282,7 @@ void ScanResultViewController::didTapGenerateAgain() {
 void ScanResultViewController::regenerateFacts() {
   AIGeneratedFacts.reset();
   isGeneratingFacts = true;
-  std::string name = breedNameLabel->text();
+  std::string name = breedName();
   auto manager = LLMManager::shared();
   manager->removeFacts(name);
   manager->setSession(manager->makeSession());
@@ -301,8 +308,10 @@ void ScanResultViewController::showHistoryViews() {
   if (!notRightButton || !correctionLabel) return;
   notRightButton->setHidden(!historyEntryID);
   correctionLabel->setHidden(!correction);
-  correctionLabel->setText(correction ? "You said: " + ScanHistory::correctionName(*correction, BreedNames())
-                                      : "");
+  correctionLabel->setText(
+      correction ? withArguments(localized("ScanResultViewController", "You said: %1"),
+                                 {localizedBreedName(ScanHistory::correctionName(*correction, BreedNames()))})
+                 : "");
 }
 
 void ScanResultViewController::notRightTapped() {
@@ -325,9 +334,11 @@ void ScanResultViewController::breedBrowserDidChoose(BreedBrowserViewController&
     return;
   }
   // Said once, where the user is: the answer was not kept.
-  std::string why = saved ? "This scan is no longer in the history." : saved.error().message;
-  auto alert = std::make_shared<AlertController>(kCorrectionErrorTitle, why, AlertControllerStyle::alert);
-  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  std::string why =
+      saved ? localized("ScanResultViewController", "This scan is no longer in the history.") : saved.error().message;
+  auto alert = std::make_shared<AlertController>(localized("ScanResultViewController", kCorrectionErrorTitle), why,
+                                                 AlertControllerStyle::alert);
+  alert->addAction({localized("ScanResultViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
   present(alert, true);
 }
 
@@ -357,6 +368,8 @@ std::vector<KeyCommand> ScanResultViewController::keyCommands() {
       if (auto self = weak.lock()) (self.get()->*action)();
     };
   };
-  return {{"s", kKeyModifierControl, "Save the photo", run(&ScanResultViewController::savePhoto)},
-          {"c", kKeyModifierControl, "Copy the photo", run(&ScanResultViewController::copyPhoto)}};
+  return {{"s", kKeyModifierControl, localized("ScanResultViewController", "Save the photo"),
+           run(&ScanResultViewController::savePhoto)},
+          {"c", kKeyModifierControl, localized("ScanResultViewController", "Copy the photo"),
+           run(&ScanResultViewController::copyPhoto)}};
 }

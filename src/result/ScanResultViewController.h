@@ -15,6 +15,7 @@
 #include "Haptics.h"
 #include "HeatMapToggle.h"
 #include "HistoryEntry.h"
+#include "Localized.h"
 #include "MixedRaceTableViewCellDelegate.h"
 #include "PupkinDetails.h"
 #include "ScanResult.h"
@@ -48,19 +49,19 @@ class ScanResultViewController : public ViewController,
   static constexpr const char* kClassName = "ScanResultViewController";
   // A breed counts as the answer only above this confidence; at it, a mix.
   static constexpr double singleBreedThreshold = ScanResult::kSingleBreedThreshold;
-  static constexpr const char* kTitle = "Scan Result";
+  static constexpr const char* kTitle = localizable("ScanResultViewController", "Scan Result");
   static constexpr const char* kMixedBreedName = ScanResult::kMixedBreedName;
   // A named breed at or below this confidence is only likely: the name says so.
   static constexpr double sureThreshold = 0.8;
-  static constexpr const char* kLikelyText = "likely";
+  static constexpr const char* kLikelyText = localizable("ScanResultViewController", "likely");
   static constexpr const char* kSharedFileName = "scan.jpg";
   static constexpr double kJPEGQuality = 1.0;
   static constexpr const char* kSpeechLanguage = "en-US";
   static constexpr double kTableTopInset = -32;
-  static constexpr const char* kInsightsErrorTitle = "Error";
-  static constexpr const char* kInsightsErrorMessage =
-      "It was not possible to generate insights at this time. Try again later.";
-  static constexpr const char* kCorrectionErrorTitle = "Correction Not Saved";
+  static constexpr const char* kInsightsErrorTitle = localizable("ScanResultViewController", "Error");
+  static constexpr const char* kInsightsErrorMessage = localizable(
+      "ScanResultViewController", "It was not possible to generate insights at this time. Try again later.");
+  static constexpr const char* kCorrectionErrorTitle = localizable("ScanResultViewController", "Correction Not Saved");
 
   explicit ScanResultViewController(ScanResult scanResult);
 
@@ -133,6 +134,8 @@ class ScanResultViewController : public ViewController,
 
   // The top candidate is above the threshold.
   bool isConfident() const;
+  // The English name of the answer, "Mixed Breed" for a mix.
+  std::string breedName() const;
   // Confident, but not above sureThreshold.
   bool isOnlyLikely() const;
   // A language model is built in and reports itself available.

@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "DispatchQueue.h"
 #include "HistoryViewController.h"
+#include "Localized.h"
 #include "MainStoryboard.h"
 #include "NavigationController.h"
 #include "ScanResultViewController.h"
@@ -61,7 +62,7 @@ void ScanViewController::loadView() {
   // The status starts at not found.
   scanAreaView->setHidden(true);
   statusLabel = std::make_shared<Label>();
-  statusLabel->setText(kLookingStatus);
+  statusLabel->setText(localized("ScanViewController", kLookingStatus));
   previewSnapshotView = std::make_shared<SnapshotView>();
   previewSnapshotView->setHidden(true);
   connectOutlet("videoPreviewView", videoPreviewView);
@@ -104,12 +105,11 @@ void ScanViewController::requestCameraAccess() {
 }
 
 void ScanViewController::showCameraAuthorizationAlert() {
-  auto alert = std::make_shared<AlertController>("Camera Authorization",
-                                                 "Woofsy needs access to the camera to continue",
-                                                 AlertControllerStyle::alert);
-  alert->addAction({"OK", AlertActionStyle::defaultStyle, [](const AlertAction&) {
-                      URLOpener::shared()->open(kOpenSettingsURLString, nullptr);
-                    }});
+  auto alert = std::make_shared<AlertController>(
+      localized("ScanViewController", "Camera Authorization"),
+      localized("ScanViewController", "Woofsy needs access to the camera to continue"), AlertControllerStyle::alert);
+  alert->addAction({localized("ScanViewController", "OK"), AlertActionStyle::defaultStyle,
+                    [](const AlertAction&) { URLOpener::shared()->open(kOpenSettingsURLString, nullptr); }});
   DispatchQueue::main()->async([weak = weakSelf(), alert] {
     if (auto self = weak.lock()) self->present(alert, true);
   });
@@ -239,7 +239,7 @@ void ScanViewController::animateScanArea(bool found) {
       scanAreaView, kScanAreaTransitionDuration, AnimationOptions::transitionCrossDissolve,
       [this, found] {
         scanAreaView->setHidden(!found);
-        statusLabel->setText(found ? kFoundStatus : kLookingStatus);
+        statusLabel->setText(localized("ScanViewController", found ? kFoundStatus : kLookingStatus));
       },
       [weak = weakSelf(), found](bool) {
         if (found) {
@@ -349,9 +349,10 @@ void ScanViewController::classifyPickedImage(const StillImage& image,
 
 void ScanViewController::showNoResultsAlert() {
   auto alert = std::make_shared<AlertController>(
-      "No Results", "It wasn't possible to find a Dog on this image. Try with another one.",
+      localized("ScanViewController", "No Results"),
+      localized("ScanViewController", "It wasn't possible to find a Dog on this image. Try with another one."),
       AlertControllerStyle::alert);
-  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  alert->addAction({localized("ScanViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
   present(alert, true);
 }
 
@@ -391,11 +392,15 @@ std::vector<KeyCommand> ScanViewController::keyCommands() {
       if (auto self = weak.lock()) (self.get()->*action)();
     };
   };
-  return {{"o", kKeyModifierControl, "Choose a photo", run(&ScanViewController::fromPhotosTapped)},
-          {KeyInput::space, kKeyModifierNone, "Scan", run(&ScanViewController::scanTapped)},
-          {KeyInput::enter, kKeyModifierNone, "Scan", run(&ScanViewController::scanTapped)},
-          {",", kKeyModifierControl, "Settings", run(&ScanViewController::settingsTapped)},
-          {"h", kKeyModifierControl, "History", run(&ScanViewController::historyTapped)},
-          {"b", kKeyModifierControl, "Breeds", run(&ScanViewController::breedsTapped)},
-          {"w", kKeyModifierControl, "Whistle", run(&ScanViewController::whistleTapped)}};
+  return {
+      {"o", kKeyModifierControl, localized("ScanViewController", "Choose a photo"),
+       run(&ScanViewController::fromPhotosTapped)},
+      {KeyInput::space, kKeyModifierNone, localized("ScanViewController", "Scan"),
+       run(&ScanViewController::scanTapped)},
+      {KeyInput::enter, kKeyModifierNone, localized("ScanViewController", "Scan"),
+       run(&ScanViewController::scanTapped)},
+      {",", kKeyModifierControl, localized("ScanViewController", "Settings"), run(&ScanViewController::settingsTapped)},
+      {"h", kKeyModifierControl, localized("ScanViewController", "History"), run(&ScanViewController::historyTapped)},
+      {"b", kKeyModifierControl, localized("ScanViewController", "Breeds"), run(&ScanViewController::breedsTapped)},
+      {"w", kKeyModifierControl, localized("ScanViewController", "Whistle"), run(&ScanViewController::whistleTapped)}};
 }

@@ -10,6 +10,7 @@
 #include "CanAskAppFeedback.h"
 #include "Controls.h"
 #include "Haptics.h"
+#include "Localized.h"
 #include "HistoryEntry.h"
 #include "ImagePickerController.h"
 #include "LayerView.h"
@@ -49,8 +50,8 @@ class ScanViewController : public ViewController,
   static constexpr double kZoomOutInset = 100;
   static constexpr double kZoomOutDuration = 0.3;
   static constexpr double kPresentResultDelay = 0.1;
-  static constexpr const char* kLookingStatus = "Point the camera at a dog";
-  static constexpr const char* kFoundStatus = "Dog found! Tap to scan";
+  static constexpr const char* kLookingStatus = localizable("ScanViewController", "Point the camera at a dog");
+  static constexpr const char* kFoundStatus = localizable("ScanViewController", "Dog found! Tap to scan");
 
   // How screens get their classifier; nullptr restores BreedClassifier::create.
   using ClassifierFactory = std::function<std::shared_ptr<BreedClassifier>()>;

@@ -27,7 +27,7 @@ cp "$photo" "$work/dog.jpg"
 
 id=app.woofsy.Woofsy
 for file in bin/woofsy bin/woofsy-cli libexec/woofsy/woofsy-cli-vision \
-    share/woofsy/BreedInfos.plist \
+    share/woofsy/BreedInfos.plist share/woofsy/translations/woofsy_de.qm \
     share/woofsy/Resnet50.mlmodelc/model.onnx share/woofsy/PupkinsModel.mlmodelc/labels.txt \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/256x256/apps/$id.png \

@@ -1,9 +1,9 @@
 #include "PhotoLaunch.h"
 
-
 #include "AlertController.h"
 #include "BreedClassifier.h"
 #include "DispatchQueue.h"
+#include "Localized.h"
 #include "NavigationController.h"
 #include "ScanResultViewController.h"
 #include "StillImage.h"
@@ -16,13 +16,14 @@ void showAlert(const std::weak_ptr<NavigationController>& weak, const std::strin
   auto navigation = weak.lock();
   if (!navigation) return;
   auto alert = std::make_shared<AlertController>(title, message, AlertControllerStyle::alert);
-  alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+  alert->addAction({localized("PhotoLaunch", "OK"), AlertActionStyle::defaultStyle, nullptr});
   auto host = navigation->topViewController() ? navigation->topViewController() : navigation;
   host->present(alert, true);
 }
 
 void showNoResultsAlert(const std::weak_ptr<NavigationController>& weak) {
-  showAlert(weak, "No Results", "It wasn't possible to find a Dog on this image. Try with another one.");
+  showAlert(weak, localized("PhotoLaunch", "No Results"),
+            localized("PhotoLaunch", "It wasn't possible to find a Dog on this image. Try with another one."));
 }
 
 void handle(const std::weak_ptr<NavigationController>& weak, std::optional<ScanResult> result,

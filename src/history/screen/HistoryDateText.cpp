@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "Localized.h"
+
 namespace {
 
 std::tm localTime(std::int64_t milliseconds) {
@@ -32,13 +34,29 @@ std::string historyDateText(std::int64_t when, std::int64_t now) {
   std::tm then = localTime(when);
   long days = dayNumber(localTime(now)) - dayNumber(then);
   std::string time = format(then, "%H:%M");
-  if (days == 0) return "Today, " + time;
-  if (days == 1) return "Yesterday, " + time;
-  // English names whatever the locale: the rest of the app is English too.
-  static const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::string date = std::to_string(then.tm_mday) + " " + kMonths[then.tm_mon];
-  if (days > 1 && days < 7) return std::string(kWeekdays[then.tm_wday]) + " " + date + ", " + time;
-  return date + " " + std::to_string(then.tm_year + 1900) + ", " + time;
+  if (days == 0) return withArguments(localized("HistoryDateText", "Today, %1"), {time});
+  if (days == 1) return withArguments(localized("HistoryDateText", "Yesterday, %1"), {time});
+  // The app's own names in the app's language, not the C library's locale,
+  // which may differ from the language the screens are in.
+  static const char* kWeekdays[] = {localizable("HistoryDateText", "Sun"), localizable("HistoryDateText", "Mon"),
+                                    localizable("HistoryDateText", "Tue"), localizable("HistoryDateText", "Wed"),
+                                    localizable("HistoryDateText", "Thu"), localizable("HistoryDateText", "Fri"),
+                                    localizable("HistoryDateText", "Sat")};
+  static const char* kMonths[] = {localizable("HistoryDateText", "Jan"), localizable("HistoryDateText", "Feb"),
+                                  localizable("HistoryDateText", "Mar"), localizable("HistoryDateText", "Apr"),
+                                  localizable("HistoryDateText", "May"), localizable("HistoryDateText", "Jun"),
+                                  localizable("HistoryDateText", "Jul"), localizable("HistoryDateText", "Aug"),
+                                  localizable("HistoryDateText", "Sep"), localizable("HistoryDateText", "Oct"),
+                                  localizable("HistoryDateText", "Nov"), localizable("HistoryDateText", "Dec")};
+  const std::string day = std::to_string(then.tm_mday);
+  const std::string month = localized("HistoryDateText", kMonths[then.tm_mon]);
+  if (days > 1 && days < 7) {
+    // "Sat 11 May, 18:40"
+    const std::string date = withArguments(localized("HistoryDateText", "%1 %2"), {day, month});
+    return withArguments(localized("HistoryDateText", "%1 %2, %3"),
+                         {localized("HistoryDateText", kWeekdays[then.tm_wday]), date, time});
+  }
+  // "12 May 2023, 14:03"
+  return withArguments(localized("HistoryDateText", "%1 %2 %3, %4"),
+                       {day, month, std::to_string(then.tm_year + 1900), time});
 }

@@ -1,5 +1,7 @@
 #include "HistoryEntryCell.h"
 
+#include "Localized.h"
+
 void HistoryEntryCell::loadView() {
   thumbnailView = std::make_shared<ImageView>();
   nameLabel = std::make_shared<Label>();
@@ -7,7 +9,7 @@ void HistoryEntryCell::loadView() {
   sourceLabel = std::make_shared<Label>();
   correctionLabel = std::make_shared<Label>();
   deleteButton = std::make_shared<Button>();
-  deleteButton->setTitle("Delete");
+  deleteButton->setTitle(localized("HistoryEntryCell", "Delete"));
   connectOutlet("thumbnailView", thumbnailView);
   connectOutlet("nameLabel", nameLabel);
   connectOutlet("dateLabel", dateLabel);

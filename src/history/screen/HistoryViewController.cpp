@@ -4,6 +4,8 @@
 
 #include "ClearHistoryAlert.h"
 #include "HistoryDateText.h"
+#include "Localized.h"
+#include "LocalizedBreedName.h"
 #include "NavigationController.h"
 #include "ScanHistory.h"
 #include "ScanResultViewController.h"
@@ -17,7 +19,9 @@ std::int64_t nowMilliseconds() {
 }
 
 std::string sourceText(const ScanSource& source) {
-  return source.kind == ScanSource::Kind::photo ? "Photo · " + source.fileName : "Camera";
+  return source.kind == ScanSource::Kind::photo
+             ? withArguments(localized("HistoryViewController", "Photo · %1"), {source.fileName})
+             : localized("HistoryViewController", "Camera");
 }
 
 }  // namespace
@@ -28,11 +32,11 @@ void HistoryViewController::loadView() {
   ViewController::loadView();
   auto self = std::static_pointer_cast<HistoryViewController>(shared_from_this());
   searchField = std::make_shared<TextField>();
-  searchField->setPlaceholder("Search by breed");
+  searchField->setPlaceholder(localized("HistoryViewController", "Search by breed"));
   searchField->addEditingChangedAction(Connections::weakAction(self, &HistoryViewController::searchChanged));
   tableView = std::make_shared<TableView>(TableViewStyle::plain);
   clearButton = std::make_shared<Button>();
-  clearButton->setTitle("Clear History");
+  clearButton->setTitle(localized("HistoryViewController", "Clear History"));
   emptyView = std::make_shared<View>();
   emptyTitleLabel = std::make_shared<Label>();
   emptyMessageLabel = std::make_shared<Label>();
@@ -48,7 +52,7 @@ void HistoryViewController::loadView() {
 
 void HistoryViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(localized("HistoryViewController", kTitle));
   tableView->registerNib(TableViewCellNib::of<HistoryEntryCell>(), HistoryEntryCell::kClassName);
   auto self = std::static_pointer_cast<HistoryViewController>(shared_from_this());
   tableView->setDataSource(std::weak_ptr<TableViewDataSource>(self));
@@ -85,16 +89,19 @@ void HistoryViewController::refilter() {
   clearButton->setHidden(all_.empty());
   emptyView->setHidden(!matching_.empty());
   if (readError_) {
-    emptyTitleLabel->setText("History unavailable");
+    emptyTitleLabel->setText(localized("HistoryViewController", "History unavailable"));
     emptyMessageLabel->setText(*readError_);
   } else if (searching && !all_.empty()) {
-    emptyTitleLabel->setText("No matches");
-    emptyMessageLabel->setText("No scan shows a breed called \u201c" + searchField->text() + "\u201d.");
+    emptyTitleLabel->setText(localized("HistoryViewController", "No matches"));
+    emptyMessageLabel->setText(withArguments(
+        localized("HistoryViewController", "No scan shows a breed called \u201c%1\u201d."), {searchField->text()}));
   } else {
-    emptyTitleLabel->setText("No scans yet");
-    emptyMessageLabel->setText(ScanHistory::isKeeping()
-                                   ? "Dogs you scan and photos you pick are kept here, on this device only."
-                                   : "Keeping history is switched off in the settings.");
+    emptyTitleLabel->setText(localized("HistoryViewController", "No scans yet"));
+    emptyMessageLabel->setText(
+        ScanHistory::isKeeping()
+            ? localized("HistoryViewController",
+                        "Dogs you scan and photos you pick are kept here, on this device only.")
+            : localized("HistoryViewController", "Keeping history is switched off in the settings."));
   }
   tableView->reloadData();
 }
@@ -144,8 +151,9 @@ std::optional<Image> HistoryViewController::thumbnail(std::int64_t id) {
 std::shared_ptr<TableViewCell> HistoryViewController::cellForRowAt(TableView& table, const IndexPath& indexPath) {
   if (indexPath.section == 1) {
     auto more = std::make_shared<TableViewCell>(TableViewCellStyle::defaultStyle, "");
-    more->textLabel()->setText("Show More");
-    more->detailTextLabel()->setText(std::to_string(matching_.size() - shownCount()) + " older scans");
+    more->textLabel()->setText(localized("HistoryViewController", "Show More"));
+    more->detailTextLabel()->setText(withArguments(localized("HistoryViewController", "%1 older scans"),
+                                                   {std::to_string(matching_.size() - shownCount())}));
     return more;
   }
   auto cell =
@@ -155,13 +163,14 @@ std::shared_ptr<TableViewCell> HistoryViewController::cellForRowAt(TableView& ta
   BreedNames names;
   HistoryEntryCell::Content content;
   content.entryID = entry.id;
-  content.name = ScanHistory::listedName(entry, names);
+  content.name = localizedBreedName(ScanHistory::listedName(entry, names));
   content.date = historyDateText(entry.time, nowMilliseconds());
   content.source = sourceText(entry.source);
   if (entry.correction) {
-    content.correction = "Corrected · was " +
-                         (entry.mixed || !entry.topBreed() ? std::string(ScanHistory::kMixedBreedName)
-                                                           : names.displayName(entry.topBreed()->identifier));
+    const std::string was = entry.mixed || !entry.topBreed() ? std::string(ScanHistory::kMixedBreedName)
+                                                             : names.displayName(entry.topBreed()->identifier);
+    content.correction =
+        withArguments(localized("HistoryViewController", "Corrected · was %1"), {localizedBreedName(was)});
   }
   content.thumbnail = thumbnail(entry.id);
   cell->configure(content);
@@ -202,9 +211,9 @@ void HistoryViewController::open(std::int64_t id) {
 void HistoryViewController::didTapDelete(std::int64_t entryID) {
   auto removed = ScanHistory::store()->remove(entryID);
   if (!removed) {
-    auto alert =
-        std::make_shared<AlertController>("Scan Not Deleted", removed.error().message, AlertControllerStyle::alert);
-    alert->addAction({"OK", AlertActionStyle::defaultStyle, nullptr});
+    auto alert = std::make_shared<AlertController>(localized("HistoryViewController", "Scan Not Deleted"),
+                                                   removed.error().message, AlertControllerStyle::alert);
+    alert->addAction({localized("HistoryViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
     present(alert, true);
     return;
   }

@@ -11,6 +11,7 @@
 #include "Graphics.h"
 #include "HistoryEntry.h"
 #include "HistoryEntryCell.h"
+#include "Localized.h"
 #include "TableView.h"
 #include "TextField.h"
 #include "ViewController.h"
@@ -33,7 +34,7 @@ class HistoryViewController : public ViewController,
                               public HistoryEntryCellDelegate {
  public:
   static constexpr const char* kClassName = "HistoryViewController";
-  static constexpr const char* kTitle = "History";
+  static constexpr const char* kTitle = localizable("HistoryViewController", "History");
   static constexpr std::size_t kPageSize = 50;
   // The thumbnails in the list, longer side in pixels.
   static constexpr int kRowThumbnailSide = 160;

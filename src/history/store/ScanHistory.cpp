@@ -6,10 +6,11 @@
 #include <mutex>
 
 #include "Console.h"
+#include "LocalizedBreedName.h"
 #include "StateDirectories.h"
+#include "TextCase.h"
 #include "Thumbnail.h"
 #include "UserDefaults.h"
-#include "TextCase.h"
 
 namespace ScanHistory {
 
@@ -74,7 +75,11 @@ std::string listedName(const HistoryEntry& entry, const BreedNames& names) {
 bool matches(const HistoryEntry& entry, std::string_view search, const BreedNames& names) {
   std::string wanted = asciiLowercase(search);
   if (wanted.empty()) return true;
-  auto has = [&wanted](const std::string& name) { return asciiLowercase(name).find(wanted) != std::string::npos; };
+  // The name as shown finds the scan as well as the stored English one.
+  auto has = [&wanted](const std::string& name) {
+    return asciiLowercase(name).find(wanted) != std::string::npos ||
+           asciiLowercase(localizedBreedName(name)).find(wanted) != std::string::npos;
+  };
   if (entry.correction && has(correctionName(*entry.correction, names))) return true;
   if (entry.mixed) {
     return std::any_of(entry.breeds.begin(), entry.breeds.end(),

@@ -10,6 +10,7 @@
 #include "HistoryEntry.h"
 #include "HistoryStore.h"
 #include "BreedNames.h"
+#include "Localized.h"
 #include "ScanResult.h"
 
 // The user's scan history as the app uses it: every result the user opens
@@ -27,8 +28,8 @@ inline constexpr const char* kKeepHistoryKey = "KEEP_HISTORY";
 inline constexpr int kThumbnailSide = 512;
 inline constexpr double kThumbnailQuality = 0.8;
 // What a correction to "Mixed / don't know" is called.
-inline constexpr const char* kMixedOrUnknown = "Mixed / don't know";
-inline constexpr const char* kMixedBreedName = "Mixed Breed";
+inline constexpr const char* kMixedOrUnknown = localizable("Breed", "Mixed / don't know");
+inline constexpr const char* kMixedBreedName = localizable("Breed", "Mixed Breed");
 
 // The store of this user: history.sqlite in StateDirectories::data(),
 // opened afresh when that folder changes (a test's home, WOOFSY_HOME).

@@ -1,14 +1,16 @@
 #include "ActivityViewController.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "DispatchQueue.h"
+#include "Localized.h"
 #include "Pasteboard.h"
 #include "SystemServices.h"
-#include "URLOpener.h"
 #include "TextCase.h"
+#include "URLOpener.h"
 
 namespace fs = std::filesystem;
 
@@ -52,10 +54,11 @@ ActivityViewController::ActivityViewController(std::vector<fs::path> activityIte
     : ViewController(kClassName), items_(std::move(activityItems)) {}
 
 std::vector<ActivityViewController::Activity> ActivityViewController::activities() const {
-  std::vector<Activity> all{{ActivityTypes::saveToFile, "Save As…"}};
+  std::vector<Activity> all{{ActivityTypes::saveToFile, localized("ActivityViewController", "Save As…")}};
   bool onePicture = items_.size() == 1 && isPicture(items_.front());
-  if (onePicture) all.push_back({ActivityTypes::copyToPasteboard, "Copy Image"});
-  if (items_.size() == 1) all.push_back({ActivityTypes::openInDefaultApp, "Open With…"});
+  if (onePicture) all.push_back({ActivityTypes::copyToPasteboard, localized("ActivityViewController", "Copy Image")});
+  if (items_.size() == 1)
+    all.push_back({ActivityTypes::openInDefaultApp, localized("ActivityViewController", "Open With…")});
   std::vector<Activity> offered;
   for (auto& activity : all) {
     bool excluded = std::find(excludedActivityTypes.begin(), excludedActivityTypes.end(), activity.type) !=
@@ -96,10 +99,10 @@ void ActivityViewController::viewDidLoad() {
     fileNameLabel->setText(items_.front().filename().string());
     if (isPicture(items_.front())) previewImageView->setImage(Image::fromFile(items_.front()));
   }
-  saveButton->setTitle("Save As…");
-  copyButton->setTitle("Copy Image");
-  openButton->setTitle("Open With…");
-  cancelButton->setTitle("Cancel");
+  saveButton->setTitle(localized("ActivityViewController", "Save As…"));
+  copyButton->setTitle(localized("ActivityViewController", "Copy Image"));
+  openButton->setTitle(localized("ActivityViewController", "Open With…"));
+  cancelButton->setTitle(localized("ActivityViewController", "Cancel"));
   saveButton->setHidden(!offers(ActivityTypes::saveToFile));
   copyButton->setHidden(!offers(ActivityTypes::copyToPasteboard));
   openButton->setHidden(!offers(ActivityTypes::openInDefaultApp));
@@ -109,7 +112,7 @@ void ActivityViewController::chooseSaveDestination() {
   if (finished_ || !offers(ActivityTypes::saveToFile) || presentedViewController()) return;
   const fs::path& item = items_.front();
   auto chooser = std::make_shared<FileChooserViewController>(FileChooserMode::save);
-  chooser->prompt = "Save As";
+  chooser->prompt = localized("ActivityViewController", "Save As");
   chooser->suggestedName = item.filename().string();
   std::string extension = item.extension().string();
   if (extension.size() > 1) {
@@ -220,7 +223,8 @@ void ActivityViewController::finish(std::optional<ActivityType> type, bool compl
 }
 
 std::vector<KeyCommand> ActivityViewController::keyCommands() {
-  return {{KeyInput::escape, kKeyModifierNone, "Cancel", [weak = weak_from_this()] {
-             if (auto self = std::static_pointer_cast<ActivityViewController>(weak.lock())) self->cancel();
-           }}};
+  return {
+      {KeyInput::escape, kKeyModifierNone, localized("ActivityViewController", "Cancel"), [weak = weak_from_this()] {
+         if (auto self = std::static_pointer_cast<ActivityViewController>(weak.lock())) self->cancel();
+       }}};
 }

@@ -1,5 +1,7 @@
 #include "GalleryViewController.h"
 
+#include "Localized.h"
+
 double ZoomingImageView::maximumZoomScale() const {
   auto* value = std::get_if<double>(&property("maximumZoomScale"));
   return value ? *value : 1.0;
@@ -29,7 +31,7 @@ void GalleryViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   view()->setBackgroundColor(Color::black());
   imageView->setMaximumZoomScale(std::max(1.0, configuration_.maximumZoomScale));
-  closeButton->setTitle("Close");
+  closeButton->setTitle(localized("GalleryViewController", "Close"));
   closeButton->setHidden(configuration_.closeButtonMode == GalleryCloseButtonMode::none);
   showItem(currentIndex_);
 }
@@ -53,7 +55,7 @@ void GalleryViewController::showItem(int index) {
 void GalleryViewController::close() { dismiss(true); }
 
 std::vector<KeyCommand> GalleryViewController::keyCommands() {
-  return {{KeyInput::escape, kKeyModifierNone, "Close", [weak = weak_from_this()] {
+  return {{KeyInput::escape, kKeyModifierNone, localized("GalleryViewController", "Close"), [weak = weak_from_this()] {
              if (auto self = std::static_pointer_cast<GalleryViewController>(weak.lock())) self->close();
            }}};
 }

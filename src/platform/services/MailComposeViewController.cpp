@@ -1,6 +1,7 @@
 #include "MailComposeViewController.h"
 
 #include "AlertController.h"
+#include "Localized.h"
 #include "PercentEncoding.h"
 #include "URLOpener.h"
 
@@ -58,12 +59,12 @@ void MailComposeViewController::loadView() {
   subjectLabel = std::make_shared<Label>();
   subjectLabel->setText(subject_);
   messageView = std::make_shared<TextView>();
-  messageView->setPlaceholder("Describe the problem");
+  messageView->setPlaceholder(localized("MailComposeViewController", "Describe the problem"));
   messageView->setText(pendingBody_);
   sendButton = std::make_shared<Button>();
-  sendButton->setTitle("Send");
+  sendButton->setTitle(localized("MailComposeViewController", "Send"));
   cancelButton = std::make_shared<Button>();
-  cancelButton->setTitle("Cancel");
+  cancelButton->setTitle(localized("MailComposeViewController", "Cancel"));
   connectOutlet("recipientsLabel", recipientsLabel);
   connectOutlet("subjectLabel", subjectLabel);
   connectOutlet("messageView", messageView);
@@ -151,13 +152,14 @@ void MailComposeViewController::cancel() {
   // A written message is not thrown away on a stray tap.
   auto weak = std::weak_ptr<MailComposeViewController>(
       std::static_pointer_cast<MailComposeViewController>(shared_from_this()));
-  auto alert =
-      std::make_shared<AlertController>(kDiscardTitle, "What you wrote will be lost.", AlertControllerStyle::alert);
-  alert->addAction({kDiscardAction, AlertActionStyle::destructive, [weak](const AlertAction&) {
+  auto alert = std::make_shared<AlertController>(localized("MailComposeViewController", kDiscardTitle),
+                                                 localized("MailComposeViewController", "What you wrote will be lost."),
+                                                 AlertControllerStyle::alert);
+  alert->addAction({localized("MailComposeViewController", kDiscardAction), AlertActionStyle::destructive, [weak](const AlertAction&) {
                       auto self = weak.lock();
                       if (self && !self->finished_) self->finish(MailComposeResult::cancelled, std::nullopt);
                     }});
-  alert->addAction({kKeepEditingAction, AlertActionStyle::cancel, nullptr});
+  alert->addAction({localized("MailComposeViewController", kKeepEditingAction), AlertActionStyle::cancel, nullptr});
   present(alert, true);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "Localized.h"
 #include "TextField.h"
 #include "ViewController.h"
 
@@ -57,9 +58,9 @@ class MailComposeViewController : public ViewController {
   void send();
   void cancel();
 
-  static constexpr const char* kDiscardTitle = "Discard this message?";
-  static constexpr const char* kDiscardAction = "Discard";
-  static constexpr const char* kKeepEditingAction = "Keep Editing";
+  static constexpr const char* kDiscardTitle = localizable("MailComposeViewController", "Discard this message?");
+  static constexpr const char* kDiscardAction = localizable("MailComposeViewController", "Discard");
+  static constexpr const char* kKeepEditingAction = localizable("MailComposeViewController", "Keep Editing");
 
   std::shared_ptr<Label> recipientsLabel;
   std::shared_ptr<Label> subjectLabel;

@@ -4,6 +4,7 @@
 
 #include "AlertController.h"
 #include "FileChooserCell.h"
+#include "Localized.h"
 #include "UserFolders.h"
 
 namespace fs = std::filesystem;
@@ -35,10 +36,11 @@ std::string shownLocation(const fs::path& folder) {
 
 // Why `name` cannot be a file name, or nothing when it can.
 std::optional<std::string> nameProblem(const std::string& name) {
-  if (name.find_first_not_of(" \t") == std::string::npos) return "Enter a name for the file.";
+  if (name.find_first_not_of(" \t") == std::string::npos)
+    return localized("FileChooserViewController", "Enter a name for the file.");
   if (name.find('/') != std::string::npos) return "A file name cannot contain \u201C/\u201D.";
   if (name == "." || name == "..") return inQuotes(name) + " cannot be used as a file name.";
-  if (name.size() > 255) return "This name is too long.";
+  if (name.size() > 255) return localized("FileChooserViewController", "This name is too long.");
   return std::nullopt;
 }
 
@@ -49,7 +51,8 @@ FileChooserViewController::FileChooserViewController(FileChooserMode mode)
 
 FileChooserViewController::FileChooserViewController(std::string className, FileChooserMode mode)
     : ViewController(std::move(className)), mode_(mode) {
-  prompt = mode == FileChooserMode::open ? "Open" : "Save As";
+  prompt = mode == FileChooserMode::open ? localized("FileChooserViewController", "Open")
+                                         : localized("FileChooserViewController", "Save As");
 }
 
 std::weak_ptr<FileChooserViewController> FileChooserViewController::weakSelf() {
@@ -111,19 +114,20 @@ void FileChooserViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   bool saving = mode_ == FileChooserMode::save;
   titleLabel->setText(prompt);
-  cancelButton->setTitle("Cancel");
-  confirmButton->setTitle(saving ? "Save" : "Open");
+  cancelButton->setTitle(localized("FileChooserViewController", "Cancel"));
+  confirmButton->setTitle(saving ? localized("FileChooserViewController", "Save")
+                                 : localized("FileChooserViewController", "Open"));
   confirmButton->setHidden(!saving);
   nameField->setHidden(!saving);
-  nameField->setPlaceholder("File name");
+  nameField->setPlaceholder(localized("FileChooserViewController", "File name"));
   nameField->setText(suggestedName);
-  locationField->setPlaceholder("Folder");
-  upButton->setTitle("Up");
-  homeButton->setTitle("Home");
-  picturesButton->setTitle("Pictures");
+  locationField->setPlaceholder(localized("FileChooserViewController", "Folder"));
+  upButton->setTitle(localized("FileChooserViewController", "Up"));
+  homeButton->setTitle(localized("FileChooserViewController", "Home"));
+  picturesButton->setTitle(localized("FileChooserViewController", "Pictures"));
   filterButton->setTitle(currentFilter().name);
   filterButton->setHidden(filters.size() < 2);
-  desktopButton->setTitle("Choose Another File");
+  desktopButton->setTitle(localized("FileChooserViewController", "Choose Another File"));
   desktopButton->setHidden(true);
   tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(weakSelf().lock()));
   tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(weakSelf().lock()));
@@ -155,8 +159,10 @@ void FileChooserViewController::runDesktopChooser() {
   desktopAsked_ = true;
   desktopRunning_ = true;
   desktopButton->setHidden(true);
-  desktopLabel->setText(mode_ == FileChooserMode::save ? "Choose where to save in your desktop's file chooser."
-                                                       : "Choose a file in your desktop's file chooser.");
+  desktopLabel->setText(
+      mode_ == FileChooserMode::save
+          ? localized("FileChooserViewController", "Choose where to save in your desktop's file chooser.")
+          : localized("FileChooserViewController", "Choose a file in your desktop's file chooser."));
   DesktopFileChooser::Request request;
   request.mode = mode_;
   request.title = prompt;
@@ -211,7 +217,7 @@ void FileChooserViewController::show(const fs::path& folder) {
   if (!listing || !entries_.empty()) {
     emptyLabel->setText("");
   } else if (currentFilter().extensions.empty()) {
-    emptyLabel->setText("This folder is empty.");
+    emptyLabel->setText(localized("FileChooserViewController", "This folder is empty."));
   } else {
     emptyLabel->setText("No " + inQuotes(currentFilter().name) + " in this folder.");
   }
@@ -320,12 +326,13 @@ void FileChooserViewController::save() {
 
 void FileChooserViewController::askToReplace(const fs::path& file) {
   auto alert = std::make_shared<AlertController>(
-      "Replace " + inQuotes(file.filename().string()) + "?",
-      "A file with that name already exists in " + inQuotes(folderName(file.parent_path())) +
-          ". Replacing it will overwrite its contents.",
+      withArguments(localized("FileChooserViewController", "Replace %1?"), {inQuotes(file.filename().string())}),
+      withArguments(localized("FileChooserViewController",
+                              "A file with that name already exists in %1. Replacing it will overwrite its contents."),
+                    {inQuotes(folderName(file.parent_path()))}),
       AlertControllerStyle::alert);
-  alert->addAction({kKeepAction, AlertActionStyle::cancel, nullptr});
-  alert->addAction({kReplaceAction, AlertActionStyle::destructive, [weak = weakSelf(), file](const AlertAction&) {
+  alert->addAction({localized("FileChooserViewController", kKeepAction), AlertActionStyle::cancel, nullptr});
+  alert->addAction({localized("FileChooserViewController", kReplaceAction), AlertActionStyle::destructive, [weak = weakSelf(), file](const AlertAction&) {
                       if (auto self = weak.lock(); self && !self->done_) self->fileChosen(file);
                     }});
   present(alert, true);
@@ -396,7 +403,7 @@ void FileChooserViewController::didSelectRowAt(TableView& table, const IndexPath
 }
 
 std::vector<KeyCommand> FileChooserViewController::keyCommands() {
-  return {{KeyInput::escape, kKeyModifierNone, "Cancel", [weak = weakSelf()] {
+  return {{KeyInput::escape, kKeyModifierNone, localized("FileChooserViewController", "Cancel"), [weak = weakSelf()] {
              if (auto self = weak.lock()) self->cancel();
            }}};
 }

@@ -10,6 +10,7 @@
 #include "Controls.h"
 #include "DesktopFileChooser.h"
 #include "FolderListing.h"
+#include "Localized.h"
 #include "TableView.h"
 #include "TextField.h"
 #include "ViewController.h"
@@ -113,8 +114,8 @@ class FileChooserViewController : public ViewController, public TableViewDataSou
   // focus).
   std::vector<KeyCommand> keyCommands() override;
 
-  static constexpr const char* kReplaceAction = "Replace";
-  static constexpr const char* kKeepAction = "Cancel";
+  static constexpr const char* kReplaceAction = localizable("FileChooserViewController", "Replace");
+  static constexpr const char* kKeepAction = localizable("FileChooserViewController", "Cancel");
 
  protected:
   FileChooserViewController(std::string className, FileChooserMode mode);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Localized.h"
+
 class ViewController;
 
 // Modifier keys, combined with |.
@@ -72,7 +74,7 @@ struct KeyHelpEntry {
 // under a presented one hears nothing, as it cannot be tapped either.
 class KeyCommandRouter {
  public:
-  static constexpr const char* kHelpTitle = "Keyboard Shortcuts";
+  static constexpr const char* kHelpTitle = localizable("KeyboardShortcutsViewController", "Keyboard Shortcuts");
 
   // The screens that hear keys now, nearest first.
   static std::vector<std::shared_ptr<ViewController>> responders(const std::shared_ptr<ViewController>& root);

@@ -1,5 +1,7 @@
 #include "KeyboardShortcutsViewController.h"
 
+#include "Localized.h"
+
 namespace {
 
 std::shared_ptr<TableViewCell> row(const KeyHelpEntry& entry) {
@@ -16,10 +18,10 @@ KeyboardShortcutsViewController::KeyboardShortcutsViewController(std::vector<Key
     : TableViewController(kClassName, TableViewStyle::insetGrouped), screenEntries_(std::move(screenEntries)) {}
 
 std::vector<KeyHelpEntry> KeyboardShortcutsViewController::everywhereEntries() {
-  return {{"Tab", "Next control"},
-          {"Shift+Tab", "Previous control"},
-          {"Space or Enter", "Press the focused control"},
-          {"F1", "Keyboard shortcuts"}};
+  return {{"Tab", localized("KeyboardShortcutsViewController", "Next control")},
+          {"Shift+Tab", localized("KeyboardShortcutsViewController", "Previous control")},
+          {"Space or Enter", localized("KeyboardShortcutsViewController", "Press the focused control")},
+          {"F1", localized("KeyboardShortcutsViewController", "Keyboard shortcuts")}};
 }
 
 void KeyboardShortcutsViewController::loadView() {
@@ -29,11 +31,11 @@ void KeyboardShortcutsViewController::loadView() {
   connectAction("close", &KeyboardShortcutsViewController::close, doneButton);
   std::vector<StaticSection> sections;
   if (!screenEntries_.empty()) {
-    StaticSection screen{kScreenSection, std::nullopt, {}};
+    StaticSection screen{localized("KeyboardShortcutsViewController", kScreenSection), std::nullopt, {}};
     for (const auto& entry : screenEntries_) screen.rows.push_back(row(entry));
     sections.push_back(std::move(screen));
   }
-  StaticSection everywhere{kEverywhereSection, std::nullopt, {}};
+  StaticSection everywhere{localized("KeyboardShortcutsViewController", kEverywhereSection), std::nullopt, {}};
   for (const auto& entry : everywhereEntries()) everywhere.rows.push_back(row(entry));
   sections.push_back(std::move(everywhere));
   setStaticSections(std::move(sections));
@@ -41,15 +43,16 @@ void KeyboardShortcutsViewController::loadView() {
 
 void KeyboardShortcutsViewController::viewDidLoad() {
   TableViewController::viewDidLoad();
-  setTitle(KeyCommandRouter::kHelpTitle);
-  doneButton->setTitle("Done");
+  setTitle(localized("KeyboardShortcutsViewController", KeyCommandRouter::kHelpTitle));
+  doneButton->setTitle(localized("KeyboardShortcutsViewController", "Done"));
 }
 
 std::vector<KeyCommand> KeyboardShortcutsViewController::keyCommands() {
   auto close = [weak = weak_from_this()] {
     if (auto self = weak.lock()) self->dismiss(true);
   };
-  return {{KeyInput::escape, kKeyModifierNone, "Close", close}, {KeyInput::f1, kKeyModifierNone, "Close", close}};
+  return {{KeyInput::escape, kKeyModifierNone, localized("KeyboardShortcutsViewController", "Close"), close},
+          {KeyInput::f1, kKeyModifierNone, localized("KeyboardShortcutsViewController", "Close"), close}};
 }
 
 void KeyboardShortcutsViewController::close() { dismiss(true); }

@@ -14,8 +14,8 @@
 class KeyboardShortcutsViewController : public TableViewController {
  public:
   static constexpr const char* kClassName = "KeyboardShortcutsViewController";
-  static constexpr const char* kScreenSection = "On This Screen";
-  static constexpr const char* kEverywhereSection = "Everywhere";
+  static constexpr const char* kScreenSection = localizable("KeyboardShortcutsViewController", "On This Screen");
+  static constexpr const char* kEverywhereSection = localizable("KeyboardShortcutsViewController", "Everywhere");
 
   explicit KeyboardShortcutsViewController(std::vector<KeyHelpEntry> screenEntries);
 

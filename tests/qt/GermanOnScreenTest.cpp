@@ -1,0 +1,183 @@
+// The app in German: the shipped catalogue is complete, and with it loaded
+// the screens speak German while what is kept stays English.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocale>
+#include <QQuickWindow>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include "Application.h"
+#include "BreedNames.h"
+#include "Bundle.h"
+#include "FrontEnd.h"
+#include "HistoryViewController.h"
+#include "LLMManager.h"
+#include "Localized.h"
+#include "NavigationController.h"
+#include "PupkinRepository.h"
+#include "QtTestApplication.h"
+#include "ScanHistory.h"
+#include "ScanResultViewController.h"
+#include "ScanViewController.h"
+#include "SettingsViewController.h"
+#include "SystemLanguageModel.h"
+#include "TemporaryHome.h"
+#include "Translations.h"
+#include "UserSettings.h"
+#include "WoofsyClasses.h"
+
+namespace {
+
+const std::string kShepherd =
+    std::string(WOOFSY_SHARED_DIR) + "/photos/dogs/german_shepherd/n02106662_German_shepherd.JPEG";
+
+// Every message of a .ts file that a translator has not finished: no
+// translation, an empty one, or one marked unfinished, vanished or obsolete.
+QStringList unfinishedMessages(const QString& file) {
+  QFile ts(file);
+  if (!ts.open(QIODevice::ReadOnly)) return {"cannot read " + file};
+  QStringList unfinished;
+  QXmlStreamReader xml(&ts);
+  QString context, source;
+  bool translated = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("name")) context = xml.readElementText();
+    if (xml.isStartElement() && xml.name() == QLatin1String("message")) {
+      source.clear();
+      translated = false;
+    }
+    if (xml.isStartElement() && xml.name() == QLatin1String("source")) source = xml.readElementText();
+    if (xml.isStartElement() && xml.name() == QLatin1String("translation")) {
+      const bool marked = !xml.attributes().value("type").isEmpty();
+      translated = !marked && !xml.readElementText().trimmed().isEmpty();
+    }
+    if (xml.isEndElement() && xml.name() == QLatin1String("message") && !translated) {
+      unfinished << context + ": " + source;
+    }
+  }
+  if (xml.hasError()) unfinished << file + ": " + xml.errorString();
+  return unfinished;
+}
+
+TEST(GermanCatalogue, EveryMessageIsTranslated) {
+  QStringList unfinished = unfinishedMessages(WOOFSY_GERMAN_TS);
+  EXPECT_TRUE(unfinished.isEmpty()) << unfinished.join("\n").toStdString();
+}
+
+TEST(GermanCatalogue, EveryBreedOfTheTableHasAGermanName) {
+  QTranslator german;
+  ASSERT_TRUE(german.load(QLocale(QLocale::German), "woofsy", "_",
+                          QString::fromStdString((Bundle::main().resourcePath() / "translations").string())));
+  PupkinRepository repository;
+  QStringList missing;
+  for (const auto& identifier : repository.identifiers()) {
+    const std::string name = repository.displayName(identifier);
+    if (german.translate("Breed", name.c_str()).isEmpty()) missing << QString::fromStdString(name);
+  }
+  EXPECT_TRUE(missing.isEmpty()) << "add to translations/BreedNames.h and the catalogue: "
+                                 << missing.join(", ").toStdString();
+}
+
+class GermanOnScreen : public ::testing::Test {
+ protected:
+  GermanOnScreen() {
+    qtApplication();
+    unsetenv("WOOFSY_LLM_URL");
+    forgetProcess();
+    registerWoofsyClasses();
+    auto& settings = UserSettings::shared();
+    settings.userDefaults->set(true, settings.didShowOnboardingKey);
+    settings.userDefaults->set(true, settings.didRequestKey);
+    EXPECT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
+  }
+  ~GermanOnScreen() override {
+    frontEnd.reset();
+    removeTranslations();
+    forgetProcess();
+  }
+  static void forgetProcess() {
+    Application::resetForTesting();
+    UserSettings::resetSharedForTesting();
+    LLMManager::resetSharedForTesting();
+    SystemLanguageModel::resetDefaultForTesting();
+  }
+  void launch(std::vector<std::string> arguments = {"woofsy"}) {
+    frontEnd = std::make_unique<FrontEnd>();
+    Application::shared().launch(arguments, "AppDelegate");
+    ASSERT_TRUE(frontEnd->show());
+    runEventsFor(600);
+  }
+  std::shared_ptr<NavigationController> navigation() const {
+    return std::dynamic_pointer_cast<NavigationController>(Application::shared().keyWindow()->rootViewController());
+  }
+  template <typename Screen>
+  std::shared_ptr<Screen> top(int waitMilliseconds = 15000) const {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < waitMilliseconds) {
+      auto nav = navigation();
+      if (auto screen = nav ? std::dynamic_pointer_cast<Screen>(nav->topViewController()) : nullptr) {
+        if (screen->isVisible()) {
+          runEventsFor(500);
+          return screen;
+        }
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return nullptr;
+  }
+  bool shows(const QString& text) const { return frontEnd->visibleTexts().contains(text); }
+  std::string texts() const { return frontEnd->visibleTexts().join(" | ").toStdString(); }
+
+  TemporaryHome home;
+  std::unique_ptr<FrontEnd> frontEnd;
+};
+
+}  // namespace
+
+TEST_F(GermanOnScreen, TheScanScreenAndTheSettingsSpeakGerman) {
+  launch();
+  auto scan = top<ScanViewController>();
+  ASSERT_TRUE(scan);
+  EXPECT_TRUE(shows("Kamera auf einen Hund richten")) << texts();
+  keepScreenshot(frontEnd->grab(), "de-scan.png");
+  scan->settingsTapped();
+  ASSERT_TRUE(top<SettingsViewController>());
+  EXPECT_TRUE(shows("Einstellungen")) << texts();
+  EXPECT_TRUE(shows("Verlauf behalten")) << texts();
+  keepScreenshot(frontEnd->grab(), "de-settings.png");
+}
+
+TEST_F(GermanOnScreen, AResultShowsTheGermanNameWhileTheHistoryKeepsTheEnglishKey) {
+  launch({"woofsy", "--photo", kShepherd});
+  auto result = top<ScanResultViewController>();
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(result->historyEntryID);
+  EXPECT_EQ(result->breedNameLabel->text(), "Deutscher Schäferhund");
+  EXPECT_TRUE(shows("Deutscher Schäferhund")) << texts();
+  EXPECT_TRUE(shows("Stimmt nicht?")) << texts();
+  keepScreenshot(frontEnd->grab(), "de-result.png");
+
+  auto kept = ScanHistory::store()->entry(*result->historyEntryID);
+  ASSERT_TRUE(kept && *kept);
+  ASSERT_TRUE((*kept)->topBreed());
+  EXPECT_EQ((*kept)->topBreed()->identifier, "german_shepherd");
+  EXPECT_EQ(ScanHistory::listedName(**kept, BreedNames()), "German Shepherd");
+
+  navigation()->popViewController(false);
+  top<ScanViewController>()->historyTapped();
+  ASSERT_TRUE(top<HistoryViewController>());
+  EXPECT_TRUE(shows("Deutscher Schäferhund")) << texts();
+  EXPECT_TRUE(shows("Foto · n02106662_German_shepherd.JPEG")) << texts();
+}
+
+TEST_F(GermanOnScreen, WithTheCatalogueRemovedTheScreensAreEnglishAgain) {
+  removeTranslations();
+  EXPECT_EQ(localized("SettingsViewController", "Keep history"), "Keep history");
+  launch();
+  ASSERT_TRUE(top<ScanViewController>());
+  EXPECT_TRUE(shows("Point the camera at a dog")) << texts();
+}
