@@ -742,6 +742,26 @@
         <source>Personality</source>
         <translation>Wesen</translation>
     </message>
+    <message>
+        <source>Height</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Gewicht</translation>
+    </message>
+    <message>
+        <source>Life Span</source>
+        <translation>Lebenserwartung</translation>
+    </message>
+    <message>
+        <source>Litter Size</source>
+        <translation>Wurfgröße</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>Herkunft</translation>
+    </message>
 </context>
 <context>
     <name>BreedPageViewController</name>
@@ -1185,6 +1205,14 @@
     <message>
         <source>Keep Editing</source>
         <translation>Weiter bearbeiten</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>An:</translation>
+    </message>
+    <message>
+        <source>Subject:</source>
+        <translation>Betreff:</translation>
     </message>
 </context>
 <context>

@@ -54,11 +54,11 @@ Item {
             readonly property real tileWidth: Math.floor((width - spacing) / 2)
             Repeater {
                 model: [
-                    { caption: "Height", outlet: "heightLabel" },
-                    { caption: "Weight", outlet: "weightLabel" },
-                    { caption: "Life Span", outlet: "lifeSpanLabel" },
-                    { caption: "Litter Size", outlet: "litterSizeLabel" },
-                    { caption: "Origin", outlet: "originLabel" }
+                    { caption: qsTr("Height"), outlet: "heightLabel" },
+                    { caption: qsTr("Weight"), outlet: "weightLabel" },
+                    { caption: qsTr("Life Span"), outlet: "lifeSpanLabel" },
+                    { caption: qsTr("Litter Size"), outlet: "litterSizeLabel" },
+                    { caption: qsTr("Origin"), outlet: "originLabel" }
                 ]
                 delegate: Rectangle {
                     id: fact

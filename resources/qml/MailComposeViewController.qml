@@ -109,8 +109,8 @@ Rectangle {
             }
         }
         Rectangle { width: parent.width; height: 1; color: Theme.separator }
-        Field { name: "To:"; view: screen.controller.outlet("recipientsLabel") }
-        Field { name: "Subject:"; view: screen.controller.outlet("subjectLabel") }
+        Field { name: qsTr("To:"); view: screen.controller.outlet("recipientsLabel") }
+        Field { name: qsTr("Subject:"); view: screen.controller.outlet("subjectLabel") }
     }
 
     Flickable {

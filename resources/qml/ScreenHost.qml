@@ -27,12 +27,14 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: screen.item !== null && screen.width < host.width
-        color: screen.item && screen.item.color !== undefined ? screen.item.color : "transparent"
+        color: screen.shown && screen.shown.color !== undefined ? screen.shown.color : "transparent"
     }
 
     Loader {
         id: screen
-        readonly property bool usesTheRoom: item !== null && item.usesTheRoom === true
+        // Untyped: which properties a layout has is known only once it is loaded.
+        readonly property var shown: item
+        readonly property bool usesTheRoom: shown !== null && shown.usesTheRoom === true
         width: usesTheRoom ? host.width : adaptive.columnWidth
         height: host.height
         x: Math.round((host.width - width) / 2)
