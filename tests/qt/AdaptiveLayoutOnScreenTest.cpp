@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <limits>
 
+#include "AppOnScreen.h"
 #include "AccessibilityProbe.h"
 #include "AdaptiveLayout.h"
 #include "Application.h"
@@ -19,7 +20,6 @@
 #include "FrontEnd.h"
 #include "LLMManager.h"
 #include "NavigationController.h"
-#include "QtTestApplication.h"
 #include "ScanResultViewController.h"
 #include "ScanViewController.h"
 #include "SharedPhotos.h"
@@ -89,55 +89,14 @@ struct Element {
   bool focused = false;
 };
 
-class AdaptiveOnScreen : public ::testing::Test {
+class AdaptiveOnScreen : public AppOnScreen {
  protected:
-  AdaptiveOnScreen() {
-    qtApplication();
-    unsetenv("WOOFSY_LLM_URL");
-    forgetProcess();
-    registerWoofsyClasses();
-    QAccessible::setActive(true);
-    auto& settings = UserSettings::shared();
-    settings.userDefaults->set(true, settings.didShowOnboardingKey);
-    settings.userDefaults->set(true, settings.didRequestKey);
-  }
+  AdaptiveOnScreen() { QAccessible::setActive(true); }
   ~AdaptiveOnScreen() override {
     frontEnd.reset();
     QAccessible::setActive(false);
-    forgetProcess();
-  }
-  static void forgetProcess() {
-    Application::resetForTesting();
-    UserSettings::resetSharedForTesting();
-    LLMManager::resetSharedForTesting();
-    SystemLanguageModel::resetDefaultForTesting();
   }
 
-  std::shared_ptr<NavigationController> navigation() const {
-    return std::dynamic_pointer_cast<NavigationController>(Application::shared().keyWindow()->rootViewController());
-  }
-  template <typename Screen>
-  std::shared_ptr<Screen> top() const {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 30000) {
-      auto nav = navigation();
-      if (auto screen = nav ? std::dynamic_pointer_cast<Screen>(nav->topViewController()) : nullptr) {
-        if (screen->isVisible()) {
-          runEventsFor(600);
-          return screen;
-        }
-      }
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return nullptr;
-  }
-  void launch(std::vector<std::string> arguments = {"woofsy"}) {
-    frontEnd = std::make_unique<FrontEnd>();
-    Application::shared().launch(arguments, "AppDelegate");
-    ASSERT_TRUE(frontEnd->show());
-    runEventsFor(600);
-  }
   void resize(int width, int height) {
     frontEnd->window()->resize(width, height);
     runEventsFor(500);
@@ -222,8 +181,6 @@ class AdaptiveOnScreen : public ::testing::Test {
 
   void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
 
-  TemporaryHome home;
-  std::unique_ptr<FrontEnd> frontEnd;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include "AppOnScreen.h"
 #include "Application.h"
 #include "BreedNames.h"
 #include "Bundle.h"
@@ -17,7 +18,6 @@
 #include "Localized.h"
 #include "NavigationController.h"
 #include "PupkinRepository.h"
-#include "QtTestApplication.h"
 #include "ScanHistory.h"
 #include "ScanResultViewController.h"
 #include "ScanViewController.h"
@@ -81,59 +81,14 @@ TEST(GermanCatalogue, EveryBreedOfTheTableHasAGermanName) {
                                  << missing.join(", ").toStdString();
 }
 
-class GermanOnScreen : public ::testing::Test {
+class GermanOnScreen : public AppOnScreen {
  protected:
-  GermanOnScreen() {
-    qtApplication();
-    unsetenv("WOOFSY_LLM_URL");
-    forgetProcess();
-    registerWoofsyClasses();
-    auto& settings = UserSettings::shared();
-    settings.userDefaults->set(true, settings.didShowOnboardingKey);
-    settings.userDefaults->set(true, settings.didRequestKey);
-    EXPECT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
-  }
+  GermanOnScreen() { EXPECT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany))); }
   ~GermanOnScreen() override {
     frontEnd.reset();
     removeTranslations();
-    forgetProcess();
   }
-  static void forgetProcess() {
-    Application::resetForTesting();
-    UserSettings::resetSharedForTesting();
-    LLMManager::resetSharedForTesting();
-    SystemLanguageModel::resetDefaultForTesting();
-  }
-  void launch(std::vector<std::string> arguments = {"woofsy"}) {
-    frontEnd = std::make_unique<FrontEnd>();
-    Application::shared().launch(arguments, "AppDelegate");
-    ASSERT_TRUE(frontEnd->show());
-    runEventsFor(600);
-  }
-  std::shared_ptr<NavigationController> navigation() const {
-    return std::dynamic_pointer_cast<NavigationController>(Application::shared().keyWindow()->rootViewController());
-  }
-  template <typename Screen>
-  std::shared_ptr<Screen> top(int waitMilliseconds = 15000) const {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < waitMilliseconds) {
-      auto nav = navigation();
-      if (auto screen = nav ? std::dynamic_pointer_cast<Screen>(nav->topViewController()) : nullptr) {
-        if (screen->isVisible()) {
-          runEventsFor(500);
-          return screen;
-        }
-      }
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return nullptr;
-  }
-  bool shows(const QString& text) const { return frontEnd->visibleTexts().contains(text); }
-  std::string texts() const { return frontEnd->visibleTexts().join(" | ").toStdString(); }
 
-  TemporaryHome home;
-  std::unique_ptr<FrontEnd> frontEnd;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QQuickWindow>
 
+#include "AppOnScreen.h"
 #include "Application.h"
 #include "BreedBrowserViewController.h"
 #include "BreedCompareViewController.h"
@@ -12,7 +13,6 @@
 #include "HistoryViewController.h"
 #include "LLMManager.h"
 #include "NavigationController.h"
-#include "QtTestApplication.h"
 #include "ScanHistory.h"
 #include "ScanResultViewController.h"
 #include "ScanViewController.h"
@@ -25,53 +25,8 @@
 namespace {
 
 
-class HistoryOnScreen : public ::testing::Test {
+class HistoryOnScreen : public AppOnScreen {
  protected:
-  HistoryOnScreen() {
-    qtApplication();
-    unsetenv("WOOFSY_LLM_URL");
-    forgetProcess();
-    registerWoofsyClasses();
-    auto& settings = UserSettings::shared();
-    settings.userDefaults->set(true, settings.didShowOnboardingKey);
-    settings.userDefaults->set(true, settings.didRequestKey);
-  }
-  ~HistoryOnScreen() override {
-    frontEnd.reset();
-    forgetProcess();
-  }
-  static void forgetProcess() {
-    Application::resetForTesting();
-    UserSettings::resetSharedForTesting();
-    LLMManager::resetSharedForTesting();
-    SystemLanguageModel::resetDefaultForTesting();
-  }
-
-  void launch(std::vector<std::string> arguments = {"woofsy"}) {
-    frontEnd = std::make_unique<FrontEnd>();
-    Application::shared().launch(arguments, "AppDelegate");
-    ASSERT_TRUE(frontEnd->show());
-    runEventsFor(600);
-  }
-  std::shared_ptr<NavigationController> navigation() const {
-    return std::dynamic_pointer_cast<NavigationController>(Application::shared().keyWindow()->rootViewController());
-  }
-  template <typename Screen>
-  std::shared_ptr<Screen> top(int waitMilliseconds = 15000) const {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < waitMilliseconds) {
-      auto nav = navigation();
-      if (auto screen = nav ? std::dynamic_pointer_cast<Screen>(nav->topViewController()) : nullptr) {
-        if (screen->isVisible()) {
-          runEventsFor(500);
-          return screen;
-        }
-      }
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return nullptr;
-  }
   void clickText(const QString& text) {
     auto* item = findText(frontEnd->window(), text);
     ASSERT_TRUE(item) << text.toStdString() << " is not on screen: " << texts();
@@ -90,7 +45,6 @@ class HistoryOnScreen : public ::testing::Test {
     }
     runEventsFor(400);
   }
-  std::string texts() const { return frontEnd->visibleTexts().join(" | ").toStdString(); }
   void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
   void saveTallScreenshot(const QString& name, int height) {
     frontEnd->window()->resize(390, height);
@@ -100,8 +54,6 @@ class HistoryOnScreen : public ::testing::Test {
     runEventsFor(300);
   }
 
-  TemporaryHome home;
-  std::unique_ptr<FrontEnd> frontEnd;
 };
 
 }  // namespace
