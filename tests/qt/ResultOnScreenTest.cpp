@@ -12,12 +12,12 @@
 #include "ActivityViewController.h"
 #include "AlertController.h"
 #include "Application.h"
+#include "AppOnScreen.h"
 #include "FrontEnd.h"
 #include "GalleryViewController.h"
 #include "AccessibilityProbe.h"
 #include "LLMManager.h"
 #include "NavigationController.h"
-#include "QtTestApplication.h"
 #include "ScanResultViewController.h"
 #include "SharedPhotos.h"
 #include "StubLanguageModelServer.h"
@@ -35,27 +35,14 @@ const std::string kMixed = kShared + "/photos/dogs/unknown_breed/coral_pets.jpg"
 const std::string kNoDog = kShared + "/photos/other/coral_bird.bmp";
 
 // The result screen of `woofsy --photo FILE`, drawn offscreen.
-class ResultOnScreen : public ::testing::Test {
+class ResultOnScreen : public AppOnScreen {
  protected:
-  ResultOnScreen() {
-    qtApplication();
-    unsetenv("WOOFSY_LLM_URL");
-    forgetProcess();
-    registerWoofsyClasses();
-    QAccessible::setActive(true);
-  }
+  ResultOnScreen() { QAccessible::setActive(true); }
   ~ResultOnScreen() override {
     frontEnd.reset();
     QAccessible::setActive(false);
-    forgetProcess();
     unsetenv("WOOFSY_LLM_URL");
     unsetenv("WOOFSY_LLM_MODEL");
-  }
-  static void forgetProcess() {
-    Application::resetForTesting();
-    UserSettings::resetSharedForTesting();
-    LLMManager::resetSharedForTesting();
-    SystemLanguageModel::resetDefaultForTesting();
   }
 
   void useStubModel(const std::string& answer) {
@@ -67,9 +54,6 @@ class ResultOnScreen : public ::testing::Test {
     ASSERT_TRUE(SystemLanguageModel::defaultModel()->checkAvailability(5).isAvailable());
   }
 
-  std::shared_ptr<NavigationController> navigation() const {
-    return std::dynamic_pointer_cast<NavigationController>(Application::shared().keyWindow()->rootViewController());
-  }
   std::shared_ptr<ScanResultViewController> resultScreen() const {
     auto nav = navigation();
     return nav ? std::dynamic_pointer_cast<ScanResultViewController>(nav->topViewController()) : nullptr;
@@ -112,9 +96,7 @@ class ResultOnScreen : public ::testing::Test {
     runEventsFor(300);
   }
 
-  TemporaryHome home;
   StubLanguageModelServer server;
-  std::unique_ptr<FrontEnd> frontEnd;
 };
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include "AlertController.h"
 #include "Application.h"
+#include "AppOnScreen.h"
 #include "FrontEnd.h"
 #include "MailComposeViewController.h"
 #include "NavigationController.h"
-#include "QtTestApplication.h"
 #include "RecordingURLOpener.h"
 #include "ScanViewController.h"
 #include "SettingsViewController.h"
@@ -20,41 +20,22 @@ namespace {
 
 // The settings screen of a launched app, reached with the scan screen's
 // button and used with the mouse, offscreen.
-class SettingsOnScreen : public ::testing::Test {
+class SettingsOnScreen : public AppOnScreen {
  protected:
-  SettingsOnScreen() {
-    qtApplication();
-    forgetProcess();
-    registerWoofsyClasses();
-    URLOpener::install(urls);
-  }
+  SettingsOnScreen() { URLOpener::install(urls); }
   ~SettingsOnScreen() override {
     frontEnd.reset();
     URLOpener::install(nullptr);
-    forgetProcess();
-  }
-  static void forgetProcess() {
-    Application::resetForTesting();
-    UserSettings::resetSharedForTesting();
   }
 
   void openSettings() {
-    auto& settings = UserSettings::shared();
-    settings.userDefaults->set(true, settings.didShowOnboardingKey);
-    settings.userDefaults->set(true, settings.didRequestKey);
-    frontEnd = std::make_unique<FrontEnd>();
-    Application::shared().launch({"woofsy"}, "AppDelegate");
-    ASSERT_TRUE(frontEnd->show());
-    runEventsFor(500);
-    auto scan = std::dynamic_pointer_cast<ScanViewController>(navigation()->topViewController());
+    launch();
+    auto scan = top<ScanViewController>();
     ASSERT_TRUE(scan);
     scan->settingsTapped();
     runEventsFor(900);
     screen = std::dynamic_pointer_cast<SettingsViewController>(navigation()->topViewController());
     ASSERT_TRUE(screen);
-  }
-  std::shared_ptr<NavigationController> navigation() const {
-    return std::dynamic_pointer_cast<NavigationController>(Application::shared().keyWindow()->rootViewController());
   }
   bool storedFlag() const {
     auto& settings = UserSettings::shared();
@@ -66,12 +47,9 @@ class SettingsOnScreen : public ::testing::Test {
     click(frontEnd->window(), item);
     runEventsFor(700);
   }
-  std::string texts() const { return frontEnd->visibleTexts().join(" | ").toStdString(); }
   void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
 
-  TemporaryHome home;
   std::shared_ptr<RecordingURLOpener> urls = std::make_shared<RecordingURLOpener>();
-  std::unique_ptr<FrontEnd> frontEnd;
   std::shared_ptr<SettingsViewController> screen;
 };
 
