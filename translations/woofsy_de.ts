@@ -1300,7 +1300,7 @@
     </message>
 </context>
 <context>
-    <name>ScanResultViewController</name>
+    <name>ResultPhoto</name>
     <message>
         <source>%1 to %2, blue to red</source>
         <translation>%1 bis %2, blau bis rot</translation>
@@ -1313,6 +1313,9 @@
         <source>Opens the photo full screen</source>
         <translation>Zeigt das Foto im Vollbild</translation>
     </message>
+</context>
+<context>
+    <name>ScanResultViewController</name>
     <message>
         <source>Say the name</source>
         <translation>Namen sagen</translation>

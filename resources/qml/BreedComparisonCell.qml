@@ -5,8 +5,9 @@ import QtQuick
 // they differ, a tinted card, the larger side bold with a "▲", and the note.
 Item {
     id: row
-    // Untyped: a reloading table lets go of a row's CellProxy a moment before
-    // the row itself, and a typed property would turn null and throw.
+    // Untyped: a var keeps the CellProxy alive while a reloading table tears
+    // this layout down (the QML engine deletes a row no longer shown once no
+    // layout holds it); a typed property would not hold it.
     required property var cell
     readonly property string difference: cell.view.difference !== undefined ? cell.view.difference : "none"
     readonly property bool differs: difference === "different" || difference === "leftMore" || difference === "rightMore"

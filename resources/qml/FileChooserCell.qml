@@ -5,8 +5,9 @@ import QtQuick
 // the row's selection to the chooser, which decides what it means.
 Rectangle {
     id: row
-    // Untyped: a reloading table lets go of a row's CellProxy a moment before
-    // the row itself, and a typed property would turn null and throw.
+    // Untyped: a var keeps the CellProxy alive while a reloading table tears
+    // this layout down (the QML engine deletes a row no longer shown once no
+    // layout holds it); a typed property would not hold it.
     required property var cell
     property bool current: false
 

@@ -5,8 +5,9 @@ import QtQuick
 // (highlighted while selected).
 Rectangle {
     id: row
-    // Untyped: a reloading table lets go of a row's CellProxy a moment before
-    // the row itself, and a typed property would turn null and throw.
+    // Untyped: a var keeps the CellProxy alive while a reloading table tears
+    // this layout down (the QML engine deletes a row no longer shown once no
+    // layout holds it); a typed property would not hold it.
     required property var cell
     readonly property var view: cell.view
     readonly property bool hasSwitch: view.hasAccessoryView === true

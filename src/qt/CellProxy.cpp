@@ -1,5 +1,6 @@
 #include "CellProxy.h"
 
+#include <QQmlEngine>
 #include <QVariantList>
 #include <QVariantMap>
 #include <set>
@@ -85,14 +86,19 @@ void TableViewRows::update() {
     section["rows"] = rows;
     sections.append(section);
   }
-  // Rows no longer shown go once the layouts have let go of them.
+  proxy_->insert("sections", sections);
+  // A row no longer shown may still be read by its layout while the table
+  // tears that layout down, at a time Qt chooses; the QML engine deletes the
+  // row once no layout holds it.
   for (auto it = cells_.begin(); it != cells_.end();) {
     if (!shown.count(it->first)) {
-      if (it->second) it->second->deleteLater();
+      if (CellProxy* gone = it->second) {
+        gone->setParent(nullptr);
+        QQmlEngine::setObjectOwnership(gone, QQmlEngine::JavaScriptOwnership);
+      }
       it = cells_.erase(it);
     } else {
       ++it;
     }
   }
-  proxy_->insert("sections", sections);
 }

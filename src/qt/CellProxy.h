@@ -18,7 +18,8 @@ class ViewProxy;
 // the row's own properties ("selected", "accessoryType", ...) as `view`, its
 // outlets and actions by name, and a way to select it as the user would.
 // Holds the row and its table weakly. GUI thread; owned by the rows of the
-// table's ViewProxy.
+// table's ViewProxy while the row is shown, then by the QML engine, which
+// deletes it once no layout holds it.
 class CellProxy : public QObject {
   Q_OBJECT
   QML_ELEMENT

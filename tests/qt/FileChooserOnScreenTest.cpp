@@ -1,28 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "AccessibilityProbe.h"
 #include "ActivityViewController.h"
 #include "AlertController.h"
-#include "Application.h"
+#include "AppOnScreen.h"
 #include "FileChooserViewController.h"
-#include "FrontEnd.h"
 #include "ImagePickerController.h"
-#include "AccessibilityProbe.h"
-#include "NavigationController.h"
-#include "QtTestApplication.h"
 #include "ScanResultViewController.h"
 #include "ScanViewController.h"
 #include "SharedPhotos.h"
-#include "TemporaryHome.h"
 #include "UserHome.h"
-#include "UserSettings.h"
-#include "WoofsyClasses.h"
 
 namespace fs = std::filesystem;
 
@@ -31,12 +25,9 @@ namespace {
 
 // The choosers of a launched app, offscreen, used with the mouse and the
 // keyboard, and seen as a screen reader sees them.
-class FileChooserOnScreen : public ::testing::Test {
+class FileChooserOnScreen : public AppOnScreen {
  protected:
   FileChooserOnScreen() {
-    qtApplication();
-    forgetProcess();
-    registerWoofsyClasses();
     fs::copy_file(kNamedDogPhoto, user.pictures() / "dalmatian.jpg");
     std::ofstream(user.pictures() / "notes.jpg") << "not a photo";
     fs::create_directories(user.pictures() / "Walks");
@@ -45,34 +36,13 @@ class FileChooserOnScreen : public ::testing::Test {
   ~FileChooserOnScreen() override {
     frontEnd.reset();
     QAccessible::setActive(false);
-    forgetProcess();
-  }
-  static void forgetProcess() {
-    Application::resetForTesting();
-    UserSettings::resetSharedForTesting();
   }
 
-  void launch(std::vector<std::string> arguments) {
-    auto& settings = UserSettings::shared();
-    settings.userDefaults->set(true, settings.didShowOnboardingKey);
-    settings.userDefaults->set(true, settings.didRequestKey);
-    frontEnd = std::make_unique<FrontEnd>();
-    arguments.insert(arguments.begin(), "woofsy");
-    Application::shared().launch(arguments, "AppDelegate");
-    ASSERT_TRUE(frontEnd->show());
+  // The keys go to the window with the focus.
+  void launch(std::vector<std::string> arguments = {"woofsy"}) {
+    AppOnScreen::launch(std::move(arguments));
     frontEnd->window()->requestActivate();
-    runEventsFor(500);
-  }
-  std::shared_ptr<ViewController> top() const {
-    auto navigation =
-        std::dynamic_pointer_cast<NavigationController>(Application::shared().keyWindow()->rootViewController());
-    return navigation ? navigation->topViewController() : nullptr;
-  }
-  bool waitFor(const std::function<bool()>& arrived, int milliseconds = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!arrived() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return arrived();
+    runEventsFor(100);
   }
   // The text item reading `text` inside the topmost presented sheet.
   QQuickItem* sheetText(const QString& text) const {
@@ -98,7 +68,6 @@ class FileChooserOnScreen : public ::testing::Test {
     QCoreApplication::sendEvent(frontEnd->window(), &up);
     runEventsFor(700);
   }
-  std::string texts() const { return frontEnd->visibleTexts().join(" | ").toStdString(); }
   std::string tree() const { return AccessibilityProbe::describe(frontEnd->window()).toStdString(); }
   void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
   void saveWideScreenshot(const QString& name) {
@@ -109,9 +78,7 @@ class FileChooserOnScreen : public ::testing::Test {
     runEventsFor(300);
   }
 
-  TemporaryHome home;
   UserHome user{home.path()};
-  std::unique_ptr<FrontEnd> frontEnd;
 };
 
 // The accessible element of `role` named `name`, as a screen reader finds it.
@@ -127,8 +94,8 @@ QAccessibleInterface* accessible(QAccessibleInterface* node, QAccessible::Role r
 }  // namespace
 
 TEST_F(FileChooserOnScreen, ThePhotoButtonsChooserRefusesANonPhotoAndClosesForGoodOnAPhoto) {
-  launch({});
-  auto scan = std::dynamic_pointer_cast<ScanViewController>(top());
+  launch();
+  auto scan = top<ScanViewController>();
   ASSERT_TRUE(scan);
   scan->fromPhotosTapped();
   runEventsFor(900);
@@ -152,23 +119,19 @@ TEST_F(FileChooserOnScreen, ThePhotoButtonsChooserRefusesANonPhotoAndClosesForGo
   saveScreenshot("chooser-refused.png");
 
   clickText("dalmatian.jpg");
-  ASSERT_TRUE(waitFor([&] {
-    return std::dynamic_pointer_cast<ScanResultViewController>(top()) && top()->isVisible();
-  }));
-  runEventsFor(2000);
+  auto result = top<ScanResultViewController>();
+  ASSERT_TRUE(result);
+  runEventsFor(1500);
   EXPECT_FALSE(scan->presentedViewController());
-  EXPECT_FALSE(top()->presentedViewController()) << "nothing reopens over the result";
+  EXPECT_FALSE(result->presentedViewController()) << "nothing reopens over the result";
   EXPECT_FALSE(frontEnd->visibleTexts().contains("Choose a Photo")) << texts();
   EXPECT_TRUE(frontEnd->visibleTexts().contains("Dalmatian")) << texts();
 }
 
 TEST_F(FileChooserOnScreen, SaveAsOffersScanJpgEnterSavesAndAnExistingFileIsReplacedOnlyAfterAsking) {
-  launch({"--photo", kNamedDogPhoto.string()});
-  ASSERT_TRUE(waitFor([&] {
-    return std::dynamic_pointer_cast<ScanResultViewController>(top()) && top()->isVisible();
-  }));
-  auto result = std::dynamic_pointer_cast<ScanResultViewController>(top());
-  runEventsFor(500);
+  launch({"woofsy", "--photo", kNamedDogPhoto.string()});
+  auto result = top<ScanResultViewController>();
+  ASSERT_TRUE(result);
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "a new file" : "over the saved file");
@@ -213,8 +176,8 @@ TEST_F(FileChooserOnScreen, SaveAsOffersScanJpgEnterSavesAndAnExistingFileIsRepl
 }
 
 TEST_F(FileChooserOnScreen, TheKeyboardAndAScreenReaderWorkTheChooser) {
-  launch({});
-  auto scan = std::dynamic_pointer_cast<ScanViewController>(top());
+  launch();
+  auto scan = top<ScanViewController>();
   ASSERT_TRUE(scan);
   scan->fromPhotosTapped();
   runEventsFor(900);
