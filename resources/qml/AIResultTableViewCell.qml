@@ -67,7 +67,7 @@ Item {
                 required property var modelData
                 readonly property var stack: row.cell.outlet(modelData.stack)
                 width: column.width
-                spacing: stack.spacing !== undefined ? stack.spacing + 2 : 6
+                spacing: stack.spacing !== undefined ? stack.spacing + Theme.space2 : Theme.space6
                 visible: !stack.hidden
                 SectionTitle { text: part.modelData.title }
                 WoofsyLabel {

@@ -107,7 +107,7 @@ Item {
                         }
                         Rectangle {
                             anchors.fill: parent
-                            anchors.topMargin: 1
+                            anchors.topMargin: 1  // below the rule
                             color: choiceMouse.pressed ? Theme.purple8 : "transparent"
                         }
                         Text {

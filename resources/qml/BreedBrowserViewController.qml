@@ -76,7 +76,7 @@ Rectangle {
 
     WoofsyLabel {
         anchors.top: filters.bottom
-        anchors.topMargin: 80
+        anchors.topMargin: 80  // down in the room the rows would fill
         x: 32
         width: parent.width - 64
         view: screen.controller.outlet("emptyLabel")

@@ -91,7 +91,7 @@ Rectangle {
         FocusRing {}
         Icon {
             anchors.fill: parent
-            anchors.margins: 13
+            anchors.margins: 13  // the cross's size in the disc
             name: "close"
             lineWidth: 2.2
         }

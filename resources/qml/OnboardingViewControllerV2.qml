@@ -34,7 +34,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.space28
-        anchors.bottomMargin: 44
+        anchors.bottomMargin: 44  // placed over the night shade, not a gap
         spacing: Theme.space14
 
         WoofsyLabel {

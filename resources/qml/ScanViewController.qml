@@ -152,7 +152,7 @@ Item {
         id: status
         readonly property var view: screen.controller.outlet("statusLabel")
         anchors.top: parent.top
-        anchors.topMargin: 64
+        anchors.topMargin: 64  // level with the settings button
         anchors.left: parent.left
         anchors.leftMargin: Theme.space24
         anchors.right: settingsButton.left
@@ -176,7 +176,7 @@ Item {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: Theme.space20
-        anchors.topMargin: 52
+        anchors.topMargin: 52  // a place over the camera picture, not a gap
         icon: "gear"
         accessibleName: qsTr("Settings")
         accessibleDescription: qsTr("Opens the settings (Ctrl+,)")
@@ -204,7 +204,7 @@ Item {
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 48
+        anchors.bottomMargin: 48  // the camera controls' place, not spacing steps
         spacing: 44
 
         RoundButton {
