@@ -89,7 +89,7 @@ QtObject {
     // joins the scale only for a role none of these fits.
     // Tiny capitals over a fact.
     readonly property int caption2: 11
-    // Section headers and footers, badges, a bar's ends.
+    // Section headers and footers, size badges, small notes.
     readonly property int caption: 12
     // Second lines: dates, sources, notes; small headings in a card.
     readonly property int footnote: 13
@@ -153,10 +153,11 @@ QtObject {
     readonly property int panelRadius: 16
     // A presented sheet.
     readonly property int sheetRadius: 14
-    // Grouped rows, the search field, tiles in a card, thumbnails.
+    // Grouped rows, the search field, tiles in a card, a history entry's picture.
     readonly property int groupRadius: 14
     // The file chooser's location and name fields.
     readonly property int fieldRadius: 12
+    // The share sheet's small picture of what is shared.
     readonly property int thumbnailRadius: 10
     // A settings row's icon badge.
     readonly property int iconRadius: 9
