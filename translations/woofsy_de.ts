@@ -1376,6 +1376,14 @@
         <source>Copy the photo</source>
         <translation>Foto kopieren</translation>
     </message>
+    <message>
+        <source>The photo could not be put on the clipboard.</source>
+        <translation>Das Foto konnte nicht in die Zwischenablage gelegt werden.</translation>
+    </message>
+    <message>
+        <source>Photo Not Copied</source>
+        <translation>Foto nicht kopiert</translation>
+    </message>
 </context>
 <context>
     <name>ScanViewController</name>
