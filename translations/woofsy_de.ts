@@ -1225,6 +1225,11 @@
         <source>Opens the breed&apos;s page</source>
         <translation>Öffnet die Seite der Rasse</translation>
     </message>
+    <message>
+        <source>%1.%2%</source>
+        <extracomment>A percentage with one decimal: %1 is its whole part, %2 its tenth.</extracomment>
+        <translation>%1,%2&#xa0;%</translation>
+    </message>
 </context>
 <context>
     <name>NavigationHost</name>
@@ -1375,6 +1380,14 @@
     <message>
         <source>Copy the photo</source>
         <translation>Foto kopieren</translation>
+    </message>
+    <message>
+        <source>The photo could not be put on the clipboard.</source>
+        <translation>Das Foto konnte nicht in die Zwischenablage gelegt werden.</translation>
+    </message>
+    <message>
+        <source>Photo Not Copied</source>
+        <translation>Foto nicht kopiert</translation>
     </message>
 </context>
 <context>

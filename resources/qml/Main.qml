@@ -26,12 +26,14 @@ Window {
         }
 
         ScreenHost {
+            id: screens
             anchors.fill: parent
             enabled: App.modals.length === 0
             controller: App.root
         }
 
         Repeater {
+            id: modals
             model: App.modals
             delegate: ModalHost {
                 required property ControllerProxy modelData
@@ -43,6 +45,39 @@ Window {
         }
     }
 
+    // The control that last had the keys in each layer: the screens, then
+    // each presented screen over them.
+    property var focusedInLayer: []
+    readonly property int layers: App.modals.length
+
+    function layerOf(item: Item): int {
+        for (let it = item; it; it = it.parent) {
+            if (it === screens) return 0
+            for (let k = 0; k < modals.count; ++k) {
+                if (modals.itemAt(k) === it) return k + 1
+            }
+        }
+        return -1
+    }
+    // A closed sheet hands the keys back to the control that had them under it
+    // (the button that opened it, say), once the layer under it is enabled again.
+    function refocus() {
+        const control = focusedInLayer[layers]
+        if (control && control.visible && control.enabled && layerOf(activeFocusItem) !== layers)
+            control.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    onLayersChanged: {
+        focusedInLayer.length = Math.min(focusedInLayer.length, layers + 1)
+        Qt.callLater(refocus)
+    }
+
     // A focused control that goes away leaves the keys with the window.
-    onActiveFocusItemChanged: if (activeFocusItem === null || activeFocusItem === contentItem) keys.forceActiveFocus()
+    onActiveFocusItemChanged: {
+        if (activeFocusItem === null || activeFocusItem === contentItem) {
+            keys.forceActiveFocus()
+            return
+        }
+        const layer = layerOf(activeFocusItem)
+        if (layer >= 0) focusedInLayer[layer] = activeFocusItem
+    }
 }

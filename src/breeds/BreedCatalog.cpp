@@ -152,10 +152,7 @@ bool matches(const BreedSummary& breed, std::string_view search, std::optional<S
   if (country && std::find(breed.countries.begin(), breed.countries.end(), *country) == breed.countries.end()) {
     return false;
   }
-  std::string wanted = asciiLowercase(trimmed(search));
-  // The name as shown finds the breed as well as the table's English one.
-  return wanted.empty() || asciiLowercase(breed.name()).find(wanted) != std::string::npos ||
-         asciiLowercase(localizedBreedName(breed.name())).find(wanted) != std::string::npos;
+  return breedNameContains(breed.name(), search);
 }
 
 }  // namespace BreedCatalog

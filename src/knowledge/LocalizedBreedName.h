@@ -9,3 +9,8 @@
 // stays the key everywhere a breed is stored, looked up, spoken or asked
 // about. Any thread.
 std::string localizedBreedName(std::string_view englishName);
+
+// Whether `search` finds the breed: it is part of the English name or of the
+// name as shown, in any case of ASCII letters, ignoring spaces around it. An
+// empty search finds every breed. Any thread.
+bool breedNameContains(std::string_view englishName, std::string_view search);

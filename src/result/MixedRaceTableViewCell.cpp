@@ -4,17 +4,22 @@
 #include <charconv>
 #include <numeric>
 
+#include "Localized.h"
 #include "LocalizedBreedName.h"
 
 namespace {
 
-// The percentage with one decimal, rounded as printf's "%.1f" rounds, but
-// never with the locale's decimal comma.
+// The percentage with one decimal, rounded as printf's "%.1f" rounds, written
+// as the user's language writes it ("79.3%", "79,3 %"), whatever the C
+// library's locale.
 std::string percentText(double confidence) {
   char buffer[64];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, confidence * 100, std::chars_format::fixed, 1);
   if (error != std::errc()) return "?";
-  return std::string(buffer, end);
+  std::string_view number(buffer, static_cast<std::size_t>(end - buffer));
+  auto point = number.find('.');
+  //: A percentage with one decimal: %1 is its whole part, %2 its tenth.
+  return withArguments(localized("MixedRaceTableViewCell", "%1.%2%"), {number.substr(0, point), number.substr(point + 1)});
 }
 
 // The table's name when the breed has an entry (even an empty one), else its
@@ -28,7 +33,7 @@ std::string listText(const std::vector<Pupkin>& breeds, const std::vector<std::s
   std::string text;
   for (std::size_t i = 0; i < breeds.size(); ++i) {
     if (i > 0) text += ", ";
-    text += names[i] + " (" + percentText(breeds[i].confidence) + "%)";
+    text += names[i] + " (" + percentText(breeds[i].confidence) + ")";
   }
   return text;
 }
@@ -111,4 +116,4 @@ std::string MixedRaceTableViewCell::topBreedsText(const std::vector<Pupkin>& bre
   return listText(breeds, names);
 }
 
-std::string MixedRaceTableViewCell::percentageText(double confidence) { return percentText(confidence) + "%"; }
+std::string MixedRaceTableViewCell::percentageText(double confidence) { return percentText(confidence); }

@@ -42,10 +42,11 @@ class MixedRaceTableViewCell : public TableViewCell {
   void breedTapped(std::size_t index);
 
   // "Name (52.3%)" per breed, joined by ", ": the table's name when the
-  // breed has an entry (even an empty one), else its identifier; always a
-  // decimal point, whatever the user's locale.
+  // breed has an entry (even an empty one), else its identifier; names and
+  // percentages as the user's language writes them.
   static std::string topBreedsText(const std::vector<Pupkin>& breeds, const PupkinRepository& repository);
-  // "52.3%": one decimal, always a decimal point.
+  // "52.3%": one decimal, written as the user's language writes it ("52,3 %"
+  // in German), whatever the C library's locale.
   static std::string percentageText(double confidence);
 
  protected:

@@ -14,6 +14,7 @@
 #include "LocalizedBreedName.h"
 #include "MixedRaceTableViewCell.h"
 #include "NavigationController.h"
+#include "Pasteboard.h"
 #include "PupkinRepository.h"
 #include "ScanHistory.h"
 #include "SystemLanguageModel.h"
@@ -217,16 +218,25 @@ GalleryItem ScanResultViewController::provideGalleryItem(int) {
   });
 }
 
-void ScanResultViewController::sharePhoto() {
+std::filesystem::path ScanResultViewController::writeSharedPhoto() {
   auto file = FileSystem::shared().outputsURL() / kSharedFileName;
   std::optional<std::vector<std::uint8_t>> data;
   if (scanResult.baseImageBuffer()) data = jpegData(*scanResult.baseImageBuffer(), kJPEGQuality);
   FileSystem::shared().deleteFile(file);
   if (data) {
-    // A failed write still offers the sheet; the user sees nothing to share.
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
+    if (!out.flush()) {
+      out.close();
+      FileSystem::shared().deleteFile(file);
+    }
   }
+  return file;
+}
+
+void ScanResultViewController::sharePhoto() {
+  // A failed write still offers the sheet; the user sees nothing to share.
+  auto file = writeSharedPhoto();
   int generation = ++shareGeneration_;
   shareFiles({file}, [file, generation, weak = weakSelf()](std::optional<ActivityType>, bool,
                                                           std::vector<std::filesystem::path>, std::optional<std::string>) {
@@ -358,8 +368,16 @@ void ScanResultViewController::savePhoto() {
 
 void ScanResultViewController::copyPhoto() {
   if (presentedViewController()) return;
-  sharePhoto();
-  if (auto sheet = std::dynamic_pointer_cast<ActivityViewController>(presentedViewController())) sheet->copyImage();
+  // Not through the sheet: it would only flash up and away.
+  auto file = writeSharedPhoto();
+  bool copied = Pasteboard::general()->setImageFromFile(file);  // read at once; the file may go
+  FileSystem::shared().deleteFile(file);
+  if (copied) return;
+  auto alert = std::make_shared<AlertController>(
+      localized("ScanResultViewController", kCopyErrorTitle),
+      localized("ScanResultViewController", "The photo could not be put on the clipboard."), AlertControllerStyle::alert);
+  alert->addAction({localized("ScanResultViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
+  present(alert, true);
 }
 
 std::vector<KeyCommand> ScanResultViewController::keyCommands() {

@@ -62,6 +62,7 @@ class ScanResultViewController : public ViewController,
   static constexpr const char* kInsightsErrorMessage = localizable(
       "ScanResultViewController", "It was not possible to generate insights at this time. Try again later.");
   static constexpr const char* kCorrectionErrorTitle = localizable("ScanResultViewController", "Correction Not Saved");
+  static constexpr const char* kCopyErrorTitle = localizable("ScanResultViewController", "Photo Not Copied");
 
   explicit ScanResultViewController(ScanResult scanResult);
 
@@ -108,9 +109,11 @@ class ScanResultViewController : public ViewController,
   void speakName();
   void showPhoto();
   void notRightTapped();
-  // The share sheet's "Save As…" and "Copy Image", without the sheet's
-  // buttons: the sheet opens and goes on to the one asked for.
+  // The share sheet's "Save As…" without its buttons: the sheet opens and
+  // goes on to the save chooser.
   void savePhoto();
+  // The photo straight to the clipboard, as the sheet's "Copy Image" would
+  // put it; an alert says when it could not be copied.
   void copyPhoto();
 
   // Ctrl+S saves the photo, Ctrl+C copies it.
@@ -156,6 +159,9 @@ class ScanResultViewController : public ViewController,
   void regenerateFacts();
   void showHistoryViews();
   std::weak_ptr<ScanResultViewController> weakSelf();
+  // Writes the photo as the file shared under kSharedFileName; a failed
+  // write leaves no file.
+  std::filesystem::path writeSharedPhoto();
 
   // Which share wrote the shared file last: a sheet that closes after a newer
   // one has opened must not delete the newer one's file.

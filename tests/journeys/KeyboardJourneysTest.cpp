@@ -79,6 +79,30 @@ TEST_F(KeyboardJourney, TabVisitsTheScanScreenInTheOrderItIsLaidOut) {
   EXPECT_FALSE(app_->waitFor("Scan Result", "heading", 2));
 }
 
+// A sheet closed with Esc gives the keys back to the control that opened it,
+// so the next Tab goes on from there rather than from the top.
+TEST_F(KeyboardJourney, ClosingASheetGivesTheKeysBackToTheControlThatOpenedIt) {
+  auto focusedName = [&] {
+    std::optional<Element> focused;
+    app_->waitUntil([&](const Screen& screen) { return (focused = screen.focused()).has_value(); }, 3);
+    return focused ? focused->name : "(nothing)";
+  };
+  for (int step = 0; step < 4; ++step) {
+    std::string before = focusedName();
+    app_->pressKey("Tab");
+    app_->waitUntil([&](const Screen& screen) { return screen.focused() && screen.focused()->name != before; }, 5);
+  }
+  ASSERT_EQ(focusedName(), "Choose a photo");
+  ASSERT_TRUE(pressFor("Return", "Choose a Photo", "heading")) << app_->screen().describe();
+  app_->pressKey("Escape");
+  ASSERT_TRUE(app_->waitUntilGone("Choose a Photo", "heading"));
+  app_->waitUntil([](const Screen& screen) { return screen.focused().has_value(); }, 5);
+  EXPECT_EQ(focusedName(), "Choose a photo") << app_->screen().describe();
+  app_->pressKey("Tab");
+  app_->waitUntil([](const Screen& screen) { return screen.focused() && screen.focused()->name != "Choose a photo"; }, 5);
+  EXPECT_EQ(focusedName(), "Scan");
+}
+
 TEST_F(KeyboardJourney, APhotoItsResultTheSettingsAndTheHelpWithKeysAlone) {
   ASSERT_TRUE(pressFor("ctrl+o", "Choose a Photo", "heading")) << app_->screen().describe();
   // The list has the focus: folders first, so the first row is "dogs".

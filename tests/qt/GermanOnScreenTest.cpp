@@ -114,6 +114,9 @@ TEST_F(GermanOnScreen, AResultShowsTheGermanNameWhileTheHistoryKeepsTheEnglishKe
   EXPECT_EQ(result->breedNameLabel->text(), "Deutscher Schäferhund");
   EXPECT_TRUE(shows("Deutscher Schäferhund")) << texts();
   EXPECT_TRUE(shows("Stimmt nicht?")) << texts();
+  std::string sure = result->confidenceLabel->text();
+  EXPECT_NE(sure.find(','), std::string::npos) << sure;
+  EXPECT_NE(sure.find("\u00A0%"), std::string::npos) << sure;
   keepScreenshot(frontEnd->grab(), "de-result.png");
 
   auto kept = ScanHistory::store()->entry(*result->historyEntryID);

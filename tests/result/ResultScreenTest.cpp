@@ -344,8 +344,9 @@ TEST_F(SharingFlow, ThePhotoIsWrittenOfferedAndDeletedWhateverTheUserDoes) {
   }
 }
 
-// Ctrl+S and Ctrl+C take the share sheet's own ways: the sheet opens with
-// the photo and goes on to "Save As…" or "Copy Image".
+// Ctrl+S takes the share sheet's own way: the sheet opens with the photo and
+// goes on to "Save As…". Ctrl+C puts the photo on the clipboard without the
+// sheet, which would only flash by.
 TEST_F(SharingFlow, CtrlSAsksWhereToSaveAndCtrlCCopiesThePhoto) {
   show(resultOf({{"beagle", 0.9}}));
   const fs::path shared = FileSystem::shared().outputsURL() / "scan.jpg";
@@ -368,10 +369,34 @@ TEST_F(SharingFlow, CtrlSAsksWhereToSaveAndCtrlCCopiesThePhoto) {
   auto clipboard = std::make_shared<Pasteboard>();
   Pasteboard::install(clipboard);
   ASSERT_TRUE(KeyCommandRouter::handleKey(navigation, "c", kKeyModifierControl, false));
-  main->advance(0.5);
+  EXPECT_EQ(screen->presentedViewController(), nullptr) << "no sheet opens";
   EXPECT_EQ(clipboard->imageFile(), shared);
-  EXPECT_EQ(screen->presentedViewController(), nullptr) << "the sheet closes once the photo is copied";
-  EXPECT_FALSE(fs::exists(shared));
+  EXPECT_FALSE(fs::exists(shared)) << "the clipboard has the picture; the file goes";
+  Pasteboard::install(nullptr);
+}
+
+// A clipboard that refuses the picture: the user is told, nothing is left
+// behind, and the next Ctrl+C tries again.
+TEST_F(SharingFlow, ACopyTheClipboardRefusesSaysSo) {
+  struct RefusingPasteboard : Pasteboard {
+    bool setImageFromFile(const fs::path&) override { return false; }
+  };
+  Pasteboard::install(std::make_shared<RefusingPasteboard>());
+  show(resultOf({{"beagle", 0.9}}));
+  ASSERT_TRUE(KeyCommandRouter::handleKey(navigation, "c", kKeyModifierControl, false));
+  auto alert = std::dynamic_pointer_cast<AlertController>(screen->presentedViewController());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Photo Not Copied");
+  EXPECT_EQ(alert->message(), "The photo could not be put on the clipboard.");
+  EXPECT_FALSE(fs::exists(FileSystem::shared().outputsURL() / "scan.jpg"));
+  alert->dismiss(false);
+  main->advance(0.5);
+
+  auto clipboard = std::make_shared<Pasteboard>();
+  Pasteboard::install(clipboard);
+  ASSERT_TRUE(KeyCommandRouter::handleKey(navigation, "c", kKeyModifierControl, false));
+  EXPECT_EQ(screen->presentedViewController(), nullptr);
+  EXPECT_TRUE(clipboard->imageFile());
   Pasteboard::install(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "AIResultTableViewCell.h"
 #include "BreedDetailCell.h"
 #include "ConsoleCapture.h"
+#include "Localized.h"
 #include "ManualQueue.h"
 #include "MixedRaceTableViewCell.h"
 #include "TemporaryHome.h"
@@ -81,6 +82,23 @@ TEST(MixedRaceRow, SeparatesFiveBreedsWithFourCommas) {
   EXPECT_EQ(separators, 4u);
   EXPECT_EQ(text, "a (30.0%), b (20.0%), c (10.0%), d (5.0%), e (1.0%)");
   EXPECT_EQ(MixedRaceTableViewCell::topBreedsText({{"a", 0.3}}, repository).find(", "), std::string::npos);
+}
+
+// A language that writes "52,3 %" gets its own way, through its catalogue.
+TEST(MixedRaceRow, WritesPercentagesAsTheUsersLanguageDoes) {
+  TemporaryHome home;
+  ConsoleCapture console;
+  auto repository = tableIn(home.path());
+  installTranslator([](std::string_view context, std::string_view text) -> std::optional<std::string> {
+    if (context == "MixedRaceTableViewCell" && text == "%1.%2%") return "%1,%2\u00A0%";
+    return std::nullopt;
+  });
+  EXPECT_EQ(MixedRaceTableViewCell::percentageText(0.523), "52,3\u00A0%");
+  EXPECT_EQ(MixedRaceTableViewCell::percentageText(1.0), "100,0\u00A0%");
+  EXPECT_EQ(MixedRaceTableViewCell::topBreedsText({{"labrador_retriever", 0.523}, {"beagle", 0.2}}, repository),
+            "Labrador Retriever (52,3\u00A0%), beagle (20,0\u00A0%)");
+  installTranslator(nullptr);
+  EXPECT_EQ(MixedRaceTableViewCell::percentageText(0.523), "52.3%");
 }
 
 TEST(BreedDetailRow, ShowsEveryTextUnchangedAndAnEmptyOriginAsEmpty) {

@@ -8,7 +8,6 @@
 #include "Console.h"
 #include "LocalizedBreedName.h"
 #include "StateDirectories.h"
-#include "TextCase.h"
 #include "Thumbnail.h"
 #include "UserDefaults.h"
 
@@ -73,13 +72,9 @@ std::string listedName(const HistoryEntry& entry, const BreedNames& names) {
 }
 
 bool matches(const HistoryEntry& entry, std::string_view search, const BreedNames& names) {
-  std::string wanted = asciiLowercase(search);
-  if (wanted.empty()) return true;
+  if (search.find_first_not_of(" \t") == std::string_view::npos) return true;  // a blank search keeps every scan
   // The name as shown finds the scan as well as the stored English one.
-  auto has = [&wanted](const std::string& name) {
-    return asciiLowercase(name).find(wanted) != std::string::npos ||
-           asciiLowercase(localizedBreedName(name)).find(wanted) != std::string::npos;
-  };
+  auto has = [search](const std::string& name) { return breedNameContains(name, search); };
   if (entry.correction && has(correctionName(*entry.correction, names))) return true;
   if (entry.mixed) {
     return std::any_of(entry.breeds.begin(), entry.breeds.end(),
