@@ -130,7 +130,7 @@ std::vector<BreedSummary> all(const PupkinRepository& repository) {
     if (auto breed = summary(repository, identifier)) breeds.push_back(std::move(*breed));
   }
   std::stable_sort(breeds.begin(), breeds.end(),
-                   [](const BreedSummary& a, const BreedSummary& b) { return asciiLowercase(a.name()) < asciiLowercase(b.name()); });
+                   [](const BreedSummary& a, const BreedSummary& b) { return breedNameBefore(a.name(), b.name()); });
   return breeds;
 }
 

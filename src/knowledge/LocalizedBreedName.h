@@ -14,3 +14,9 @@ std::string localizedBreedName(std::string_view englishName);
 // name as shown, in any case of ASCII letters, ignoring spaces around it. An
 // empty search finds every breed. Any thread.
 bool breedNameContains(std::string_view englishName, std::string_view search);
+
+// Whether breed `a` comes before breed `b` in a list ordered by the names as
+// shown: case aside, a letter with an accent or umlaut goes with its base
+// letter (Ä with A, ß as ss), as a reader looking for it expects; the English
+// names decide between equal ones. Any thread.
+bool breedNameBefore(std::string_view englishA, std::string_view englishB);

@@ -1,20 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "Localized.h"
 #include "LocalizedBreedName.h"
 
 namespace {
 
-// One breed name in German, installed for the test.
+// A few breed names in German, installed for the test.
 class BreedNameSearch : public ::testing::Test {
  protected:
-  BreedNameSearch() {
+  BreedNameSearch() { installGerman(); }
+  ~BreedNameSearch() override { installTranslator(nullptr); }
+  static void installGerman() {
     installTranslator([](std::string_view context, std::string_view text) -> std::optional<std::string> {
-      if (context == "Breed" && text == "German Shepherd") return "Deutscher Schäferhund";
-      return std::nullopt;
+      static const std::map<std::string_view, std::string> german = {
+          {"German Shepherd", "Deutscher Schäferhund"}, {"Pug", "Mops"},           {"Dalmatian", "Dalmatiner"},
+          {"Austrian Pinscher", "Österreichischer Pinscher"}, {"Otterhound", "Otterhund"}};
+      auto found = german.find(text);
+      if (context != "Breed" || found == german.end()) return std::nullopt;
+      return found->second;
     });
   }
-  ~BreedNameSearch() override { installTranslator(nullptr); }
+  static std::vector<std::string> ordered(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return breedNameBefore(a, b); });
+    return names;
+  }
 };
 
 }  // namespace
@@ -40,4 +55,16 @@ TEST_F(BreedNameSearch, FindsTheEnglishNameOrTheNameAsShownInAnyCase) {
   for (const auto& c : cases) {
     EXPECT_EQ(breedNameContains(c.name, c.search), c.found) << c.name << " / \"" << c.search << '"';
   }
+}
+
+// A list is in the order of the names as shown, an umlaut with its letter
+// (Österreichischer before Otterhund, not after every Z).
+TEST_F(BreedNameSearch, OrdersByTheNameAsShownWithUmlautsBesideTheirLetters) {
+  const std::vector<std::string> breeds = {"Pug", "Otterhound", "German Shepherd", "beagle", "Austrian Pinscher",
+                                           "Dalmatian", "Zwergspitz"};
+  EXPECT_EQ(ordered(breeds), (std::vector<std::string>{"beagle", "Dalmatian", "German Shepherd", "Pug",
+                                                       "Austrian Pinscher", "Otterhound", "Zwergspitz"}));
+  installTranslator(nullptr);
+  EXPECT_EQ(ordered(breeds), (std::vector<std::string>{"Austrian Pinscher", "beagle", "Dalmatian", "German Shepherd",
+                                                       "Otterhound", "Pug", "Zwergspitz"}));
 }
