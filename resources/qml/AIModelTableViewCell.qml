@@ -22,14 +22,14 @@ Item {
         y: 6
         width: parent.width - 8
         height: parent.height - 4
-        radius: 20
+        radius: Theme.cardRadius
         color: Theme.pink20
     }
     Rectangle {
         id: button
         width: parent.width
         height: parent.height - 6
-        radius: 20
+        radius: Theme.cardRadius
         clip: row.background.clipsToBounds === true
         // Until the row's gradient arrives, the theme's colours stand in.
         gradient: Gradient {
@@ -41,7 +41,7 @@ Item {
 
         Row {
             anchors.centerIn: parent
-            spacing: 12
+            spacing: Theme.space12
             Sparkles {
                 width: 26
                 height: 26
@@ -52,14 +52,14 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 view: row.caption
                 font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.subtitle
                 font.bold: true
                 color: "white"
             }
         }
         Row {
             anchors.centerIn: parent
-            spacing: 12
+            spacing: Theme.space12
             visible: !row.spinner.hidden
             WoofsySpinner {
                 width: 28

@@ -19,11 +19,11 @@ Item {
         x: 20
         y: 26
         width: row.width - 40
-        spacing: 18
+        spacing: Theme.space18
 
         Row {
-            spacing: 10
-            bottomPadding: 2
+            spacing: Theme.space10
+            bottomPadding: Theme.space2
             Sparkles {
                 width: 22
                 height: 22
@@ -37,7 +37,7 @@ Item {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
                 font.family: Theme.fontFamily
-                font.pixelSize: 20
+                font.pixelSize: Theme.title3
                 font.bold: true
                 color: Theme.ink
             }
@@ -45,7 +45,7 @@ Item {
         Rectangle {  // a purple-to-pink rule under the heading
             width: parent.width
             height: 3
-            radius: 1.5
+            radius: height / 2
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0.0; color: Theme.purple }
@@ -67,14 +67,14 @@ Item {
                 required property var modelData
                 readonly property var stack: row.cell.outlet(modelData.stack)
                 width: column.width
-                spacing: stack.spacing !== undefined ? stack.spacing + 2 : 6
+                spacing: stack.spacing !== undefined ? stack.spacing + Theme.space2 : Theme.space6
                 visible: !stack.hidden
                 SectionTitle { text: part.modelData.title }
                 WoofsyLabel {
                     width: parent.width
                     view: row.cell.outlet(part.modelData.label)
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.callout
                     color: Theme.ink
                     wrapMode: Text.Wrap
                     lineHeight: 1.2
@@ -87,7 +87,7 @@ Item {
             readonly property var view: row.cell.outlet("generateAgainButton")
             width: parent.width
             height: 48
-            radius: 24
+            radius: height / 2
             color: mouse.pressed ? Theme.purple12 : "transparent"
             border.width: 2
             border.color: Theme.purple
@@ -102,7 +102,7 @@ Item {
             FocusRing {}
             Row {
                 anchors.centerIn: parent
-                spacing: 8
+                spacing: Theme.space8
                 Sparkles {
                     width: 18
                     height: 18
@@ -114,7 +114,7 @@ Item {
                     text: again.view.title !== undefined ? again.view.title : ""
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.body
                     font.bold: true
                     color: Theme.purple
                 }

@@ -20,14 +20,14 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 12
-        anchors.bottomMargin: 20
-        spacing: 10
+        anchors.margins: Theme.space12
+        anchors.bottomMargin: Theme.space20
+        spacing: Theme.space10
 
         Rectangle {
             width: parent.width
             height: sheet.implicitHeight
-            radius: 18
+            radius: Theme.listCardRadius
             color: Theme.sheet
             MouseArea { anchors.fill: parent }  // taps on the card stay on it
 
@@ -44,7 +44,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 48
                         height: 48
-                        radius: 10
+                        radius: Theme.thumbnailRadius
                         color: Theme.separator
                         clip: true
                         WoofsyImage {
@@ -56,16 +56,16 @@ Item {
                     }
                     Column {
                         anchors.left: thumbnail.right
-                        anchors.leftMargin: 12
+                        anchors.leftMargin: Theme.space12
                         anchors.right: parent.right
-                        anchors.rightMargin: 16
+                        anchors.rightMargin: Theme.space16
                         anchors.verticalCenter: parent.verticalCenter
-                        spacing: 2
+                        spacing: Theme.space2
                         WoofsyLabel {
                             width: parent.width
                             view: screen.controller.outlet("fileNameLabel")
                             font.family: Theme.fontFamily
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.body
                             font.bold: true
                             color: Theme.ink
                         }
@@ -73,7 +73,7 @@ Item {
                             text: qsTr("JPEG image")
                             textFormat: Text.PlainText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.footnote
                             color: Theme.secondaryText
                         }
                     }
@@ -107,7 +107,7 @@ Item {
                         }
                         Rectangle {
                             anchors.fill: parent
-                            anchors.topMargin: 1
+                            anchors.topMargin: 1  // below the rule
                             color: choiceMouse.pressed ? Theme.purple8 : "transparent"
                         }
                         Text {
@@ -116,12 +116,12 @@ Item {
                             text: choice.view.title !== undefined ? choice.view.title : ""
                             textFormat: Text.PlainText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.headline
                             color: Theme.ink
                         }
                         Canvas {
                             anchors.right: parent.right
-                            anchors.rightMargin: 20
+                            anchors.rightMargin: Theme.space20
                             anchors.verticalCenter: parent.verticalCenter
                             width: 22
                             height: 22
@@ -163,7 +163,7 @@ Item {
         Rectangle {
             width: parent.width
             height: 56
-            radius: 18
+            radius: Theme.listCardRadius
             color: cancelMouse.pressed ? Theme.pressedFill : "white"
             Accessible.role: Accessible.Button
             Accessible.name: screen.controller.outlet("cancelButton").title
@@ -178,7 +178,7 @@ Item {
                 text: screen.controller.outlet("cancelButton").title
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 17
+                font.pixelSize: Theme.headline
                 font.bold: true
                 color: Theme.purple
             }

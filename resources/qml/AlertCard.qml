@@ -9,7 +9,7 @@ Rectangle {
     property ControllerProxy controller
     width: 290
     height: column.height
-    radius: 16
+    radius: Theme.panelRadius
     color: Theme.sheet
     Accessible.role: Accessible.AlertMessage
     Accessible.name: card.controller ? card.controller.title : ""
@@ -30,7 +30,7 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             font.family: Theme.fontFamily
-            font.pixelSize: 17
+            font.pixelSize: Theme.headline
             font.bold: true
             color: Theme.ink
         }
@@ -45,7 +45,7 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.footnote
             color: Theme.ink
         }
         Item { width: 1; height: 18 }
@@ -71,7 +71,7 @@ Rectangle {
                     text: choice.modelData.title
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.headline
                     font.bold: choice.modelData.style === 1
                     color: choice.modelData.style === 2 ? Theme.destructive : Theme.purple
                 }

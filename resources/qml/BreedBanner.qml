@@ -10,13 +10,13 @@ Column {
     readonly property var compare: controller.outlet("compareButton")
 
     width: parent ? parent.width : 0
-    spacing: 14
+    spacing: Theme.space14
     Item { width: 1; height: 2 }
     Rectangle {
         x: 16
         width: parent.width - 32
         height: banner.implicitHeight + 44
-        radius: 22
+        radius: Theme.pictureRadius
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: Theme.purple }
@@ -24,7 +24,7 @@ Column {
         }
         Icon {
             anchors.right: parent.right
-            anchors.rightMargin: 18
+            anchors.rightMargin: Theme.space18
             anchors.verticalCenter: parent.verticalCenter
             width: 64
             height: 64
@@ -36,12 +36,12 @@ Column {
             x: 20
             y: 22
             width: parent.width - 110
-            spacing: 6
+            spacing: Theme.space6
             WoofsyLabel {
                 width: parent.width
                 view: block.controller.outlet("nameLabel")
                 font.family: Theme.fontFamily
-                font.pixelSize: 28
+                font.pixelSize: Theme.title1
                 font.bold: true
                 color: "white"
                 wrapMode: Text.Wrap
@@ -50,7 +50,7 @@ Column {
                 width: parent.width
                 view: block.controller.outlet("summaryLabel")
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.callout
                 color: Theme.white90
                 wrapMode: Text.Wrap
             }

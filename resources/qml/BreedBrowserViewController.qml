@@ -12,10 +12,10 @@ Rectangle {
     Column {
         id: filters
         anchors.top: parent.top
-        anchors.topMargin: 16
+        anchors.topMargin: Theme.space16
         anchors.left: parent.left
         anchors.right: parent.right
-        spacing: 10
+        spacing: Theme.space10
 
         SearchField {
             x: 16
@@ -33,7 +33,7 @@ Rectangle {
             Row {
                 id: sizes
                 x: 16
-                spacing: 8
+                spacing: Theme.space8
                 Repeater {
                     model: ["sizeAllChip", "sizeToyChip", "sizeSmallChip", "sizeMediumChip", "sizeLargeChip",
                             "sizeGiantChip"]
@@ -58,7 +58,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 view: screen.controller.outlet("countLabel")
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.footnote
                 color: Theme.secondaryText
             }
         }
@@ -66,7 +66,7 @@ Rectangle {
 
     WoofsyTableView {
         anchors.top: filters.bottom
-        anchors.topMargin: 12
+        anchors.topMargin: Theme.space12
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -76,13 +76,13 @@ Rectangle {
 
     WoofsyLabel {
         anchors.top: filters.bottom
-        anchors.topMargin: 80
+        anchors.topMargin: 80  // down in the room the rows would fill
         x: 32
         width: parent.width - 64
         view: screen.controller.outlet("emptyLabel")
         horizontalAlignment: Text.AlignHCenter
         font.family: Theme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: Theme.body
         color: Theme.secondaryText
         wrapMode: Text.Wrap
     }

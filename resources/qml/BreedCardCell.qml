@@ -18,10 +18,10 @@ Item {
         x: 16
         width: parent.width - 32
         height: parent.height
-        CardBackground { anchors.fill: parent; radius: 18 }
+        CardBackground { anchors.fill: parent; radius: Theme.listCardRadius }
         Rectangle {
             anchors.fill: parent
-            radius: 18
+            radius: Theme.listCardRadius
             color: row.view.selected || mouse.pressed ? Theme.purple8 : "transparent"
         }
 
@@ -31,7 +31,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 46
             height: 46
-            radius: 23
+            radius: width / 2
             gradient: Gradient {
                 GradientStop { position: 0; color: Theme.purple }
                 GradientStop { position: 1; color: Theme.pink }
@@ -41,7 +41,7 @@ Item {
                 text: row.view.symbol !== undefined && row.view.symbol !== "" ? row.view.symbol
                       : row.name.length > 0 ? row.name.charAt(0) : ""
                 font.family: Theme.fontFamily
-                font.pixelSize: 20
+                font.pixelSize: Theme.emblem
                 font.bold: true
                 color: "white"
             }
@@ -49,16 +49,16 @@ Item {
         Column {
             id: texts
             anchors.left: disc.right
-            anchors.leftMargin: 14
+            anchors.leftMargin: Theme.space14
             anchors.right: sizePill.left
-            anchors.rightMargin: 10
+            anchors.rightMargin: Theme.space10
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 3
+            spacing: Theme.space3
             WoofsyLabel {
                 width: parent.width
                 view: row.nameView
                 font.family: Theme.fontFamily
-                font.pixelSize: 17
+                font.pixelSize: Theme.headline
                 font.bold: true
                 color: Theme.ink
                 wrapMode: Text.Wrap
@@ -67,7 +67,7 @@ Item {
                 width: parent.width
                 view: row.cell.outlet("originLabel")
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.footnote
                 color: Theme.secondaryText
                 wrapMode: Text.Wrap
             }
@@ -75,19 +75,19 @@ Item {
         Rectangle {
             id: sizePill
             anchors.right: parent.right
-            anchors.rightMargin: 14
+            anchors.rightMargin: Theme.space14
             anchors.verticalCenter: parent.verticalCenter
             visible: row.sizeView.text !== undefined && row.sizeView.text !== ""
             width: visible ? sizeText.implicitWidth + 20 : 0
             height: 26
-            radius: 13
+            radius: height / 2
             color: Theme.softFill
             WoofsyLabel {
                 id: sizeText
                 anchors.centerIn: parent
                 view: row.sizeView
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.caption
                 font.bold: true
                 color: Theme.purple
             }

@@ -25,7 +25,7 @@ Rectangle {
                 Rectangle {
                     width: (parent.width - 36) / 2
                     height: Math.max(leftName.implicitHeight, rightName.implicitHeight) + 24
-                    radius: 16
+                    radius: Theme.panelRadius
                     color: Theme.purple
                     WoofsyLabel {
                         id: leftName
@@ -35,7 +35,7 @@ Rectangle {
                         view: screen.controller.outlet("leftNameLabel")
                         horizontalAlignment: Text.AlignHCenter
                         font.family: Theme.fontFamily
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.headline
                         font.bold: true
                         color: "white"
                         wrapMode: Text.Wrap
@@ -47,14 +47,14 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("vs")
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.subheadline
                     font.bold: true
                     color: Theme.secondaryText
                 }
                 Rectangle {
                     width: (parent.width - 36) / 2
                     height: Math.max(leftName.implicitHeight, rightName.implicitHeight) + 24
-                    radius: 16
+                    radius: Theme.panelRadius
                     color: Theme.pink
                     WoofsyLabel {
                         id: rightName
@@ -64,7 +64,7 @@ Rectangle {
                         view: screen.controller.outlet("rightNameLabel")
                         horizontalAlignment: Text.AlignHCenter
                         font.family: Theme.fontFamily
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.headline
                         font.bold: true
                         color: "white"
                         wrapMode: Text.Wrap

@@ -19,10 +19,10 @@ Item {
         x: 16
         width: parent.width - 32
         height: parent.height
-        CardBackground { anchors.fill: parent; radius: 18 }
+        CardBackground { anchors.fill: parent; radius: Theme.listCardRadius }
         Rectangle {
             anchors.fill: parent
-            radius: 18
+            radius: Theme.listCardRadius
             visible: row.differs
             color: Theme.pink8
             border.width: 2
@@ -33,21 +33,21 @@ Item {
             x: 16
             y: 16
             width: parent.width - 32
-            spacing: 8
+            spacing: Theme.space8
             Text {
                 text: row.caption.text !== undefined ? row.caption.text.toUpperCase() : ""
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: row.caption.text !== undefined ? row.caption.text : ""
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.caption
                 font.bold: true
                 font.letterSpacing: 0.6
                 color: row.differs ? Theme.pink : Theme.purple
             }
             Row {
                 width: parent.width
-                spacing: 16
+                spacing: Theme.space16
                 Repeater {
                     model: [{ outlet: "leftLabel", more: "leftMore" }, { outlet: "rightLabel", more: "rightMore" }]
                     delegate: Row {
@@ -55,11 +55,11 @@ Item {
                         required property var modelData
                         readonly property bool larger: row.difference === modelData.more
                         width: (column.width - 16) / 2
-                        spacing: 4
+                        spacing: Theme.space4
                         Text {
                             visible: parent.larger
                             text: "\u25B2"
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.caption
                             color: Theme.pink
                             Accessible.role: Accessible.StaticText
                             Accessible.name: qsTr("more")
@@ -68,7 +68,7 @@ Item {
                             width: parent.width - (parent.larger ? 16 : 0)
                             view: row.cell.outlet(side.modelData.outlet)
                             font.family: Theme.fontFamily
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.subheadline
                             font.bold: parent.larger
                             color: Theme.ink
                             wrapMode: Text.Wrap
@@ -81,7 +81,7 @@ Item {
                 width: parent.width
                 view: row.note
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.footnote
                 font.bold: row.differs
                 color: row.differs ? Theme.pink : Theme.secondaryText
                 wrapMode: Text.Wrap

@@ -18,17 +18,17 @@ Item {
         x: 20
         y: 22
         width: row.width - 40
-        spacing: 16
+        spacing: Theme.space16
 
         Column {
             width: parent.width
-            spacing: 6
+            spacing: Theme.space6
             SectionTitle { text: qsTr("About") }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("descriptionLabel")
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.callout
                 color: Theme.ink
                 wrapMode: Text.Wrap
                 lineHeight: 1.2
@@ -36,13 +36,13 @@ Item {
         }
         Column {
             width: parent.width
-            spacing: 6
+            spacing: Theme.space6
             SectionTitle { text: qsTr("Personality") }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("personalityLabel")
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.callout
                 color: Theme.ink
                 wrapMode: Text.Wrap
                 lineHeight: 1.2
@@ -51,7 +51,7 @@ Item {
         Flow {
             id: facts
             width: parent.width
-            spacing: 10
+            spacing: Theme.space10
             readonly property real tileWidth: Math.floor((width - spacing) / 2)
             Repeater {
                 model: [
@@ -67,21 +67,21 @@ Item {
                     required property int index
                     width: index === 4 ? facts.width : facts.tileWidth
                     height: Math.max(tile.implicitHeight + 20, 64)
-                    radius: 14
+                    radius: Theme.groupRadius
                     color: Theme.softFill
                     Column {
                         id: tile
                         x: 12
                         y: 10
                         width: parent.width - 24
-                        spacing: 3
+                        spacing: Theme.space3
                         Text {
                             text: fact.modelData.caption.toUpperCase()
                             textFormat: Text.PlainText
                             Accessible.role: Accessible.StaticText
                             Accessible.name: fact.modelData.caption
                             font.family: Theme.fontFamily
-                            font.pixelSize: 11
+                            font.pixelSize: Theme.caption2
                             font.bold: true
                             font.letterSpacing: 0.6
                             color: Theme.purple
@@ -90,7 +90,7 @@ Item {
                             width: parent.width
                             view: row.cell.outlet(fact.modelData.outlet)
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.callout
                             font.bold: true
                             color: Theme.ink
                             wrapMode: Text.Wrap

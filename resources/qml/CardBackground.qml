@@ -2,7 +2,7 @@ import QtQuick
 
 // The white card a result row sits on, with a soft shadow.
 Item {
-    property real radius: 20
+    property real radius: Theme.cardRadius
     Rectangle {
         anchors.fill: parent
         anchors.topMargin: 3

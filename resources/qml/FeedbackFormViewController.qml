@@ -13,22 +13,22 @@ Item {
         anchors.verticalCenterOffset: -20
         width: Math.min(parent.width - 48, 340)
         height: column.implicitHeight + 48
-        radius: 24
+        radius: Theme.dialogRadius
         color: Theme.cream
 
         Column {
             id: column
             anchors.top: parent.top
-            anchors.topMargin: 28
+            anchors.topMargin: Theme.space28
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width - 48
-            spacing: 14
+            spacing: Theme.space14
 
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 64
                 height: 64
-                radius: 32
+                radius: width / 2
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.purple }
                     GradientStop { position: 1; color: Theme.pink }
@@ -37,7 +37,7 @@ Item {
                     anchors.centerIn: parent
                     text: "\u2665"
                     font.family: Theme.fontFamily
-                    font.pixelSize: 30
+                    font.pixelSize: Theme.heart
                     color: "white"
                 }
             }
@@ -45,7 +45,7 @@ Item {
                 width: parent.width
                 view: screen.controller.outlet("questionLabel")
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 22
+                font.pixelSize: Theme.title2
                 font.bold: true
                 color: Theme.ink
             }
@@ -53,7 +53,7 @@ Item {
                 width: parent.width
                 view: screen.controller.outlet("messageLabel")
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 15
+                font.pixelSize: Theme.callout
                 color: Theme.secondaryText
             }
             Item { width: 1; height: 4 }

@@ -79,18 +79,18 @@ Rectangle {
 
     Column {
         anchors.left: symbolView.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Theme.space12
         anchors.right: chevron.left
-        anchors.rightMargin: 8
+        anchors.rightMargin: Theme.space8
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: Theme.space2
         Text {
             width: parent.width
             text: row.name
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.body
             color: Theme.ink
         }
         Text {
@@ -99,7 +99,7 @@ Rectangle {
             text: row.detail
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: Theme.caption
             color: Theme.secondaryText
         }
     }
@@ -107,11 +107,11 @@ Rectangle {
     Text {
         id: chevron
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.space16
         anchors.verticalCenter: parent.verticalCenter
         text: row.view.accessoryType === "disclosureIndicator" ? "\u203A" : ""
         font.family: Theme.fontFamily
-        font.pixelSize: 24
+        font.pixelSize: Theme.chevronLarge
         color: Theme.faintText
     }
 

@@ -12,7 +12,7 @@ Rectangle {
     id: screen
     required property ControllerProxy controller
     color: Theme.sheet
-    radius: 14
+    radius: Theme.sheetRadius
     focus: true
 
     readonly property var cancelButton: controller.outlet("cancelButton")
@@ -51,7 +51,7 @@ Rectangle {
         text: screen.titleOf(view)
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
-        font.pixelSize: 17
+        font.pixelSize: Theme.headline
         color: Theme.purple
         opacity: enabledNow ? (mouse.pressed ? 0.6 : 1) : 0.4
         Accessible.role: Accessible.Button
@@ -65,7 +65,7 @@ Rectangle {
         MouseArea {
             id: mouse
             anchors.fill: parent
-            anchors.margins: -10
+            anchors.margins: -Theme.space10
             enabled: barButton.enabledNow
             onClicked: barButton.view.tap()
         }
@@ -79,7 +79,7 @@ Rectangle {
         visible: !view.hidden
         height: 34
         width: chipText.implicitWidth + 28
-        radius: 17
+        radius: height / 2
         color: chipMouse.pressed ? Theme.pressedFill : Theme.card
         border.color: Theme.separator
         Text {
@@ -88,7 +88,7 @@ Rectangle {
             text: screen.titleOf(chip.view) + chip.suffix
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.subheadline
             color: Theme.purple
         }
         Accessible.role: Accessible.Button
@@ -133,7 +133,7 @@ Rectangle {
                 text: screen.textOf(screen.controller.outlet("titleLabel"))
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 17
+                font.pixelSize: Theme.headline
                 font.bold: true
                 color: Theme.ink
                 Accessible.role: Accessible.Heading
@@ -141,7 +141,7 @@ Rectangle {
             }
             BarButton {
                 anchors.right: parent.right
-                anchors.rightMargin: 18
+                anchors.rightMargin: Theme.space18
                 anchors.verticalCenter: parent.verticalCenter
                 view: screen.confirmButton
                 font.bold: true
@@ -156,18 +156,18 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 16
+            anchors.margins: Theme.space16
 
             Column {
                 id: controls
                 width: parent.width
-                spacing: 12
+                spacing: Theme.space12
 
                 Rectangle {  // the file name, when saving
                     visible: !screen.nameField.hidden
                     width: parent.width
                     height: 50
-                    radius: 12
+                    radius: Theme.fieldRadius
                     color: Theme.card
                     border.color: nameInput.activeFocus ? Theme.purple : Theme.separator
                     Text {
@@ -177,20 +177,20 @@ Rectangle {
                         text: qsTr("Name")
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.callout
                         color: Theme.secondaryText
                     }
                     TextInput {
                         id: nameInput
                         anchors.left: nameCaption.right
-                        anchors.leftMargin: 12
+                        anchors.leftMargin: Theme.space12
                         anchors.right: parent.right
-                        anchors.rightMargin: 14
+                        anchors.rightMargin: Theme.space14
                         anchors.verticalCenter: parent.verticalCenter
                         clip: true
                         text: screen.textOf(screen.nameField)
                         font.family: Theme.fontFamily
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.body
                         color: Theme.ink
                         selectByMouse: true
                         selectionColor: Theme.purple40
@@ -210,12 +210,12 @@ Rectangle {
                 Row {  // where we are
                     width: parent.width
                     height: 44
-                    spacing: 8
+                    spacing: Theme.space8
                     Rectangle {
                         id: up
                         width: 44
                         height: 44
-                        radius: 22
+                        radius: width / 2
                         color: upMouse.pressed ? Theme.pressedFill : Theme.card
                         border.color: Theme.separator
                         opacity: screen.upButton.enabled === false ? 0.4 : 1
@@ -224,7 +224,7 @@ Rectangle {
                             anchors.verticalCenterOffset: -2
                             text: "\u2039"
                             font.family: Theme.fontFamily
-                            font.pixelSize: 28
+                            font.pixelSize: Theme.backChevron
                             color: Theme.purple
                         }
                         Accessible.role: Accessible.Button
@@ -244,19 +244,19 @@ Rectangle {
                     Rectangle {
                         width: parent.width - up.width - parent.spacing
                         height: 44
-                        radius: 12
+                        radius: Theme.fieldRadius
                         color: Theme.card
                         border.color: locationInput.activeFocus ? Theme.purple : Theme.separator
                         TextInput {
                             id: locationInput
                             anchors.fill: parent
-                            anchors.leftMargin: 12
-                            anchors.rightMargin: 12
+                            anchors.leftMargin: Theme.space12
+                            anchors.rightMargin: Theme.space12
                             verticalAlignment: TextInput.AlignVCenter
                             clip: true
                             text: screen.textOf(screen.locationField)
                             font.family: Theme.fontFamily
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.subheadline
                             color: Theme.ink
                             selectByMouse: true
                             selectionColor: Theme.purple40
@@ -274,7 +274,7 @@ Rectangle {
                     width: parent.width
                     height: 34
                     Row {
-                        spacing: 8
+                        spacing: Theme.space8
                         Chip { view: screen.homeButton }
                         Chip { view: screen.picturesButton }
                     }
@@ -292,7 +292,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.subheadline
                     font.bold: true
                     color: Theme.errorText
                     Accessible.role: Accessible.AlertMessage
@@ -302,19 +302,19 @@ Rectangle {
 
             Rectangle {  // the folder's entries
                 anchors.top: controls.bottom
-                anchors.topMargin: 12
+                anchors.topMargin: Theme.space12
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                radius: 14
+                radius: Theme.groupRadius
                 color: Theme.card
                 clip: true
 
                 ListView {
                     id: list
                     anchors.fill: parent
-                    anchors.topMargin: 4
-                    anchors.bottomMargin: 4
+                    anchors.topMargin: Theme.space4
+                    anchors.bottomMargin: Theme.space4
                     clip: true
                     model: screen.rows
                     boundsBehavior: Flickable.StopAtBounds
@@ -353,7 +353,7 @@ Rectangle {
                     text: screen.textOf(screen.emptyLabel)
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.callout
                     color: Theme.secondaryText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -366,7 +366,7 @@ Rectangle {
             visible: !screen.desktop.hidden
             anchors.centerIn: parent
             width: parent.width - 64
-            spacing: 20
+            spacing: Theme.space20
 
             Text {
                 width: parent.width
@@ -375,7 +375,7 @@ Rectangle {
                 text: screen.textOf(screen.desktopLabel)
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.body
                 color: Theme.ink
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -386,7 +386,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, againText.implicitWidth + 48)
                 height: 50
-                radius: 25
+                radius: height / 2
                 color: Theme.purple
                 opacity: againMouse.pressed ? 0.8 : 1
                 Text {
@@ -395,7 +395,7 @@ Rectangle {
                     text: screen.titleOf(screen.desktopButton)
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.body
                     font.bold: true
                     color: "white"
                 }

@@ -13,7 +13,7 @@ Rectangle {
     visible: view ? !view.hidden : true
     height: 34
     width: label.implicitWidth + (compact ? 20 : 28)
-    radius: 17
+    radius: height / 2
     color: chosen ? Theme.purple : (mouse.pressed ? Theme.pressedFill : Theme.card)
     border.width: chosen ? 0 : 1
     border.color: Theme.separator
@@ -23,7 +23,7 @@ Rectangle {
         text: chip.title + chip.suffix
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
-        font.pixelSize: chip.compact ? 13 : 14
+        font.pixelSize: chip.compact ? Theme.footnote : Theme.subheadline
         font.bold: chip.chosen
         color: chip.chosen ? "white" : Theme.purple
     }

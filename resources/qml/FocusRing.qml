@@ -18,8 +18,8 @@ Rectangle {
     z: 10
     Rectangle {
         anchors.fill: parent
-        anchors.margins: 3
-        radius: Math.max(0, parent.radius - 3)
+        anchors.margins: parent.border.width
+        radius: Math.max(0, parent.radius - parent.border.width)
         color: "transparent"
         border.width: 1
         border.color: "white"

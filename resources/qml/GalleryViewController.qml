@@ -64,10 +64,10 @@ Rectangle {
     WoofsyLabel {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 28
+        anchors.bottomMargin: Theme.space28
         view: screen.controller.outlet("counterLabel")
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: Theme.subheadline
         color: Theme.white80
     }
 
@@ -76,10 +76,10 @@ Rectangle {
         visible: !view.hidden
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 18
+        anchors.margins: Theme.space18
         width: 40
         height: 40
-        radius: 20
+        radius: width / 2
         color: closeMouse.pressed ? Theme.white40 : Theme.white25
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Close")
@@ -91,14 +91,14 @@ Rectangle {
         FocusRing {}
         Icon {
             anchors.fill: parent
-            anchors.margins: 13
+            anchors.margins: 13  // the cross's size in the disc
             name: "close"
             lineWidth: 2.2
         }
         MouseArea {
             id: closeMouse
             anchors.fill: parent
-            anchors.margins: -8
+            anchors.margins: -Theme.space8
             onClicked: parent.view.tap()
         }
     }

@@ -20,10 +20,10 @@ Item {
         x: 16
         width: parent.width - 32
         height: parent.height
-        CardBackground { anchors.fill: parent; radius: 18 }
+        CardBackground { anchors.fill: parent; radius: Theme.listCardRadius }
         Rectangle {
             anchors.fill: parent
-            radius: 18
+            radius: Theme.listCardRadius
             color: row.view.selected || mouse.pressed ? Theme.purple8 : "transparent"
         }
         MouseArea {
@@ -38,7 +38,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 68
             height: 68
-            Rectangle { anchors.fill: parent; radius: 14; color: Theme.softFill }
+            Rectangle { anchors.fill: parent; radius: Theme.groupRadius; color: Theme.softFill }
             WoofsyImage {
                 anchors.fill: parent
                 view: row.cell.outlet("thumbnailView")
@@ -47,8 +47,8 @@ Item {
             // Rounds the picture's corners: a frame in the card's colour.
             Rectangle {
                 anchors.fill: parent
-                anchors.margins: -8
-                radius: 22
+                anchors.margins: -border.width
+                radius: Theme.groupRadius + border.width
                 color: "transparent"
                 border.width: 8
                 border.color: Theme.card
@@ -58,16 +58,16 @@ Item {
         Column {
             id: texts
             anchors.left: picture.right
-            anchors.leftMargin: 14
+            anchors.leftMargin: Theme.space14
             anchors.right: trash.left
-            anchors.rightMargin: 8
+            anchors.rightMargin: Theme.space8
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 3
+            spacing: Theme.space3
             WoofsyLabel {
                 width: parent.width
                 view: row.nameView
                 font.family: Theme.fontFamily
-                font.pixelSize: 17
+                font.pixelSize: Theme.headline
                 font.bold: true
                 color: Theme.ink
                 wrapMode: Text.Wrap
@@ -76,14 +76,14 @@ Item {
                 width: parent.width
                 view: row.cell.outlet("dateLabel")
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.footnote
                 color: Theme.secondaryText
             }
             WoofsyLabel {
                 width: parent.width
                 view: row.cell.outlet("sourceLabel")
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.footnote
                 color: Theme.secondaryText
                 elide: Text.ElideMiddle
             }
@@ -91,7 +91,7 @@ Item {
                 width: parent.width
                 view: row.correction
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.caption
                 font.bold: true
                 color: Theme.pink
                 wrapMode: Text.Wrap
@@ -101,11 +101,11 @@ Item {
         Rectangle {
             id: trash
             anchors.right: parent.right
-            anchors.rightMargin: 10
+            anchors.rightMargin: Theme.space10
             anchors.verticalCenter: parent.verticalCenter
             width: 40
             height: 40
-            radius: 20
+            radius: width / 2
             color: trashMouse.pressed ? Theme.danger13 : "transparent"
             Icon {
                 anchors.centerIn: parent

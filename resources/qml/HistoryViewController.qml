@@ -18,7 +18,7 @@ Rectangle {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.margins: 16
+        anchors.margins: Theme.space16
         height: visible ? implicitHeight : 0
         view: screen.search
     }
@@ -41,7 +41,7 @@ Rectangle {
                 text: screen.clearButton.title !== undefined ? screen.clearButton.title : ""
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.body
                 font.bold: true
                 color: Theme.danger
                 opacity: clearMouse.pressed ? 0.6 : 1
@@ -56,7 +56,7 @@ Rectangle {
                 MouseArea {
                     id: clearMouse
                     anchors.fill: parent
-                    anchors.margins: -12
+                    anchors.margins: -Theme.space12
                     onClicked: screen.clearButton.tap()
                 }
             }
@@ -68,12 +68,12 @@ Rectangle {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
         width: parent.width - 64
-        spacing: 14
+        spacing: Theme.space14
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 132
             height: 132
-            radius: 66
+            radius: width / 2
             gradient: Gradient {
                 GradientStop { position: 0; color: Theme.purple15 }
                 GradientStop { position: 1; color: Theme.pink15 }
@@ -92,7 +92,7 @@ Rectangle {
             view: screen.controller.outlet("emptyTitleLabel")
             horizontalAlignment: Text.AlignHCenter
             font.family: Theme.fontFamily
-            font.pixelSize: 22
+            font.pixelSize: Theme.title2
             font.bold: true
             color: Theme.ink
             wrapMode: Text.Wrap
@@ -102,7 +102,7 @@ Rectangle {
             view: screen.controller.outlet("emptyMessageLabel")
             horizontalAlignment: Text.AlignHCenter
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.callout
             color: Theme.secondaryText
             wrapMode: Text.Wrap
             lineHeight: 1.2

@@ -9,7 +9,7 @@ Rectangle {
     id: screen
     required property ControllerProxy controller
     color: Theme.cream
-    radius: 14
+    radius: Theme.sheetRadius
 
     readonly property var tableView: controller.outlet("tableView")
     readonly property var doneButton: controller.outlet("doneButton")
@@ -29,7 +29,7 @@ Rectangle {
             text: screen.controller.title
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
-            font.pixelSize: 17
+            font.pixelSize: Theme.headline
             font.bold: true
             color: Theme.ink
             Accessible.role: Accessible.Heading
@@ -38,12 +38,12 @@ Rectangle {
         Text {
             id: done
             anchors.right: parent.right
-            anchors.rightMargin: 18
+            anchors.rightMargin: Theme.space18
             anchors.verticalCenter: parent.verticalCenter
             text: screen.doneButton.title !== undefined ? screen.doneButton.title : ""
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
-            font.pixelSize: 17
+            font.pixelSize: Theme.headline
             font.bold: true
             color: Theme.purple
             Accessible.role: Accessible.Button
@@ -57,7 +57,7 @@ Rectangle {
             FocusRing {}
             MouseArea {
                 anchors.fill: parent
-                anchors.margins: -10
+                anchors.margins: -Theme.space10
                 onClicked: screen.doneButton.tap()
             }
         }
@@ -78,7 +78,7 @@ Rectangle {
             y: 8
             x: 16
             width: parent.width - 32
-            spacing: 8
+            spacing: Theme.space8
 
             Repeater {
                 model: screen.sections
@@ -86,15 +86,15 @@ Rectangle {
                     id: group
                     required property var modelData
                     width: groups.width
-                    spacing: 6
+                    spacing: Theme.space6
 
                     Text {
                         x: 12
-                        topPadding: 14
+                        topPadding: Theme.space14
                         text: group.modelData.header.toUpperCase()
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.caption
                         font.letterSpacing: 0.6
                         color: Theme.secondaryText
                         Accessible.role: Accessible.Heading
@@ -103,7 +103,7 @@ Rectangle {
                     Rectangle {
                         width: parent.width
                         height: rows.height
-                        radius: 14
+                        radius: Theme.groupRadius
                         color: Theme.card
                         Column {
                             id: rows
@@ -137,34 +137,34 @@ Rectangle {
                                         text: row.title
                                         textFormat: Text.PlainText
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: 15
+                                        font.pixelSize: Theme.callout
                                         color: Theme.ink
                                     }
                                     Row {
                                         id: caps
                                         anchors.right: parent.right
-                                        anchors.rightMargin: 14
+                                        anchors.rightMargin: Theme.space14
                                         anchors.verticalCenter: parent.verticalCenter
-                                        spacing: 6
+                                        spacing: Theme.space6
                                         Repeater {
                                             model: row.keys.split(" or ")
                                             delegate: Row {
                                                 id: key
                                                 required property string modelData
                                                 required property int index
-                                                spacing: 6
+                                                spacing: Theme.space6
                                                 Text {
                                                     visible: key.index > 0
                                                     anchors.verticalCenter: parent.verticalCenter
                                                     text: qsTr("or")
                                                     font.family: Theme.fontFamily
-                                                    font.pixelSize: 12
+                                                    font.pixelSize: Theme.caption
                                                     color: Theme.secondaryText
                                                 }
                                                 Rectangle {
                                                     width: cap.implicitWidth + 16
                                                     height: 26
-                                                    radius: 7
+                                                    radius: Theme.keyCapRadius
                                                     color: Theme.keyCap
                                                     border.color: Theme.separator
                                                     Rectangle {  // the key's lower edge
@@ -182,7 +182,7 @@ Rectangle {
                                                         text: key.modelData
                                                         textFormat: Text.PlainText
                                                         font.family: Theme.fontFamily
-                                                        font.pixelSize: 13
+                                                        font.pixelSize: Theme.footnote
                                                         font.bold: true
                                                         color: Theme.purple
                                                     }

@@ -7,7 +7,7 @@ Rectangle {
     id: screen
     required property ControllerProxy controller
     color: Theme.card
-    radius: 14
+    radius: Theme.sheetRadius
 
     readonly property var sendButton: controller.outlet("sendButton")
     readonly property var cancelButton: controller.outlet("cancelButton")
@@ -20,7 +20,7 @@ Rectangle {
         text: view.title !== undefined ? view.title : ""
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
-        font.pixelSize: 17
+        font.pixelSize: Theme.headline
         color: Theme.purple
         opacity: enabledNow ? (mouse.pressed ? 0.6 : 1) : 0.4
         Accessible.role: Accessible.Button
@@ -34,7 +34,7 @@ Rectangle {
         MouseArea {
             id: mouse
             anchors.fill: parent
-            anchors.margins: -10
+            anchors.margins: -Theme.space10
             enabled: barButton.enabledNow
             onClicked: barButton.view.tap()
         }
@@ -54,18 +54,18 @@ Rectangle {
             text: parent.name
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.callout
             color: Theme.secondaryText
         }
         WoofsyLabel {
             anchors.left: fieldName.right
-            anchors.leftMargin: 8
+            anchors.leftMargin: Theme.space8
             anchors.right: parent.right
-            anchors.rightMargin: 18
+            anchors.rightMargin: Theme.space18
             anchors.verticalCenter: parent.verticalCenter
             view: parent.view
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.callout
             color: Theme.ink
         }
         Rectangle {
@@ -96,13 +96,13 @@ Rectangle {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
                 font.family: Theme.fontFamily
-                font.pixelSize: 17
+                font.pixelSize: Theme.headline
                 font.bold: true
                 color: Theme.ink
             }
             BarButton {
                 anchors.right: parent.right
-                anchors.rightMargin: 18
+                anchors.rightMargin: Theme.space18
                 anchors.verticalCenter: parent.verticalCenter
                 view: screen.sendButton
                 font.bold: true
@@ -119,7 +119,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 18
+        anchors.margins: Theme.space18
         contentWidth: width
         contentHeight: Math.max(height, message.implicitHeight)
         clip: true
@@ -132,7 +132,7 @@ Rectangle {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.body
             color: Theme.ink
             selectByMouse: true
             focus: true

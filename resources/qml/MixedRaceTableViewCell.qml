@@ -18,7 +18,7 @@ Item {
         y: 22
         width: 5
         height: parent.height - 44
-        radius: 2.5
+        radius: width / 2
         color: Theme.pink
     }
 
@@ -27,14 +27,14 @@ Item {
         x: 20
         y: 22
         width: row.width - 40
-        spacing: 8
+        spacing: Theme.space8
         SectionTitle { text: qsTr("Closest matches") }
         Column {
             id: bars
             readonly property var list: row.cell.outlet("topBreedsLabel")
             width: parent.width
-            topPadding: 4
-            spacing: 12
+            topPadding: Theme.space4
+            spacing: Theme.space12
             Accessible.role: Accessible.StaticText
             Accessible.name: list.text !== undefined ? list.text : ""
             Repeater {
@@ -48,7 +48,7 @@ Item {
                     readonly property bool leading: index === 0
                     visible: !view.hidden
                     width: bars.width
-                    spacing: 5
+                    spacing: Theme.space5
                     Item {
                         width: parent.width
                         height: barName.implicitHeight
@@ -57,11 +57,11 @@ Item {
                             readonly property var view: row.cell.outlet("breedBarNameLabel" + bar.index)
                             anchors.left: parent.left
                             anchors.right: barPercent.left
-                            anchors.rightMargin: 12
+                            anchors.rightMargin: Theme.space12
                             text: view.text !== undefined ? view.text : ""
                             textFormat: Text.PlainText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.callout
                             font.bold: bar.leading
                             color: Theme.ink
                             elide: Text.ElideRight
@@ -74,7 +74,7 @@ Item {
                             text: view.text !== undefined ? view.text : ""
                             textFormat: Text.PlainText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.callout
                             font.bold: true
                             color: bar.leading ? Theme.pink : Theme.purple
                             Accessible.ignored: true
@@ -83,7 +83,7 @@ Item {
                     Rectangle {  // the whole, with the breed's share filled in
                         width: parent.width
                         height: 10
-                        radius: 5
+                        radius: height / 2
                         color: Theme.barTrack
                         Rectangle {
                             width: Math.round(parent.width * bar.progress)
@@ -98,7 +98,7 @@ Item {
         Item { width: 1; height: 2 }
         Flow {
             width: parent.width
-            spacing: 8
+            spacing: Theme.space8
             Repeater {
                 model: 5
                 delegate: Rectangle {
@@ -109,7 +109,7 @@ Item {
                     visible: !view.hidden
                     height: 32
                     width: chipText.implicitWidth + 26
-                    radius: 16
+                    radius: height / 2
                     color: chipMouse.pressed ? Theme.purple18 : Theme.purple10
                     Text {
                         id: chipText
@@ -117,7 +117,7 @@ Item {
                         text: chip.title + "  ›"
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.subheadline
                         font.bold: true
                         color: Theme.purple
                     }

@@ -34,7 +34,7 @@ Item {
             Accessible.role: Accessible.Heading
             Accessible.name: text
             font.family: Theme.fontFamily
-            font.pixelSize: 17
+            font.pixelSize: Theme.headline
             font.bold: true
             color: Theme.ink
         }
@@ -43,7 +43,7 @@ Item {
             id: back
             visible: navigation.controller !== null && navigation.controller.canGoBack
             anchors.left: parent.left
-            anchors.leftMargin: 12
+            anchors.leftMargin: Theme.space12
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("‹ Back")
             Accessible.role: Accessible.Button
@@ -56,11 +56,11 @@ Item {
             Keys.onEnterPressed: navigation.controller.popViewController()
             FocusRing {}
             font.family: Theme.fontFamily
-            font.pixelSize: 17
+            font.pixelSize: Theme.headline
             color: Theme.purple
             MouseArea {
                 anchors.fill: parent
-                anchors.margins: -10
+                anchors.margins: -Theme.space10
                 onClicked: navigation.controller.popViewController()
             }
         }
@@ -81,11 +81,11 @@ Item {
             width: 26
             height: 26
             anchors.right: parent.right
-            anchors.rightMargin: 14
+            anchors.rightMargin: Theme.space14
             anchors.verticalCenter: parent.verticalCenter
             MouseArea {
                 anchors.fill: parent
-                anchors.margins: -10
+                anchors.margins: -Theme.space10
                 onClicked: navigation.topScreen.rightBarButtonTapped()
             }
         }

@@ -33,15 +33,15 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 28
-        anchors.bottomMargin: 44
-        spacing: 14
+        anchors.margins: Theme.space28
+        anchors.bottomMargin: 44  // placed over the night shade, not a gap
+        spacing: Theme.space14
 
         WoofsyLabel {
             width: parent.width
             view: screen.controller.outlet("titleLabel")
             font.family: Theme.fontFamily
-            font.pixelSize: 30
+            font.pixelSize: Theme.largeTitle
             font.bold: true
             color: "white"
             wrapMode: Text.Wrap
@@ -50,7 +50,7 @@ Item {
             width: parent.width
             view: screen.controller.outlet("descriptionLabel")
             font.family: Theme.fontFamily
-            font.pixelSize: 17
+            font.pixelSize: Theme.headline
             color: Theme.white90
             wrapMode: Text.Wrap
             lineHeight: 1.15

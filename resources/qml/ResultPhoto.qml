@@ -25,7 +25,7 @@ Column {
             anchors.fill: parent
             anchors.topMargin: 4
             anchors.bottomMargin: -4
-            radius: 22
+            radius: Theme.pictureRadius
             color: Theme.ink10
         }
         WoofsyImage {
@@ -41,8 +41,8 @@ Column {
         // Rounds the photo's corners: a frame in the background colour.
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -12
-            radius: 34
+            anchors.margins: -border.width
+            radius: Theme.pictureRadius + border.width
             color: "transparent"
             border.width: 12
             border.color: Theme.cream
@@ -51,16 +51,16 @@ Column {
         Rectangle {
             anchors.left: parent.left
             anchors.bottom: parent.bottom
-            anchors.margins: 12
+            anchors.margins: Theme.space12
             width: legend.implicitWidth + 20
             height: 34
-            radius: 17
+            radius: height / 2
             color: Theme.ink70
             visible: !block.heatMap.hidden
             Row {
                 id: legend
                 anchors.centerIn: parent
-                spacing: 8
+                spacing: Theme.space8
                 Accessible.role: Accessible.StaticText
                 Accessible.name: qsTr("%1 to %2, blue to red").arg(lessText.view.text).arg(moreText.view.text)
                 WoofsyLabel {
@@ -68,14 +68,14 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     view: block.controller.outlet("heatMapLessLabel")
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.footnote
                     color: "white"
                 }
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 96
                     height: 10
-                    radius: 5
+                    radius: height / 2
                     gradient: Gradient {  // the overlay's ramp
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0.0; color: Theme.heatBlue }
@@ -90,7 +90,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     view: block.controller.outlet("heatMapMoreLabel")
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.footnote
                     color: "white"
                 }
             }
@@ -98,14 +98,14 @@ Column {
         Rectangle {  // a hint that the photo opens
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 12
+            anchors.margins: Theme.space12
             width: 34
             height: 34
-            radius: 17
+            radius: width / 2
             color: Theme.ink55
             Icon {
                 anchors.fill: parent
-                anchors.margins: 10
+                anchors.margins: Theme.space10
                 name: "expand"
                 lineWidth: 2
             }
@@ -134,7 +134,7 @@ Column {
         Row {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 10
+            spacing: Theme.space10
             WoofsySwitch {
                 anchors.verticalCenter: parent.verticalCenter
                 view: block.heatMapSwitch
@@ -145,7 +145,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 view: block.controller.outlet("heatMapTitleLabel")
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.callout
                 font.bold: true
                 color: Theme.ink
             }

@@ -19,7 +19,7 @@ Rectangle {
     FocusRing {}
     width: 52
     height: 52
-    radius: 26
+    radius: width / 2
     color: mouse.pressed ? Theme.white40 : Theme.white25
     Icon {
         anchors.centerIn: parent

@@ -61,20 +61,20 @@ Rectangle {
                     // "likely" follows the name's last line, or goes under the
                     // name when that line has no room left.
                     readonly property bool likelyInline:
-                        nameLayout.lastLineEnd + 10 + likelyText.implicitWidth <= nameText.width
+                        nameLayout.lastLineEnd + Theme.space10 + likelyText.implicitWidth <= nameText.width
                     readonly property real likelyBelow:
-                        likelyText.visible && !likelyInline ? likelyText.implicitHeight + 2 : 0
+                        likelyText.visible && !likelyInline ? likelyText.implicitHeight + Theme.space2 : 0
                     height: Math.max(nameText.implicitHeight + likelyBelow, 44)
 
                     WoofsyLabel {
                         id: nameText
                         anchors.left: parent.left
                         anchors.right: speaker.left
-                        anchors.rightMargin: 12
+                        anchors.rightMargin: Theme.space12
                         y: (parent.height - implicitHeight - parent.likelyBelow) / 2
                         view: screen.nameLabel
                         font.family: Theme.fontFamily
-                        font.pixelSize: 32
+                        font.pixelSize: Theme.display
                         font.bold: true
                         color: Theme.ink
                         wrapMode: Text.Wrap
@@ -95,13 +95,13 @@ Rectangle {
                     WoofsyLabel {
                         id: likelyText
                         // On the baseline of the name's last line, or just under it.
-                        x: parent.likelyInline ? nameLayout.lastLineEnd + 10 : 0
+                        x: parent.likelyInline ? nameLayout.lastLineEnd + Theme.space10 : 0
                         y: parent.likelyInline
                            ? nameText.y + nameText.height - nameMetrics.descent - likelyMetrics.ascent
-                           : nameText.y + nameText.height + 2
+                           : nameText.y + nameText.height + Theme.space2
                         view: screen.likely
                         font.family: Theme.fontFamily
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.subtitle
                         font.italic: true
                         color: Theme.secondaryText
                     }
@@ -112,7 +112,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 44
                         height: 44
-                        radius: 22
+                        radius: width / 2
                         color: Theme.purple12
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTr("Say the name")
@@ -152,7 +152,7 @@ Rectangle {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.footnote
                         color: Theme.secondaryText
                     }
                     Rectangle {
@@ -160,12 +160,12 @@ Rectangle {
                         readonly property real progress: screen.sureBar.progress !== undefined
                                                          ? screen.sureBar.progress : 0
                         anchors.left: sureCaption.right
-                        anchors.leftMargin: 10
+                        anchors.leftMargin: Theme.space10
                         anchors.right: surePercent.left
-                        anchors.rightMargin: 10
+                        anchors.rightMargin: Theme.space10
                         y: 10
                         height: 8
-                        radius: 4
+                        radius: height / 2
                         color: Theme.barTrack
                         Rectangle {
                             width: Math.round(parent.width * sureTrack.progress)
@@ -177,11 +177,11 @@ Rectangle {
                     WoofsyLabel {
                         id: surePercent
                         anchors.right: parent.right
-                        anchors.rightMargin: 56
+                        anchors.rightMargin: 56  // ends where the name does, clear of the speaker
                         anchors.verticalCenter: sureTrack.verticalCenter
                         view: screen.sureLabel
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.footnote
                         font.bold: true
                         color: Theme.purple
                     }
@@ -197,19 +197,19 @@ Rectangle {
                         id: historyRow
                         y: 8
                         width: parent.width
-                        spacing: 10
+                        spacing: Theme.space10
                         Rectangle {
                             visible: !screen.correction.hidden
                             width: correctionText.implicitWidth + 24
                             height: 32
-                            radius: 16
+                            radius: height / 2
                             color: Theme.pink12
                             WoofsyLabel {
                                 id: correctionText
                                 anchors.centerIn: parent
                                 view: screen.correction
                                 font.family: Theme.fontFamily
-                                font.pixelSize: 14
+                                font.pixelSize: Theme.subheadline
                                 font.bold: true
                                 color: Theme.pink
                             }
@@ -222,7 +222,7 @@ Rectangle {
                             text: screen.notRight.title !== undefined ? screen.notRight.title : ""
                             textFormat: Text.PlainText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.callout
                             font.bold: true
                             font.underline: notRightMouse.containsMouse
                             color: Theme.purple
@@ -239,7 +239,7 @@ Rectangle {
                             MouseArea {
                                 id: notRightMouse
                                 anchors.fill: parent
-                                anchors.margins: -8
+                                anchors.margins: -Theme.space8
                                 hoverEnabled: true
                                 onClicked: screen.notRight.tap()
                             }

@@ -33,7 +33,7 @@ Item {
         wrapMode: Text.Wrap
         text: qsTr("No camera picture")
         font.family: Theme.fontFamily
-        font.pixelSize: 15
+        font.pixelSize: Theme.callout
         color: Theme.white40
     }
 
@@ -112,15 +112,15 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            radius: 32
+            radius: Theme.finderRadius
             color: Theme.pink8
             border.width: 4
             border.color: Theme.pink
         }
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -6
-            radius: 38
+            anchors.margins: -Theme.space6
+            radius: Theme.finderRadius - anchors.margins
             color: "transparent"
             border.width: 2
             border.color: Theme.white40
@@ -128,10 +128,10 @@ Item {
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.bottom
-            anchors.topMargin: 18
+            anchors.topMargin: Theme.space18
             width: found.implicitWidth + 32
             height: 34
-            radius: 17
+            radius: height / 2
             color: Theme.pink
             Text {
                 id: found
@@ -141,7 +141,7 @@ Item {
                 Accessible.name: text
                 Accessible.description: qsTr("A dog is in the frame")
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.callout
                 font.bold: true
                 color: "white"
             }
@@ -152,11 +152,11 @@ Item {
         id: status
         readonly property var view: screen.controller.outlet("statusLabel")
         anchors.top: parent.top
-        anchors.topMargin: 64
+        anchors.topMargin: 64  // level with the settings button
         anchors.left: parent.left
-        anchors.leftMargin: 24
+        anchors.leftMargin: Theme.space24
         anchors.right: settingsButton.left
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.space12
         elide: Text.ElideRight
         text: view.text !== undefined ? view.text : ""
         Accessible.role: Accessible.StaticText
@@ -164,7 +164,7 @@ Item {
         Accessible.description: qsTr("Whether a dog is in view")
         onTextChanged: App.announce(status)
         font.family: Theme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: Theme.body
         font.bold: true
         color: "white"
         style: Text.Raised
@@ -175,8 +175,8 @@ Item {
         id: settingsButton
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 20
-        anchors.topMargin: 52
+        anchors.margins: Theme.space20
+        anchors.topMargin: 52  // a place over the camera picture, not a gap
         icon: "gear"
         accessibleName: qsTr("Settings")
         accessibleDescription: qsTr("Opens the settings (Ctrl+,)")
@@ -184,9 +184,9 @@ Item {
     }
     Column {
         anchors.top: settingsButton.bottom
-        anchors.topMargin: 14
+        anchors.topMargin: Theme.space14
         anchors.horizontalCenter: settingsButton.horizontalCenter
-        spacing: 14
+        spacing: Theme.space14
         RoundButton {
             icon: "history"
             accessibleName: qsTr("History")
@@ -204,7 +204,7 @@ Item {
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 48
+        anchors.bottomMargin: 48  // the camera controls' place, not spacing steps
         spacing: 44
 
         RoundButton {
@@ -217,7 +217,7 @@ Item {
         Rectangle {
             width: 84
             height: 84
-            radius: 42
+            radius: width / 2
             color: "transparent"
             border.width: 5
             border.color: "white"
@@ -234,7 +234,7 @@ Item {
                 anchors.centerIn: parent
                 width: 66
                 height: 66
-                radius: 33
+                radius: width / 2
                 opacity: scanMouse.pressed ? 0.75 : 1
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.purple }

@@ -9,7 +9,7 @@ Rectangle {
     readonly property string placeholder: view && view.placeholder !== undefined ? view.placeholder : ""
     visible: view ? !view.hidden : true
     implicitHeight: 44
-    radius: 14
+    radius: Theme.groupRadius
     color: Theme.card
     border.width: 1
     border.color: input.activeFocus ? Theme.purple : Theme.separator
@@ -17,7 +17,7 @@ Rectangle {
     Icon {
         id: magnifier
         anchors.left: parent.left
-        anchors.leftMargin: 14
+        anchors.leftMargin: Theme.space14
         anchors.verticalCenter: parent.verticalCenter
         width: 18
         height: 18
@@ -28,14 +28,14 @@ Rectangle {
     TextInput {
         id: input
         anchors.left: magnifier.right
-        anchors.leftMargin: 10
+        anchors.leftMargin: Theme.space10
         anchors.right: clear.left
-        anchors.rightMargin: 6
+        anchors.rightMargin: Theme.space6
         anchors.verticalCenter: parent.verticalCenter
         clip: true
         text: field.view && field.view.text !== undefined ? field.view.text : ""
         font.family: Theme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: Theme.body
         color: Theme.ink
         selectByMouse: true
         selectionColor: Theme.purple40
@@ -54,12 +54,12 @@ Rectangle {
     Text {
         id: clear
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.space12
         anchors.verticalCenter: parent.verticalCenter
         visible: input.text !== ""
         text: "\u2715"
         font.family: Theme.fontFamily
-        font.pixelSize: 15
+        font.pixelSize: Theme.callout
         color: Theme.secondaryText
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Clear search")
@@ -71,7 +71,7 @@ Rectangle {
         FocusRing {}
         MouseArea {
             anchors.fill: parent
-            anchors.margins: -10
+            anchors.margins: -Theme.space10
             onClicked: input.text = ""
         }
     }

@@ -6,7 +6,7 @@ Text {
     Accessible.role: Accessible.Heading
     Accessible.name: text
     font.family: Theme.fontFamily
-    font.pixelSize: 13
+    font.pixelSize: Theme.footnote
     font.bold: true
     font.letterSpacing: 0.5
     color: Theme.purple

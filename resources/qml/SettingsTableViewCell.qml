@@ -13,7 +13,7 @@ Rectangle {
     readonly property bool hasSwitch: view.hasAccessoryView === true
     implicitHeight: Math.max(60, texts.implicitHeight + 24)
     color: view.selected ? Theme.purple10 : "transparent"
-    radius: 14
+    radius: Theme.groupRadius
     Behavior on color { ColorAnimation { duration: 250 } }
 
     MouseArea {
@@ -36,7 +36,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 34
         height: 34
-        radius: 9
+        radius: Theme.iconRadius
         gradient: Gradient {
             GradientStop { position: 0; color: Theme.purple }
             GradientStop { position: 1; color: Theme.pink }
@@ -51,16 +51,16 @@ Rectangle {
     Column {
         id: texts
         anchors.left: badge.right
-        anchors.leftMargin: 14
+        anchors.leftMargin: Theme.space14
         anchors.right: row.hasSwitch ? toggle.left : disclosure.left
-        anchors.rightMargin: 10
+        anchors.rightMargin: Theme.space10
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 3
+        spacing: Theme.space3
         WoofsyLabel {
             width: parent.width
             view: row.cell.outlet("textLabel")
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.body
             color: Theme.ink
             wrapMode: Text.Wrap
         }
@@ -70,7 +70,7 @@ Rectangle {
             visible: detail.text !== undefined && detail.text !== ""
             view: detail
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.footnote
             color: Theme.secondaryText
             wrapMode: Text.Wrap
         }
@@ -79,7 +79,7 @@ Rectangle {
         id: toggle
         visible: row.hasSwitch
         anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: Theme.space14
         anchors.verticalCenter: parent.verticalCenter
         view: row.hasSwitch ? row.cell.outlet("accessoryView") : null
         accessibleName: row.title
@@ -88,11 +88,11 @@ Rectangle {
         id: disclosure
         visible: !row.hasSwitch
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.space16
         anchors.verticalCenter: parent.verticalCenter
         text: row.view.accessoryType === "disclosureIndicator" ? "›" : ""
         font.family: Theme.fontFamily
-        font.pixelSize: 22
+        font.pixelSize: Theme.chevron
         color: Theme.faintText
     }
 }

@@ -15,7 +15,7 @@ Rectangle {
         view: screen.controller.outlet("tableView")
         footer: Column {
             width: parent ? parent.width : 0
-            spacing: 6
+            spacing: Theme.space6
 
             Text {
                 x: 28
@@ -26,7 +26,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.footnote
                 color: Theme.secondaryText
             }
             Text {
@@ -36,7 +36,7 @@ Rectangle {
                 text: screen.seeMore.title !== undefined ? screen.seeMore.title : ""
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.subheadline
                 font.bold: true
                 font.underline: linkMouse.containsMouse
                 color: Theme.purple
@@ -52,7 +52,7 @@ Rectangle {
                 MouseArea {
                     id: linkMouse
                     anchors.fill: parent
-                    anchors.margins: -8
+                    anchors.margins: -Theme.space8
                     hoverEnabled: true
                     onClicked: screen.seeMore.tap()
                 }

@@ -1,10 +1,11 @@
 pragma Singleton
 import QtQuick
 
-// Woofsy's colours and type, in one place: no layout names a colour of its
-// own. Translucent shades are named after their colour and opacity in per
-// cent (purple8 is the brand purple at 8 %), so a layout says how strong a
-// wash is without repeating the colour.
+// Woofsy's colours, type sizes, spacings and corner radii, in one place: no
+// layout names a colour, a font size or a gap of its own. Translucent shades
+// are named after their colour and opacity in per cent (purple8 is the brand
+// purple at 8 %), so a layout says how strong a wash is without repeating the
+// colour; spacings likewise after their size in pixels.
 QtObject {
     readonly property color purple: "#4B2A8C"
     readonly property color pink: "#E0457B"
@@ -82,4 +83,85 @@ QtObject {
     readonly property color heatGreen: "#00FF00"
     readonly property color heatYellow: "#FFFF00"
     readonly property color heatRed: "#FF0000"
+
+    // Type sizes in pixels, smallest first, each named after the text that
+    // uses it. A new text takes the size of the role it plays; a new size
+    // joins the scale only for a role none of these fits.
+    // Tiny capitals over a fact.
+    readonly property int caption2: 11
+    // Section headers and footers, size badges, small notes.
+    readonly property int caption: 12
+    // Second lines: dates, sources, notes; small headings in a card.
+    readonly property int footnote: 13
+    // Chips, links and small buttons.
+    readonly property int subheadline: 14
+    // Running text and values in a card.
+    readonly property int callout: 15
+    // Row titles and what is typed into a field.
+    readonly property int body: 16
+    // Buttons, navigation titles, the name heading a row.
+    readonly property int headline: 17
+    // The line under a result's name, the AI button's caption.
+    readonly property int subtitle: 18
+    // A card's title.
+    readonly property int title3: 20
+    // An empty screen's title, a question put to the user.
+    readonly property int title2: 22
+    // A breed's name over its page.
+    readonly property int title1: 28
+    // The first words a new user reads.
+    readonly property int largeTitle: 30
+    // The breed a scan found.
+    readonly property int display: 32
+    // Symbols set in the font: a row's › that opens another screen (larger in
+    // the file chooser's taller rows), the chooser's ‹ back, the feedback
+    // heart and a breed card's emblem.
+    readonly property int chevron: 22
+    readonly property int chevronLarge: 24
+    readonly property int backChevron: 28
+    readonly property int heart: 30
+    readonly property int emblem: 20
+
+    // Spacings, margins and paddings, in pixels. space16 is a screen's side
+    // margin, space3 the gap between the lines of one entry. Pick the step
+    // nearest what the eye wants; a negative margin (a larger hit area, a
+    // frame round a picture) is the step's negative.
+    readonly property int space2: 2
+    readonly property int space3: 3
+    readonly property int space4: 4
+    readonly property int space5: 5
+    readonly property int space6: 6
+    readonly property int space8: 8
+    readonly property int space10: 10
+    readonly property int space12: 12
+    readonly property int space14: 14
+    readonly property int space16: 16
+    readonly property int space18: 18
+    readonly property int space20: 20
+    readonly property int space24: 24
+    readonly property int space28: 28
+
+    // Corner radii by what they round. A circle or a pill takes half its own
+    // height instead.
+    readonly property int dialogRadius: 24
+    readonly property int pictureRadius: 22
+    // A result's cards.
+    readonly property int cardRadius: 20
+    // Cards in a list, the share sheet's cards.
+    readonly property int listCardRadius: 18
+    // Alerts and panels that sit on a screen.
+    readonly property int panelRadius: 16
+    // A presented sheet.
+    readonly property int sheetRadius: 14
+    // Grouped rows, the search field, tiles in a card, a history entry's picture.
+    readonly property int groupRadius: 14
+    // The file chooser's location and name fields.
+    readonly property int fieldRadius: 12
+    // The share sheet's small picture of what is shared.
+    readonly property int thumbnailRadius: 10
+    // A settings row's icon badge.
+    readonly property int iconRadius: 9
+    readonly property int keyCapRadius: 7
+    // The box round a dog the camera found.
+    readonly property int finderRadius: 32
 }

@@ -13,21 +13,21 @@ Rectangle {
     readonly property var detailLabel: cell.outlet("detailTextLabel")
     implicitHeight: Math.max(48, texts.implicitHeight + 22)
     color: view.selected ? Theme.purple10 : "transparent"
-    radius: 14
+    radius: Theme.groupRadius
 
     Column {
         id: texts
         anchors.left: parent.left
-        anchors.leftMargin: 16
+        anchors.leftMargin: Theme.space16
         anchors.right: accessory.left
-        anchors.rightMargin: 8
+        anchors.rightMargin: Theme.space8
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: Theme.space2
         WoofsyLabel {
             width: parent.width
             view: row.textLabel
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.body
             color: Theme.ink
             wrapMode: Text.Wrap
         }
@@ -36,7 +36,7 @@ Rectangle {
             visible: row.detailLabel.text !== undefined && row.detailLabel.text !== ""
             view: row.detailLabel
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.footnote
             color: Theme.secondaryText
             wrapMode: Text.Wrap
         }
@@ -44,11 +44,11 @@ Rectangle {
     Text {
         id: accessory
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.space16
         anchors.verticalCenter: parent.verticalCenter
         text: row.view.accessoryType === "disclosureIndicator" ? "›" : row.view.accessoryType === "checkmark" ? "✓" : ""
         font.family: Theme.fontFamily
-        font.pixelSize: 22
+        font.pixelSize: Theme.chevron
         color: row.view.accessoryType === "checkmark" ? Theme.purple : Theme.faintText
     }
     MouseArea {

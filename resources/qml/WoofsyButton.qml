@@ -33,7 +33,7 @@ Rectangle {
         textFormat: Text.PlainText
         text: button.view && button.view.title !== undefined ? button.view.title : ""
         font.family: Theme.fontFamily
-        font.pixelSize: 17
+        font.pixelSize: Theme.headline
         font.bold: true
         color: button.textColor
     }

@@ -43,7 +43,7 @@ Rectangle {
     }
     MouseArea {
         anchors.fill: parent
-        anchors.margins: -8
+        anchors.margins: -Theme.space8
         onClicked: toggle.view.toggle(!toggle.on)
     }
 }

@@ -15,7 +15,7 @@ Flickable {
     property Item header: null
     property Item footer: null
     property bool cardRows: false
-    property real sideMargin: 16
+    property real sideMargin: Theme.space16
 
     readonly property bool grouped: view && view.style !== "plain"
     readonly property real rowHeight: view && view.rowHeight !== undefined ? view.rowHeight : -1
@@ -71,11 +71,11 @@ Flickable {
                 required property var modelData
                 required property int index
                 width: content.width
-                spacing: table.cardRows ? 14 : 0
+                spacing: table.cardRows ? Theme.space14 : 0
 
                 Text {
                     visible: section.modelData.header !== ""
-                    x: table.sideMargin + 12
+                    x: table.sideMargin + Theme.space12
                     width: parent.width - 2 * x
                     height: visible ? implicitHeight + 10 : 0
                     verticalAlignment: Text.AlignBottom
@@ -84,7 +84,7 @@ Flickable {
                     Accessible.role: Accessible.Heading
                     Accessible.name: section.modelData.header
                     font.family: Theme.fontFamily
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.caption
                     font.letterSpacing: 0.6
                     color: Theme.secondaryText
                     elide: Text.ElideRight
@@ -95,14 +95,14 @@ Flickable {
                     x: table.grouped ? table.sideMargin : 0
                     width: parent.width - 2 * x
                     height: rows.height
-                    radius: table.grouped && !table.cardRows ? 14 : 0
+                    radius: table.grouped && !table.cardRows ? Theme.groupRadius : 0
                     color: table.cardRows ? "transparent" : Theme.card
                     clip: false
 
                     Column {
                         id: rows
                         width: parent.width
-                        spacing: table.cardRows ? 14 : 0
+                        spacing: table.cardRows ? Theme.space14 : 0
                         Repeater {
                             model: section.modelData.rows
                             delegate: Item {
@@ -132,7 +132,7 @@ Flickable {
 
                 Text {
                     visible: section.modelData.footer !== ""
-                    x: table.sideMargin + 12
+                    x: table.sideMargin + Theme.space12
                     width: parent.width - 2 * x
                     height: visible ? implicitHeight + 8 : 0
                     verticalAlignment: Text.AlignBottom
@@ -142,7 +142,7 @@ Flickable {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.caption
                     color: Theme.secondaryText
                 }
                 Item { width: 1; height: table.grouped ? 22 : 0 }

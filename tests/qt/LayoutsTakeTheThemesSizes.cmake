@@ -1,0 +1,23 @@
+# Fails when a layout names a colour or a font size of its own: those come from
+# Theme.qml, so one change there restyles every screen alike. (Spacings are not
+# checked: a picture's size or a place over the camera is rightly a number.)
+# Run with -DQML_DIR=<the layouts' folder>.
+file(GLOB layouts "${QML_DIR}/*.qml")
+if(NOT layouts)
+  message(FATAL_ERROR "no layouts in ${QML_DIR}")
+endif()
+set(offenders "")
+foreach(layout IN LISTS layouts)
+  get_filename_component(name "${layout}" NAME)
+  if(name STREQUAL "Theme.qml")
+    continue()
+  endif()
+  file(STRINGS "${layout}" lines REGEX "pixelSize[ ]*:[^/]*[^A-Za-z0-9_.][0-9]|\"#[0-9A-Fa-f]+\"")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    string(APPEND offenders "\n  ${name}: ${line}")
+  endforeach()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "Layouts that name a size or colour instead of Theme's:${offenders}")
+endif()
