@@ -5,6 +5,7 @@
 #include "Localized.h"
 #include "LocalizedBreedName.h"
 #include "NavigationController.h"
+#include "TextCase.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ std::string titleFor(BreedBrowserViewController::Purpose purpose) {
     case BreedBrowserViewController::Purpose::browse: break;
   }
   return localized("BreedBrowserViewController", "Breeds");
-}
-
-std::string trimmed(const std::string& text) {
-  auto begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
 }  // namespace
@@ -117,7 +112,7 @@ void BreedBrowserViewController::originTapped() {
   navigation->pushViewController(list, true);
 }
 
-std::string BreedBrowserViewController::typedName() const { return trimmed(searchField->text()); }
+std::string BreedBrowserViewController::typedName() const { return std::string(trimmed(searchField->text())); }
 
 void BreedBrowserViewController::refilter() {
   shown_.clear();

@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  auto begin = text.find_first_not_of(" \t");
-  if (begin == std::string_view::npos) return {};
-  auto end = text.find_last_not_of(" \t");
-  return std::string(text.substr(begin, end - begin + 1));
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number that ends just before `end` in `text` (digits and one point),
@@ -107,7 +100,7 @@ std::vector<std::string> countries(std::string_view origin) {
   std::size_t start = 0;
   while (true) {
     auto joint = plain.find(" and ", start);
-    std::string part = trimmed(std::string_view(plain).substr(start, joint == std::string::npos ? joint : joint - start));
+    std::string part(trimmed(std::string_view(plain).substr(start, joint == std::string::npos ? joint : joint - start)));
     if (!part.empty()) list.push_back(part);
     if (joint == std::string::npos) break;
     start = joint + 5;

@@ -8,6 +8,7 @@
 #include "Console.h"
 #include "LocalizedBreedName.h"
 #include "StateDirectories.h"
+#include "TextCase.h"
 #include "Thumbnail.h"
 #include "UserDefaults.h"
 
@@ -72,7 +73,7 @@ std::string listedName(const HistoryEntry& entry, const BreedNames& names) {
 }
 
 bool matches(const HistoryEntry& entry, std::string_view search, const BreedNames& names) {
-  if (search.find_first_not_of(" \t") == std::string_view::npos) return true;  // a blank search keeps every scan
+  if (trimmed(search).empty()) return true;  // a blank search keeps every scan
   // The name as shown finds the scan as well as the stored English one.
   auto has = [search](const std::string& name) { return breedNameContains(name, search); };
   if (entry.correction && has(correctionName(*entry.correction, names))) return true;
