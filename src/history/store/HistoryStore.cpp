@@ -5,6 +5,7 @@
 
 #include "Console.h"
 #include "SqliteStatement.h"
+#include "StateDirectories.h"
 
 namespace fs = std::filesystem;
 
@@ -96,8 +97,7 @@ void HistoryStore::close() const {
 
 std::optional<Error> HistoryStore::openIfNeeded() const {
   if (db_) return std::nullopt;
-  std::error_code ignored;
-  fs::create_directories(file_.parent_path(), ignored);
+  StateDirectories::preparePrivateFile(file_);
   auto open = [this]() -> int {
     int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                nullptr);
