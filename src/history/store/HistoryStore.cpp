@@ -166,8 +166,13 @@ Result<std::int64_t> HistoryStore::add(const HistoryEntry& entry) {
   return run<std::int64_t>("keep the scan", [&](sqlite3* db, std::int64_t& id) -> int {
     int code = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
+    // The commit is where a full disk shows: the row is kept only when it
+    // succeeds.
     auto finish = [db](int result) {
-      sqlite3_exec(db, result == SQLITE_OK ? "COMMIT;" : "ROLLBACK;", nullptr, nullptr, nullptr);
+      if (result == SQLITE_OK) result = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+      if (result != SQLITE_OK && sqlite3_get_autocommit(db) == 0) {
+        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+      }
       return result;
     };
     SqliteStatement insert(db,
