@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "AlertController.h"
 #include "BreedBrowserViewController.h"
 #include "BreedPageViewController.h"
 #include "ConsoleCapture.h"
@@ -116,13 +117,20 @@ TEST_F(ScanHistoryFlow, AHistoryThatCannotBeWrittenNeverStopsAScan) {
   EXPECT_EQ(live->breedNameLabel->text(), "Beagle");
   auto said = historyLines();
   ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(console.lines());
-  EXPECT_NE(said[0].find("this scan is not in the history"), std::string::npos);
+  EXPECT_NE(said[0].find("scans are not kept in the history until it can be written again"), std::string::npos);
+  auto alert = std::dynamic_pointer_cast<AlertController>(live->presentedViewController());
+  ASSERT_TRUE(alert) << "the user hears of it where they look";
+  EXPECT_EQ(alert->title(), "Not Kept in History");
+  live->dismiss(false);
+  main->runUntilIdle();
 
   back();
   screen.reset();
   auto photo = pickABeaglePhoto("dog.jpg");
   ASSERT_TRUE(photo) << "and so does a photo";
   EXPECT_EQ(photo->breedNameLabel->text(), "Beagle");
+  EXPECT_FALSE(photo->presentedViewController()) << "said once, not at every scan";
+  EXPECT_EQ(historyLines().size(), 1u);
 }
 
 TEST_F(ScanHistoryFlow, TheHistoryAndBreedsButtonsOpenTheirScreensUnderTheBar) {
