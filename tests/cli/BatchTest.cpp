@@ -328,7 +328,7 @@ TEST(Report, AnEarlierReportGivesItsRowsWithTheirKeysAndWhereTheCompleteRowsEnd)
 
 TEST(Report, AResumedReportHasEachPhotoOnceWithItsLatestAnswer) {
   auto row = [](const std::string& key, const std::string& text, bool failed = false) {
-    return ReportRow{text + "\n", key, true, failed};
+    return ReportRow{text + "\n", key, key, true, failed};
   };
   const std::vector<ReportRow> carried = {
       row("a", "a from the report"),     row("b", "b failed in the report", true),

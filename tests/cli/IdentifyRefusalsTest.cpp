@@ -58,9 +58,8 @@ TEST_F(IdentifyRefusals, AReportThatWouldReplaceAnInputOrIsNoFileIsRefusedFirst)
        "/dev/null is not a regular file (a folder, FIFO, device or socket); the report needs a file"},
       {{"--resume", "--format", "csv", "--output", "/dev/zero", a},
        "/dev/zero is not a regular file (a folder, FIFO, device or socket); the report needs a file"},
-      {{"--output", (home.path() / "reports" / "r.csv").string(), a},
-       (home.path() / "reports" / "r.csv").string() + ": the folder " + (home.path() / "reports").string() +
-           " does not exist"},
+      {{"--output", (photos / "a.jpg" / "r.csv").string(), a},
+       (photos / "a.jpg" / "r.csv").string() + ": Not a directory"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = {"identify"};

@@ -56,7 +56,7 @@ Result<ReportRows> csvReportRows(std::string_view text) {
       if (rows.empty()) return Error{Error::Kind::invalidData, "it is not a CSV report of woofsy-cli identify"};
       continue;
     }
-    ReportRow row{raw[i], fields[kFileColumn], false, !fields[kErrorColumn].empty()};
+    ReportRow row{raw[i], fields[kFileColumn], fields[kFileColumn], false, !fields[kErrorColumn].empty()};
     if (fields.size() > kUriColumn && !fields[kUriColumn].empty()) {
       row.key = fields[kUriColumn];
       row.keyFromUri = true;
@@ -83,8 +83,8 @@ Result<ReportRows> jsonlReportRows(std::string_view text) {
     if (first && !isRow) return Error{Error::Kind::invalidData, "it is not a JSONL report of woofsy-cli identify"};
     first = false;
     if (!isRow) continue;
-    ReportRow row{std::string(line), object["file"].get<std::string>(), false,
-                  !object.contains("error") || !object["error"].is_null()};
+    const std::string file = object["file"].get<std::string>();
+    ReportRow row{std::string(line), file, file, false, !object.contains("error") || !object["error"].is_null()};
     if (object.contains("uri") && object["uri"].is_string()) {
       row.key = object["uri"].get<std::string>();
       row.keyFromUri = true;

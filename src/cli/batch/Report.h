@@ -31,6 +31,7 @@ std::string csvRow(const PhotoRecord& record);
 // One row of an earlier report, as a resumed run reads it.
 struct ReportRow {
   std::string text;  // exactly as written, with its line end
+  std::string file;  // the photo as that run was given it
   // The photo's key: the row's uri, or, in a row written before rows had
   // one, its file as written (keyFromUri false), which the caller resolves.
   std::string key;

@@ -57,8 +57,14 @@ Status ReportWriter::takeUpEarlierRows(const std::string& output) {
   return Done{};
 }
 
+std::vector<std::string> ReportWriter::carriedFiles() const {
+  std::vector<std::string> files;
+  for (const auto& row : carried_) files.push_back(row.file);
+  return files;
+}
+
 Status ReportWriter::write(std::string_view rows, const std::string& uri) {
-  if (resume_) fresh_.push_back({std::string(rows), uri, true, false});
+  if (resume_) fresh_.push_back({std::string(rows), "", uri, true, false});
   if (file_) return file_->append(rows);
   if (!headerWritten_) std::cout << header_;
   headerWritten_ = true;

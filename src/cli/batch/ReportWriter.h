@@ -28,6 +28,9 @@ class ReportWriter {
   // The keys (PhotoKey.h) of the photos an earlier run identified: a resumed
   // run skips them.
   const std::set<std::string>& done() const { return done_; }
+  // The photos of the earlier rows, as the runs that wrote them were given
+  // them (what a shard is chosen by).
+  std::vector<std::string> carriedFiles() const;
 
   // One or more whole rows, each with its line end, for the photo `uri`.
   Status write(std::string_view rows, const std::string& uri);

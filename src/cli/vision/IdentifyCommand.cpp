@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -50,6 +52,8 @@ struct Options {
   std::string shard;
   std::size_t views = BreedClassifier::kBestPhotoViews;
   std::string heatMaps;
+  bool unreadableOk = false;
+  bool list = false;
 };
 
 constexpr const char* kName = "identify";
@@ -70,8 +74,8 @@ Status heatMapFolder(const fs::path& folder) {
 }
 
 // A report path that would destroy something is refused before a photo is
-// read: a folder, FIFO, device or socket, a folder that does not exist, and
-// above all one of the inputs (the report would replace the photo).
+// read: a folder, FIFO, device or socket, and above all one of the inputs
+// (the report would replace the photo). A missing folder is made.
 Status checkReportPath(const std::string& output) {
   if (output.empty() || output == "-") return Done{};
   struct stat status {};
@@ -83,10 +87,12 @@ Status checkReportPath(const std::string& output) {
     return Done{};
   }
   if (errno != ENOENT) return Error{Error::Kind::cannotOpen, output + ": " + std::strerror(errno)};
+  // A cluster's job array names its reports in a folder nobody made yet.
   fs::path folder = fs::path(output).parent_path();
-  if (!folder.empty() && !fs::is_directory(folder)) {
-    return Error{Error::Kind::cannotOpen, output + ": the folder " + folder.string() + " does not exist"};
-  }
+  std::error_code error;
+  if (!folder.empty()) fs::create_directories(folder, error);
+  if (error) return Error{Error::Kind::cannotOpen, output + ": the folder " + folder.string() + " cannot be made: " +
+                                                       error.message()};
   return Done{};
 }
 
@@ -119,6 +125,16 @@ void onSignal(int signal) {
   interruption = signal;
   interrupted = true;
   std::signal(signal, SIG_DFL);
+}
+
+// "12 photos: 9 dogs, 2 without a dog, 1 unreadable; 3.1 s": the last line
+// of every run, for a scheduler's log.
+std::string summaryText(std::size_t photos, std::size_t dogs, std::size_t unreadable, double seconds) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.1f s", seconds);
+  return std::to_string(photos) + (photos == 1 ? " photo: " : " photos: ") + std::to_string(dogs) +
+         (dogs == 1 ? " dog, " : " dogs, ") + std::to_string(photos - dogs - unreadable) + " without a dog, " +
+         std::to_string(unreadable) + " unreadable; " + time;
 }
 
 std::string rowOf(const PhotoRecord& record, ReportFormat format) {
@@ -163,9 +179,29 @@ int run(Options& options) {
     return failure(kName, clash.error().message);
   }
 
+  if (options.list) {
+    // What a run with these arguments reports on, one row each: for a
+    // scheduler's merge to check that every photo has its row.
+    for (const auto& entry : expanded) {
+      if (shard->contains(entry.path)) std::cout << terminalQuoted(entry.path) << "\n";
+    }
+    return kExitSuccess;
+  }
+
   const std::string header = *format == ReportFormat::csv && shard->index == 1 ? csvHeader() + "\n" : "";
   auto report = ReportWriter::open(options.output, *format, header, options.resume);
   if (!report) return failure(kName, report.error().message);
+
+  // A report resumed with another shard count would gain photos another
+  // shard also reports, and the merged library would have them twice.
+  // (A name that is not UTF-8 is written with U+FFFD in it: its hash says
+  // nothing.)
+  for (const auto& file : report->carriedFiles()) {
+    if (validUtf8(file) == file && !shard->contains(file)) {
+      return failure(kName, options.output + " holds photos of another shard than " + options.shard +
+                                "; not resumed (a rerun must give the shard count of the first run)");
+    }
+  }
 
   std::vector<PhotoEntry> photos;
   for (auto& entry : expanded) {
@@ -217,7 +253,9 @@ int run(Options& options) {
   std::signal(SIGTERM, onSignal);
 
   ProgressBar progress(stderr, ::isatty(STDERR_FILENO) == 1, photos.size());
+  const auto started = std::chrono::steady_clock::now();
   int status = kExitSuccess;
+  std::size_t dogs = 0, unreadable = 0;
   Status written = Done{};
   std::vector<PhotoRecord> kept;  // for the HTML report, written at the end
   std::size_t done = 0;
@@ -229,7 +267,15 @@ int run(Options& options) {
       },
       [&](std::size_t, PhotoRecord&& record) {
         progress.finish();
-        if (record.error) status = kExitFailure;
+        if (record.error) {
+          // On stderr whatever the report's format and place: a scheduler's
+          // log must say which photo failed, not only the report.
+          std::cerr << "woofsy-cli identify: " << terminalQuoted(record.file) << ": " << terminalSafe(*record.error)
+                    << "\n";
+          ++unreadable;
+          if (!options.unreadableOk) status = kExitFailure;
+        }
+        dogs += record.dog;
         if (record.heatMapError) {
           std::cerr << "woofsy-cli identify: " << terminalSafe(*record.heatMapError) << "\n";
           status = kExitFailure;
@@ -247,6 +293,8 @@ int run(Options& options) {
         }
         if (*format == ReportFormat::html) {
           kept.push_back(std::move(record));
+        } else if (*format == ReportFormat::text && record.error) {
+          // A text report lists answers; its errors went to stderr above.
         } else if (written) {
           written = report->write(rowOf(record, *format), record.uri);
           // A report that cannot take more rows (a full disk) ends the run:
@@ -270,12 +318,14 @@ int run(Options& options) {
     return failure(kName, written.error().message +
                               (options.output.empty() ? "" : "; the rows written are kept for --resume"));
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cerr << "woofsy-cli identify: " << summaryText(done, dogs, unreadable, seconds);
   if (interrupted) {
-    std::cerr << "woofsy-cli identify: interrupted after " << done << " of " << photos.size() << " photos"
-              << (options.output.empty() ? "" : "; " + terminalQuoted(options.output) + " holds them (--resume goes on)")
-              << "\n";
-    return 128 + interruption.load();
+    std::cerr << "; interrupted after " << done << " of " << photos.size() << " photos"
+              << (options.output.empty() ? "" : "; " + terminalQuoted(options.output) + " holds them (--resume goes on)");
   }
+  std::cerr << "\n";
+  if (interrupted) return 128 + interruption.load();
   return status;
 }
 
@@ -318,9 +368,16 @@ const CommandRegistration registration({
                      "the photo with where the breed model found its evidence for the top breed laid over it, "
                      "blue (less) to red (more evidence)")
           ->type_name("DIR");
+      app.add_flag("--list", options->list,
+                   "print the photos this run would report on (of its shard), one a line, and identify none");
+      app.add_flag("--unreadable-ok", options->unreadableOk,
+                   "exit 0 when the run finished and its only failures are photos that could not be read (each still "
+                   "gets its error line and row), for schedulers that hold later jobs on a failure");
       app.footer(
-          "Exit status: 0 all photos identified, 1 a photo could not be read or a file not written, 2 bad usage, "
-          "130 interrupted (Ctrl-C: the photos in hand finish and the report is written).");
+          "Every photo that cannot be read gets a line on stderr, and a summary line (photos, dogs, unreadable, time) "
+          "ends every run there. Exit status: 0 all photos identified, 1 a photo could not be read (0 with "
+          "--unreadable-ok) or a file not written, 2 bad usage, 130 interrupted (Ctrl-C: the photos in hand finish and "
+          "the report is written), 143 SIGTERM likewise.");
       return [options] { return run(*options); };
     },
 });

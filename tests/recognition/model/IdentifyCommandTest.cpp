@@ -102,7 +102,9 @@ TEST_F(IdentifyCommand, ReportsTheBeagleFirstForTheBeaglePhoto) {
     EXPECT_LE(breed["confidence"].get<double>(), previous);
     previous = breed["confidence"].get<double>();
   }
-  EXPECT_EQ(run.err, "") << "nothing on stderr when it is not a terminal";
+  EXPECT_EQ(run.err.rfind("woofsy-cli identify: 1 photo: 1 dog, 0 without a dog, 0 unreadable; ", 0), 0u)
+      << "the summary alone on stderr when it is not a terminal: " << run.err;
+  EXPECT_EQ(linesOf(run.err).size(), 1u);
 }
 
 TEST_F(IdentifyCommand, ViewsAreAveragedAndOneViewReadsThePhotoAsItIs) {
@@ -220,17 +222,31 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   fs::copy_file(kBeagle, folder / ".cache" / "hidden.jpg");
   std::ofstream(folder / "readme.txt") << "not a photo";
 
-  auto run = identify({kBeagle.string(), notes.string(), pipe.string(), folder.string(),
-                       (library / "missing.jpg").string(), kCat.string()});
+  const std::vector<std::string> arguments = {kBeagle.string(), notes.string(), pipe.string(), folder.string(),
+                                              (library / "missing.jpg").string(), kCat.string()};
+  auto run = identify(arguments);
   EXPECT_EQ(run.status, 1) << run.describe();
   auto lines = run.lines();
-  ASSERT_EQ(lines.size(), 6u) << run.out;
+  ASSERT_EQ(lines.size(), 3u) << "the text report lists the answers: " << run.out;
   EXPECT_EQ(lines[0].rfind(kBeagle.string() + ": Beagle ", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1].rfind(notes.string() + ": error: ", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2].rfind(pipe.string() + ": error: ", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[3].rfind((folder / "rex").string() + ": Beagle ", 0), 0u) << lines[3];
-  EXPECT_EQ(lines[4].rfind((library / "missing.jpg").string() + ": error: ", 0), 0u) << lines[4];
-  EXPECT_EQ(lines[5], kCat.string() + ": no dog found");
+  EXPECT_EQ(lines[1].rfind((folder / "rex").string() + ": Beagle ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2], kCat.string() + ": no dog found");
+  auto errors = linesOf(run.err);
+  ASSERT_EQ(errors.size(), 4u) << run.err;
+  EXPECT_EQ(errors[0].rfind("woofsy-cli identify: " + notes.string() + ": ", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[1].rfind("woofsy-cli identify: " + pipe.string() + ": ", 0), 0u) << errors[1];
+  EXPECT_EQ(errors[2].rfind("woofsy-cli identify: " + (library / "missing.jpg").string() + ": ", 0), 0u) << errors[2];
+  EXPECT_EQ(errors[3].rfind("woofsy-cli identify: 6 photos: 2 dogs, 1 without a dog, 3 unreadable; ", 0), 0u)
+      << "a summary line ends the run: " << errors[3];
+
+  // Into a report the errors go too, and still to stderr, where a
+  // scheduler's log shows them; --unreadable-ok lets such a run succeed.
+  std::vector<std::string> toReport = {"--json", "--unreadable-ok", "--output", (home.path() / "r.jsonl").string()};
+  toReport.insert(toReport.end(), arguments.begin(), arguments.end());
+  auto reported = identify(toReport);
+  EXPECT_EQ(reported.status, 0) << reported.describe();
+  EXPECT_EQ(linesOf(reported.err).size(), 4u) << reported.err;
+  EXPECT_EQ(linesOf(readWholeFile(home.path() / "r.jsonl")).size(), 6u);
 }
 
 TEST_F(IdentifyCommand, ReadsListsAndPhotosFromFilesAndStandardInput) {
@@ -264,7 +280,8 @@ TEST_F(IdentifyCommand, AnyNumberOfJobsGivesTheSameReportInTheSameOrder) {
   auto three = identify({"--jobs", "3", "--json", library.string()});
   ASSERT_EQ(three.status, 0) << three.describe();
   EXPECT_EQ(three.out, one.out);
-  EXPECT_EQ(three.err, "") << "no progress line when stderr is not a terminal";
+  EXPECT_EQ(linesOf(three.err).size(), 1u) << "only the summary, no progress line when stderr is not a terminal: "
+                                           << three.err;
 }
 
 TEST_F(IdentifyCommand, WritesCsvAndASelfContainedHtmlReport) {
@@ -467,4 +484,58 @@ TEST_F(IdentifyCommand, RowsKeyOnTheExactCanonicalPathSoAnySpellingResumesAsOne)
                               home.path().string(), cliProgram()});
   ASSERT_EQ(relative.status, 0) << relative.describe();
   EXPECT_EQ(linesOf(readWholeFile(report)), rows) << "nothing identified again, nothing added";
+}
+
+// The Slurm recipe as the README shows it, run as an array of three tasks
+// (one with an unreadable photo), then merged; a missing shard fails the
+// merge and names the task to rerun, and a task rerun with another shard
+// count refuses rather than report photos twice.
+TEST_F(IdentifyCommand, TheReadmesSlurmRecipeShardsALibraryAndMergesItOnlyWhenComplete) {
+  copy(somePhotos(12));
+  std::ofstream(library / "broken.jpg", std::ios::binary) << std::string("\xFF\xD8\xFF\xE0", 4) << "cut short";
+  const fs::path recipe = fs::path(WOOFSY_SOURCE_DIR) / "docs" / "slurm";
+  auto task = [&](const std::string& script, const std::string& environment) {
+    const std::string command = "cd \"$0\" && PATH=\"$1:$PATH\" LIBRARY=\"$2\" " + environment + " bash \"$3\"";
+    return runProgram({"sh", "-c", command, home.path().string(), fs::path(cliProgram()).parent_path().string(),
+                       library.string(), (recipe / script).string()});
+  };
+  fs::create_directories(home.path() / "reports");
+  std::size_t rows = 0;
+  for (int k = 1; k <= 3; ++k) {
+    auto run = task("dogs.sh", "SLURM_ARRAY_TASK_ID=" + std::to_string(k) +
+                                   " SLURM_ARRAY_TASK_COUNT=3 SLURM_CPUS_PER_TASK=1");
+    EXPECT_EQ(run.status, 0) << "an unreadable photo does not fail the task: " << run.describe();
+    EXPECT_NE(run.err.find(" unreadable; "), std::string::npos) << "the log ends with the summary: " << run.err;
+    rows += linesOf(readWholeFile(home.path() / "reports" / ("dogs-" + std::to_string(k) + ".jsonl"))).size();
+  }
+  fs::remove(home.path() / "reports" / "dogs-2.jsonl");
+  auto incomplete = task("merge.sh", "SHARDS=3");
+  EXPECT_EQ(incomplete.status, 1) << incomplete.describe();
+  EXPECT_NE(incomplete.err.find("merge: rerun them: SHARDS=3 sbatch --array=2 dogs.sh"), std::string::npos)
+      << incomplete.err;
+  EXPECT_FALSE(fs::exists(home.path() / "reports" / "dogs.jsonl"));
+
+  auto rerun = task("dogs.sh", "SLURM_ARRAY_TASK_ID=2 SLURM_ARRAY_TASK_COUNT=1 SHARDS=3 SLURM_CPUS_PER_TASK=1");
+  EXPECT_EQ(rerun.status, 0) << rerun.describe();
+  auto merged = task("merge.sh", "SHARDS=3");
+  ASSERT_EQ(merged.status, 0) << merged.describe();
+  auto all = linesOf(readWholeFile(home.path() / "reports" / "dogs.jsonl"));
+  EXPECT_EQ(all.size(), rows) << "every photo once";
+  std::set<std::string> photos;
+  for (const auto& row : all) photos.insert(nlohmann::json::parse(row)["uri"].get<std::string>());
+  EXPECT_EQ(photos.size(), all.size());
+
+  // A task's report holding other shards' photos (the whole merge, here).
+  fs::copy_file(home.path() / "reports" / "dogs.jsonl", home.path() / "reports" / "dogs-2.jsonl",
+                fs::copy_options::overwrite_existing);
+  auto mixedUp = task("dogs.sh", "SLURM_ARRAY_TASK_ID=2 SLURM_ARRAY_TASK_COUNT=3 SLURM_CPUS_PER_TASK=1");
+  EXPECT_EQ(mixedUp.status, 1) << mixedUp.describe();
+  EXPECT_NE(mixedUp.err.find("holds photos of another shard than 2/3; not resumed"), std::string::npos)
+      << mixedUp.err;
+
+  // The README shows these very scripts.
+  const std::string readme = readWholeFile(fs::path(WOOFSY_SOURCE_DIR) / "README.md");
+  for (const char* script : {"dogs.sh", "merge.sh"}) {
+    EXPECT_NE(readme.find("```sh\n" + readWholeFile(recipe / script) + "```"), std::string::npos) << script;
+  }
 }

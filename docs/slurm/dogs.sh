@@ -1,0 +1,10 @@
+#!/bin/bash
+#SBATCH --array=1-32 --cpus-per-task=4 --time=02:00:00
+#SBATCH --output=reports/%A_%a.log
+# One shard of the library per array task. The shard count is the array's
+# size; a rerun of only some tasks says it: SHARDS=32 sbatch --array=3,14 ...
+set -euo pipefail
+library=${LIBRARY:-/shared/photos}
+shards=${SHARDS:-$SLURM_ARRAY_TASK_COUNT}
+exec woofsy-cli identify --jobs "$SLURM_CPUS_PER_TASK" --shard "$SLURM_ARRAY_TASK_ID/$shards" \
+  --format jsonl --output "reports/dogs-$SLURM_ARRAY_TASK_ID.jsonl" --resume --unreadable-ok "$library"

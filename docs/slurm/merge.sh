@@ -1,0 +1,17 @@
+#!/bin/bash
+# Joins the shards' reports into reports/dogs.jsonl, only when every photo
+# has its row: a missing or unfinished shard fails the merge, and says which.
+set -euo pipefail
+library=${LIBRARY:-/shared/photos}
+shards=${SHARDS:-32}
+missing=()
+for ((k = 1; k <= shards; k++)); do
+  expected=$(woofsy-cli identify --list --shard "$k/$shards" "$library" | wc -l)
+  rows=$( [[ -f reports/dogs-$k.jsonl ]] && wc -l < "reports/dogs-$k.jsonl" || echo 0)
+  (( rows == expected )) || { missing+=("$k"); echo "merge: shard $k has $rows of $expected rows" >&2; }
+done
+if (( ${#missing[@]} > 0 )); then
+  echo "merge: rerun them: SHARDS=$shards sbatch --array=$(IFS=,; echo "${missing[*]}") dogs.sh" >&2
+  exit 1
+fi
+for ((k = 1; k <= shards; k++)); do cat "reports/dogs-$k.jsonl"; done > reports/dogs.jsonl
