@@ -115,7 +115,7 @@ TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhyOnStandardError) {
 TEST_F(Cli, DoubleDashEndsTheOptionsSoAFileMayStartWithADash) {
   auto run = runCli({"identify", "--", "-missing.jpg"});
   EXPECT_EQ(run.status, 1) << run.describe();
-  EXPECT_EQ(run.out.rfind("-missing.jpg: error: ", 0), 0u) << run.describe();
+  EXPECT_EQ(run.err.rfind("woofsy-cli identify: -missing.jpg: cannot be opened: ", 0), 0u) << run.describe();
   EXPECT_EQ(runCli({"breed", "--", "--json"}).status, 1) << "a breed called --json, which does not exist";
 }
 
