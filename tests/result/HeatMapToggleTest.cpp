@@ -39,7 +39,7 @@ TEST_F(HeatMapToggleFlow, IsOffOnArrivalAndLaysTheMapOverThePhotoWhenOn) {
 TEST(HeatMapToggle, GoesBackOffAndSaysWhyWhenNoMapCanBeMade) {
   ConsoleCapture console;
   int loads = 0;
-  auto toggle = HeatMapToggle::create(photo(), "beagle", [&]() -> Result<std::shared_ptr<const BreedHeatMap>> {
+  auto toggle = HeatMapToggle::create(photo(), "beagle", std::nullopt, [&]() -> Result<std::shared_ptr<const BreedHeatMap>> {
     ++loads;
     return Error{Error::Kind::unsupported, "no class activation map: test"};
   });

@@ -102,9 +102,11 @@ PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector
     return record;
   }
   bool answered = false;
+  std::optional<DogRegion> region;
   classifier_->classify(buffer, false, [&](std::optional<ScanResult> result) {
     answered = true;
     record = recordOf(entry.path, result);
+    if (result) region = result->dogRegion();
   });
   if (!answered) {
     record.error = "the classifier gave no answer";
@@ -112,14 +114,15 @@ PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector
   }
   if (thumbnails_) record.thumbnail = thumbnailURI(*buffer, 144);
   if (heatMap_ && record.dog && !heatMapFile.empty()) {
-    record.heatMapError = writeHeatMap(*buffer, record.breeds.front().identifier, heatMapFile);
+    record.heatMapError = writeHeatMap(*buffer, record.breeds.front().identifier, region, heatMapFile);
   }
   return record;
 }
 
 std::optional<std::string> PhotoIdentifier::writeHeatMap(const PixelBuffer& picture, const std::string& breed,
+                                                         const std::optional<DogRegion>& region,
                                                          const std::filesystem::path& file) const {
-  auto heat = heatMap_->heat(picture, breed);
+  auto heat = heatMap_->heat(picture, breed, {}, region);
   if (!heat) return "no heat map: " + heat.error().message;
   auto overlay = heatMapOverlay(picture, *heat, true);
   auto png = overlay ? pngData(*overlay) : std::nullopt;

@@ -38,6 +38,7 @@ class PhotoIdentifier {
 
  private:
   std::optional<std::string> writeHeatMap(const PixelBuffer& picture, const std::string& breed,
+                                          const std::optional<DogRegion>& region,
                                           const std::filesystem::path& file) const;
 
   std::shared_ptr<BreedClassifier> classifier_;
