@@ -28,6 +28,7 @@
 #include "DispatchQueue.h"
 #include "EvaluationSets.h"
 #include "MLPredictionOptions.h"
+#include "PhotoViews.h"
 #include "StillImage.h"
 
 namespace fs = std::filesystem;
@@ -183,7 +184,7 @@ void reportClip(const fs::path& cli) {
 int main(int argc, char** argv) {
   int scenesPerDog = 3;
   std::size_t views = BreedClassifier::kShippedPhotoViews;
-  bool cost = true, clip = true, perturbed = true;
+  bool cost = true, clip = true, perturbed = true, oracle = false;
   std::string only;  // frame, scene or other: that set alone
   DispatchQueue::installMain(std::make_shared<InlineQueue>());
   auto components = BreedClassifier::shippedComponents();
@@ -197,6 +198,8 @@ int main(int argc, char** argv) {
     else if (argument == "--no-cost") cost = false;
     else if (argument == "--only" && valued) only = argv[++i];
     else if (argument == "--no-perturbed") perturbed = false;
+    else if (argument == "--oracle") oracle = true;
+    else if (argument == "--no-refine") fusion.refine = false;
     else if (argument == "--no-clip") clip = false;
     else if (argument == "--no-locator") components.locator = nullptr;
     else if (argument == "--mean") fusion.breeds = ViewPooling::mean;
@@ -206,7 +209,8 @@ int main(int argc, char** argv) {
     else if (argument == "--margin" && valued) fusion.margin = std::atof(argv[++i]);
     else if (argument == "--candidates" && valued) fusion.candidates = std::strtoul(argv[++i], nullptr, 10);
     else if (argument == "--threshold" && valued) locatorOptions.threshold = std::atof(argv[++i]);
-    else if (argument == "--plain-weights") locatorOptions.againstEveryClass = false;
+    else if (argument == "--plain-weights") locatorOptions.against = DogLocator::Options::Against::nothing;
+    else if (argument == "--against-answer") locatorOptions.against = DogLocator::Options::Against::answer;
     else if (argument == "--baseline") {
       // The classifier as it was: three views of the whole photo, probabilities averaged.
       components.locator = nullptr;
@@ -215,7 +219,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr, "usage: %s [--scenes N] [--views N] [--no-cost] [--no-clip] [--baseline] [--no-locator] "
                    "[--only frame|scene|other] [--no-perturbed] [--mean] [--unweighted] [--no-region-mirror] [--temperature T] [--margin M] [--threshold T] "
-                   "[--plain-weights] [--candidates N]\n", argv[0]);
+                   "[--plain-weights] [--against-answer] [--candidates N] [--no-refine] [--oracle]\n", argv[0]);
       return 2;
     }
   }
@@ -247,6 +251,13 @@ int main(int argc, char** argv) {
     if (!buffer) {
       std::fprintf(stderr, "%s: cannot be read\n", photo.file.c_str());
       continue;
+    }
+    if (oracle && photo.dogWidth > 0) {
+      // What reading exactly the pasted dog photo would give: the best a
+      // region could do.
+      auto whole = StillImage::contentsOfFile(photo.file);
+      auto full = whole ? BreedClassifier::pixelBuffer(*whole) : nullptr;
+      if (full) buffer = croppedPicture(*full, photo.dogX, photo.dogY, photo.dogWidth, photo.dogHeight);
     }
     tallies[{photo.set, photo.half}].add(photo, answerOf(*classifier, buffer));
   }

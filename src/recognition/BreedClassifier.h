@@ -86,14 +86,17 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
       double temperature = 1;
       bool weighByDogMass = true;
       // Added to each side of a dog's region before it is read, as a share
-      // of the region's longer side.
-      double margin = 0.15;
+      // of the region's longer side: none, as the heat already reaches past
+      // the dog (measured: 0.15 read fewer breeds right).
+      double margin = 0;
       // The region is also read as its mirror image (photos only).
       bool mirrorRegion = true;
       // How many squares the general network reads before the one most
       // like a dog is taken as the dog's region (photos; a live frame reads
       // the first only).
       std::size_t candidates = 3;
+      // The square taken is looked at once more, around the dog heat it holds.
+      bool refine = true;
     } fusion = {};
   };
 

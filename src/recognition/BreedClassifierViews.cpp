@@ -56,15 +56,25 @@ View viewOf(std::shared_ptr<const PixelBuffer> picture, CGImagePropertyOrientati
   return view;
 }
 
-double meanDogMass(const std::vector<View>& views, bool region) {
+double meanDogMass(const std::vector<View>& views) {
   double sum = 0;
   int count = 0;
   for (const auto& view : views) {
-    if (view.region != region) continue;
+    if (view.region) continue;
     sum += view.dogMass;
     ++count;
   }
   return count ? sum / count : 0;
+}
+
+// The region's views must agree: the square was picked for looking most like
+// a dog, so the least any of its views finds is what it shows.
+double leastRegionDogMass(const std::vector<View>& views) {
+  double least = 2;
+  for (const auto& view : views) {
+    if (view.region) least = std::min(least, view.dogMass);
+  }
+  return least > 1 ? 0 : least;
 }
 
 }  // namespace
@@ -94,24 +104,32 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
   // The dog's region: of the squares the heat points to, the one the
   // general network finds most like a dog.
   std::optional<DogRegion> square;
+  bool searched = false;
   std::shared_ptr<const PixelBuffer> squarePicture;
   std::optional<std::vector<Pupkin>> squareAnswer;
   if (sighting) {
     const double crop = locator->model().modelDescription().imageInput.centerCropFraction;
     double best = -1;
-    for (const auto& candidate :
-         candidateSquares(*sighting, width, height, fusion.margin, crop, live ? 1 : std::max<std::size_t>(fusion.candidates, 1))) {
-      std::shared_ptr<const PixelBuffer> picture =
-          croppedPicture(*pixelBuffer, candidate.x, candidate.y, candidate.width, candidate.height);
-      if (!picture) continue;
-      VNImageRequestHandler handler(picture, CGImagePropertyOrientation::up, VNImageRequestHandler::Options{});
-      auto answer = answerOf(handler, resnetModel);
-      if (!answer) continue;
-      double mass = 0;
-      for (const auto& candidateLabel : *answer) {
-        if (locator->isDogClassLabel(candidateLabel.identifier)) mass += candidateLabel.confidence;
-      }
-      if (mass > best) best = mass, square = candidate, squarePicture = picture, squareAnswer = std::move(answer);
+    std::optional<DogSighting> closest;
+    // A dog the whole photo already shows clearly is where its heat is; a
+    // small or doubtful one is searched for among a few squares.
+    searched = !live && sighting->dogMass <= kStrictDogMass;
+    const std::size_t count = searched ? std::max<std::size_t>(fusion.candidates, 1) : 1;
+    for (const auto& candidate : candidateSquares(*sighting, width, height, fusion.margin, crop, count)) {
+      auto closer = locator->locate(*pixelBuffer, candidate);
+      if (closer && closer->dogMass > best) best = closer->dogMass, square = candidate, closest = std::move(*closer);
+    }
+    // Looked at closer, the dog's heat in that square says where it is
+    // within it, also when the square cut it: its region, read in turn,
+    // stands if the network finds it more like a dog.
+    if (closest && searched && fusion.refine && !closest->regions.empty()) {
+      auto refined = regionSquare(closest->regions.front(), width, height, fusion.margin, crop);
+      auto closer = refined == *square ? std::nullopt : std::optional(locator->locate(*pixelBuffer, refined));
+      if (closer && *closer && (*closer)->dogMass > closest->dogMass) square = refined, closest = std::move(**closer);
+    }
+    if (closest) {
+      squarePicture = closest->view;
+      squareAnswer = candidatesOf(closest->probabilities, locator->model().modelDescription().classLabels);
     }
   }
 
@@ -119,7 +137,8 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
   // region stands out; a photo from photoViews() views of its own.
   std::vector<View> views;
   if (!live || !square) views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::up));
-  if (!live && photoViews > 1) views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::upMirrored));
+  // The region, when there is one, takes the place of the mirror image.
+  if (!live && photoViews > 1 && !square) views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::upMirrored));
   if (sighting) {
     View whole = viewOf(sighting->view, CGImagePropertyOrientation::up);
     whole.general = candidatesOf(sighting->probabilities, locator->model().modelDescription().classLabels);
@@ -133,7 +152,9 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
     View region = viewOf(squarePicture, CGImagePropertyOrientation::up, true);
     region.general = std::move(squareAnswer);
     views.push_back(std::move(region));
-    if (!live && fusion.mirrorRegion) views.push_back(viewOf(squarePicture, CGImagePropertyOrientation::upMirrored, true));
+    if (searched && fusion.mirrorRegion) {
+      views.push_back(viewOf(squarePicture, CGImagePropertyOrientation::upMirrored, true));
+    }
   }
 
   for (auto& view : views) {
@@ -150,7 +171,7 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
     general.push_back({*view.general, 1});
   }
   recognition.evidence.dogInTopFive = self->isDogAmong(pooledAnswer(general, fusion.general));
-  recognition.evidence.dogMass = std::max(meanDogMass(views, false), meanDogMass(views, true));
+  recognition.evidence.dogMass = std::max(meanDogMass(views), leastRegionDogMass(views));
   recognition.evidence.region = square;
   if (sighting) recognition.evidence.regions = sighting->regions;
   const bool isDog = passes(recognition.evidence, check);

@@ -64,8 +64,8 @@ Result<std::shared_ptr<const DogLocator>> DogLocator::load(const std::filesystem
   return create(std::move(*model), std::move(*head), std::move(dogClasses), options);
 }
 
-Result<DogSighting> DogLocator::locate(const PixelBuffer& photo) const {
-  auto whole = letterboxedWhole(photo);
+Result<DogSighting> DogLocator::locate(const PixelBuffer& photo, const std::optional<DogRegion>& square) const {
+  auto whole = square ? croppedPicture(photo, square->x, square->y, square->width, square->height) : letterboxedWhole(photo);
   if (!whole) return Error{Error::Kind::invalidData, "the picture's size or layout is unusable"};
   auto prediction = model_->predict(*whole);
   if (!prediction) return prediction.error();
@@ -82,19 +82,31 @@ Result<DogSighting> DogLocator::locate(const PixelBuffer& photo) const {
     auto classWeights = head_.weightsOf(index);
     for (std::size_t k = 0; k < head_.channels; ++k) weights[k] += share * classWeights[k];
   }
-  if (options_.againstEveryClass) {
+  if (options_.against == Options::Against::everyClass) {
     for (std::size_t k = 0; k < head_.channels; ++k) weights[k] -= meanWeights_[k];
+  } else if (options_.against == Options::Against::answer) {
+    for (std::size_t c = 0; c < head_.classes(); ++c) {
+      const float p = sighting.probabilities[c];
+      if (p < 1e-6f) continue;
+      auto classWeights = head_.weightsOf(c);
+      for (std::size_t k = 0; k < head_.channels; ++k) weights[k] -= p * classWeights[k];
+    }
   }
   HeatGrid map = classActivationMap(prediction->innerTensors.front(), weights);
   if (map.empty()) return sighting;
 
-  // Where the photo lies in the letter-boxed square, and which part of the
-  // square the model read, in photo pixels.
-  const LetterboxPlacement place = letterboxPlacement(photo.width(), photo.height());
+  // Which part of the photo the model read, in photo pixels: the centre of
+  // the square, or of the letter-boxed whole photo.
   const cv::Rect read = inputCropOf(whole->width(), whole->height(), model_->modelDescription().imageInput);
+  double readX = read.x + (square ? square->x : 0), readY = read.y + (square ? square->y : 0);
+  double readWidth = read.width, readHeight = read.height;
+  if (!square) {
+    const LetterboxPlacement place = letterboxPlacement(photo.width(), photo.height());
+    readX = (read.x - place.left) / place.scale, readY = (read.y - place.top) / place.scale;
+    readWidth /= place.scale, readHeight /= place.scale;
+  }
   sighting.heatScale = double(std::max(photo.width(), photo.height())) / kHeatSide;
-  sighting.heat = heatOverRegion(map, (read.x - place.left) / place.scale, (read.y - place.top) / place.scale,
-                                 read.width / place.scale, read.height / place.scale,
+  sighting.heat = heatOverRegion(map, readX, readY, readWidth, readHeight,
                                  std::max(1, int(std::lround(photo.width() / sighting.heatScale))),
                                  std::max(1, int(std::lround(photo.height() / sighting.heatScale))), sighting.heatScale);
   sighting.regions = regionsOf(sighting.heat, sighting.heatScale, photo.width(), photo.height(), options_.threshold);

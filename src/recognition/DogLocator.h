@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -25,7 +26,7 @@ struct DogSighting {
   HeatGrid heat;                     // dog heat over the photo, reduced (see heatScale)
   double heatScale = 1;              // photo pixels per heat cell
   std::vector<DogRegion> regions;    // most evidence first; empty when there is no dog heat
-  std::shared_ptr<const PixelBuffer> view;  // the letter-boxed whole photo the network read
+  std::shared_ptr<const PixelBuffer> view;  // what the network read: the letter-boxed photo, or the square
 };
 
 // Finds the dog in a photo before it is named. The general network reads the
@@ -40,10 +41,23 @@ class DogLocator {
  public:
   struct Options {
     // Heat at or above this share of the hottest place belongs to a region.
-    double threshold = 0.3;
-    // Weigh the classifier's dog weights against the mean of every class's,
-    // so features every class shares (the lawn, the light) count for none.
-    bool againstEveryClass = true;
+    // A feature map position covers a seventh of the photo, so the heat
+    // spreads past the dog; on the development half of the dogs in scenes,
+    // 0.6 put the region on the dog most often (0.3: 47 %, 0.5: 50 %, 0.6:
+    // 72 %, 0.7: 72 %).
+    double threshold = 0.6;
+    // What the dog classes' weights are weighed against, so that features
+    // every class shares (the lawn, the light) count for nothing.
+    enum class Against {
+      nothing,
+      // The mean of every class's weights.
+      everyClass,
+      // Every class's weights as likely as the network finds the class: the
+      // map then shows what raises the dog classes' share of the answer (the
+      // gradient of its logarithm), strongest where a small dog stands out
+      // against the scene the network sees.
+      answer,
+    } against = Against::everyClass;
   };
 
   // `model`: the general classifier, loaded with `head`'s feature map among
@@ -61,9 +75,10 @@ class DogLocator {
                                                         MLModelConfiguration configuration,
                                                         const std::vector<ResnetTitle>& dogTable, Options options);
 
-  // One forward pass over the whole photo (BGRA32 or ARGB32), on the calling
-  // thread's thread count. Fails as the model does for an unusable picture.
-  Result<DogSighting> locate(const PixelBuffer& photo) const;
+  // One forward pass over the whole photo (BGRA32 or ARGB32), or over a
+  // `square` of it (photo pixels) to look closer, on the calling thread's
+  // thread count. Fails as the model does for an unusable picture.
+  Result<DogSighting> locate(const PixelBuffer& photo, const std::optional<DogRegion>& square = std::nullopt) const;
 
   const MLModel& model() const { return *model_; }
   // The model itself, for the classifier to run on other views.

@@ -264,13 +264,40 @@ TEST(Report, WritesEachFormatOfTheSameRecords) {
             R"("error":null})");
   EXPECT_EQ(jsonLine(none), R"({"file":"/p/cat.jpg","dog":false,"name":null,"breeds":[],"error":null})");
 
-  EXPECT_EQ(csvHeader(), "file,dog,name,identifier,confidence,breeds,error");
-  EXPECT_EQ(csvRow(beagle), "/p/beagle.jpg,true,Beagle,label_Beagle,0.8183,Beagle 81.8%; Other Dog 5.0%,");
+  EXPECT_EQ(csvHeader(), "file,dog,name,identifier,confidence,breeds,error,dogMass,dogInTopFive,dogRegion");
+  EXPECT_EQ(csvRow(beagle), "/p/beagle.jpg,true,Beagle,label_Beagle,0.8183,Beagle 81.8%; Other Dog 5.0%,,,,");
   auto records = csvRecords(csvHeader() + "\n" + csvRow(mixed) + "\n" + csvRow(none) + "\n");
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1][0], "/p/mix, \"odd\".jpg") << "quoted fields read back whole";
   EXPECT_EQ(records[1][2], "Mixed Breed");
-  EXPECT_EQ(records[2], (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", ""}));
+  EXPECT_EQ(records[2], (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", "", "", "", ""}));
+}
+
+// What made the verdict goes into the rows: the dog classes' share, whether
+// a dog was among the five best labels, the region read.
+TEST(Report, RowsCarryTheDogEvidence) {
+  struct Case {
+    const char* name;
+    PhotoRecord record;
+    PhotoRecord::DogEvidence evidence;
+    std::string jsonTail, csvTail;
+  };
+  PhotoRecord horse;
+  horse.file = "/p/horse.jpg";
+  const std::vector<Case> cases = {
+      {"a small dog found in its region", dogRecord("/p/lawn.jpg", "Beagle", 0.9), {0.97, true, {{10, 20, 300, 310}}},
+       R"("dogMass":0.97,"dogInTopFive":true,"dogRegion":[10,20,300,310]})", ",,0.9700,true,10 20 300 310"},
+      {"a horse the strict check turned down", horse, {0.21, true, std::nullopt},
+       R"("dogMass":0.21,"dogInTopFive":true,"dogRegion":null})", ",,0.2100,true,"},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    c.record.evidence = c.evidence;
+    const std::string json = jsonLine(c.record), csv = csvRow(c.record);
+    EXPECT_EQ(json.substr(json.size() - c.jsonTail.size()), c.jsonTail) << json;
+    EXPECT_EQ(csv.substr(csv.size() - c.csvTail.size()), c.csvTail) << csv;
+    EXPECT_EQ(csvRecords(csv + "\n").front().size(), csvRecords(csvHeader() + "\n").front().size());
+  }
 }
 
 TEST(Report, AnEarlierReportKeepsFinishedRowsAndDropsFailuresAndACutRow) {
@@ -293,6 +320,13 @@ TEST(Report, AnEarlierReportKeepsFinishedRowsAndDropsFailuresAndACutRow) {
   ASSERT_TRUE(fromJsonl);
   EXPECT_EQ(fromJsonl->files, (std::set<std::string>{"/p/a.jpg", "/p/line\nbreak.jpg"}));
   EXPECT_EQ(fromJsonl->rows, (std::vector<std::string>{jsonLine(good) + "\n", jsonLine(none) + "\n"}));
+
+  // A report written before the dog evidence is resumed as well.
+  auto earlier = readEarlierReport("file,dog,name,identifier,confidence,breeds,error\n/p/a.jpg,true,Beagle,beagle,0.9000,"
+                                   "Beagle 90.0%,\n/p/b.jpg,false,,,,,cannot be opened\n",
+                                   ReportFormat::csv);
+  ASSERT_TRUE(earlier);
+  EXPECT_EQ(earlier->files, std::set<std::string>{"/p/a.jpg"});
 
   // A later shard's report has no header.
   auto headless = readEarlierReport(csvRow(good) + "\n", ReportFormat::csv);

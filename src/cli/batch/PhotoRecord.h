@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,4 +26,12 @@ struct PhotoRecord {
   // Set: a heat map was asked for and could not be made or written (the
   // breeds above still stand).
   std::optional<std::string> heatMapError;
+
+  // What the photo showed of a dog, whatever the verdict.
+  struct DogEvidence {
+    double dogMass = 0;         // the dog classes' share of the general model's answer, 0 to 1
+    bool dogInTopFive = false;  // a dog among the general model's five best labels
+    std::optional<std::array<int, 4>> region;  // the dog's region read: x, y, width, height in pixels
+  };
+  std::optional<DogEvidence> evidence;  // none for a photo that was not classified
 };

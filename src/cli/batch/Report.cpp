@@ -20,6 +20,23 @@ std::string fraction(double confidence) {
   return text;
 }
 
+// The dog evidence's columns: the dog classes' share, whether a dog was among
+// the five best labels, the region as "x y width height"; empty without.
+std::string evidenceFields(const PhotoRecord& record) {
+  if (!record.evidence) return ",,";
+  const auto& evidence = *record.evidence;
+  std::string region;
+  if (evidence.region) {
+    const auto& box = *evidence.region;
+    region = std::to_string(box[0]) + " " + std::to_string(box[1]) + " " + std::to_string(box[2]) + " " +
+             std::to_string(box[3]);
+  }
+  return fraction(evidence.dogMass) + "," + (evidence.dogInTopFive ? "true" : "false") + "," + region;
+}
+
+// Where the error column lies in a row.
+constexpr std::size_t kErrorColumn = 6;
+
 }  // namespace
 
 std::optional<ReportFormat> reportFormatNamed(std::string_view name) {
@@ -56,10 +73,16 @@ std::string jsonLine(const PhotoRecord& record) {
     object["breeds"].push_back({{"identifier", breed.identifier}, {"name", breed.name}, {"confidence", breed.confidence}});
   }
   object["error"] = record.error ? Json(*record.error) : Json(nullptr);
+  if (record.evidence) {
+    const auto& evidence = *record.evidence;
+    object["dogMass"] = evidence.dogMass;
+    object["dogInTopFive"] = evidence.dogInTopFive;
+    object["dogRegion"] = evidence.region ? Json(*evidence.region) : Json(nullptr);
+  }
   return jsonText(object);
 }
 
-std::string csvHeader() { return "file,dog,name,identifier,confidence,breeds,error"; }
+std::string csvHeader() { return "file,dog,name,identifier,confidence,breeds,error,dogMass,dogInTopFive,dogRegion"; }
 
 std::string csvRow(const PhotoRecord& record) {
   std::string breeds;
@@ -69,7 +92,7 @@ std::string csvRow(const PhotoRecord& record) {
   const PhotoRecord::Breed* top = record.breeds.empty() ? nullptr : &record.breeds.front();
   return csvField(record.file) + "," + (record.dog ? "true" : "false") + "," + csvField(record.name) + "," +
          csvField(top ? top->identifier : "") + "," + (top ? fraction(top->confidence) : "") + "," +
-         csvField(breeds) + "," + csvField(record.error.value_or(""));
+         csvField(breeds) + "," + csvField(record.error.value_or("")) + "," + evidenceFields(record);
 }
 
 std::vector<std::vector<std::string>> csvRecords(std::string_view text, std::vector<std::string>* rawRecords) {
@@ -115,15 +138,20 @@ Result<EarlierReport> readEarlierReport(std::string_view text, ReportFormat form
     std::vector<std::string> raw;
     auto records = csvRecords(text, &raw);
     const auto header = csvRecords(csvHeader() + "\n").front();
+    // Reports written before the dog evidence end with the error column.
+    const std::vector<std::string> earlierHeader(header.begin(), header.begin() + kErrorColumn + 1);
+    auto isRow = [&](const std::vector<std::string>& fields) {
+      return fields.size() == header.size() || fields.size() == earlierHeader.size();
+    };
     // Only the first shard's report starts with the header; the others' rows
     // must still look like ours.
-    const bool headed = !records.empty() && records.front() == header;
-    if (!records.empty() && !headed && records.front().size() != header.size()) {
+    const bool headed = !records.empty() && (records.front() == header || records.front() == earlierHeader);
+    if (!records.empty() && !headed && !isRow(records.front())) {
       return Error{Error::Kind::invalidData, "it is not a CSV report of woofsy-cli identify"};
     }
     for (std::size_t i = headed ? 1 : 0; i < records.size(); ++i) {
       const auto& fields = records[i];
-      if (fields.size() != header.size() || fields.front().empty() || !fields.back().empty()) continue;
+      if (!isRow(fields) || fields.front().empty() || !fields[kErrorColumn].empty()) continue;
       if (earlier.files.insert(fields.front()).second) earlier.rows.push_back(raw[i]);
     }
     return earlier;

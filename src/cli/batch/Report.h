@@ -21,9 +21,11 @@ std::optional<ReportFormat> reportFormatNamed(std::string_view name);
 std::string textLine(const PhotoRecord& record);
 // The result part of textLine, also what scan prints for a result.
 std::string resultText(const PhotoRecord& record);
-// One JSON object: file, dog, name, breeds [{identifier, name, confidence}], error.
+// One JSON object: file, dog, name, breeds [{identifier, name, confidence}], error, and for a photo
+// that was classified its dog evidence: dogMass, dogInTopFive, dogRegion ([x, y, width, height] or null).
 std::string jsonLine(const PhotoRecord& record);
-// file,dog,name,identifier,confidence,breeds,error
+// file,dog,name,identifier,confidence,breeds,error,dogMass,dogInTopFive,dogRegion (the region as
+// "x y width height"); the evidence columns are empty for a photo that was not classified.
 std::string csvHeader();
 std::string csvRow(const PhotoRecord& record);
 

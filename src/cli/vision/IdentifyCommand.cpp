@@ -48,6 +48,7 @@ struct Options {
   std::string shard;
   std::size_t views = BreedClassifier::kBestPhotoViews;
   std::string heatMaps;
+  std::string dogCheck = "strict";
 };
 
 constexpr const char* kName = "identify";
@@ -193,6 +194,7 @@ int run(Options& options) {
       return failure(kName, *problem);
     }
     identifiers.emplace_back(classifier, *format == ReportFormat::html);
+    identifiers.back().setDogCheck(options.dogCheck == "any-of-five" ? DogCheck::anyOfFive : DogCheck::strict);
     if (!heatMaps.empty()) {
       auto heatMap = BreedHeatMap::loadShipped();
       if (!heatMap) {
@@ -303,9 +305,15 @@ const CommandRegistration registration({
           ->check(CLI::Range(std::size_t{1}, std::size_t{3}));
       app.add_option("--heatmap", options->heatMaps,
                      "also write, for each photo with a dog, a PNG into DIR (made if missing) named after the photo: "
-                     "the photo with where the breed model found its evidence for the top breed laid over it, "
-                     "blue (less) to red (more evidence)")
+                     "the whole photo with where the breed model found its evidence for the top breed laid over it, "
+                     "yellow (less) to red (more evidence), clear where there is none")
           ->type_name("DIR");
+      app.add_option("--dog-check", options->dogCheck,
+                     "what makes a dog: strict (default), the dog classes hold more than half of the general "
+                     "model's answer, in the photo or in the dog's region; any-of-five, a dog among its five best "
+                     "labels (as the app decides; calls more animals dogs)")
+          ->check(CLI::IsMember({"strict", "any-of-five"}))
+          ->type_name("strict|any-of-five");
       app.footer(
           "Exit status: 0 all photos identified, 1 a photo could not be read or a file not written, 2 bad usage, "
           "130 interrupted (Ctrl-C: the photos in hand finish and the report is written).");

@@ -82,6 +82,18 @@ PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const std::option
   return record;
 }
 
+PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const BreedClassifier::Recognition& recognition) {
+  PhotoRecord record = recordOf(file, recognition.result);
+  PhotoRecord::DogEvidence evidence;
+  evidence.dogMass = recognition.evidence.dogMass;
+  evidence.dogInTopFive = recognition.evidence.dogInTopFive;
+  if (const auto& region = recognition.evidence.region) {
+    evidence.region = std::array<int, 4>{region->x, region->y, region->width, region->height};
+  }
+  record.evidence = evidence;
+  return record;
+}
+
 PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector<std::uint8_t>* standardInput,
                                       const std::filesystem::path& heatMapFile) {
   PhotoRecord record;
@@ -101,17 +113,13 @@ PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector
     record.error = "the picture cannot be drawn";
     return record;
   }
-  bool answered = false;
-  std::optional<DogRegion> region;
-  classifier_->classify(buffer, false, [&](std::optional<ScanResult> result) {
-    answered = true;
-    record = recordOf(entry.path, result);
-    if (result) region = result->dogRegion();
-  });
-  if (!answered) {
+  auto recognition = classifier_->recognise(buffer, dogCheck_);
+  if (!recognition) {
     record.error = "the classifier gave no answer";
     return record;
   }
+  record = recordOf(entry.path, *recognition);
+  const std::optional<DogRegion> region = recognition->evidence.region;
   if (thumbnails_) record.thumbnail = thumbnailURI(*buffer, 144);
   if (heatMap_ && record.dog && !heatMapFile.empty()) {
     record.heatMapError = writeHeatMap(*buffer, record.breeds.front().identifier, region, heatMapFile);

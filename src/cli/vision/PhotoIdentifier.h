@@ -30,8 +30,13 @@ class PhotoIdentifier {
   // The heat map drawn for --heatmap; none draws none. Set before identify().
   void setHeatMap(std::shared_ptr<const BreedHeatMap> heatMap) { heatMap_ = std::move(heatMap); }
 
+  // Which evidence makes a dog; strict unless set. Set before identify().
+  void setDogCheck(DogCheck check) { dogCheck_ = check; }
+
   // The record of a classification: none is "no dog".
   static PhotoRecord recordOf(const std::string& file, const std::optional<ScanResult>& result);
+  // The record of a recognition: its verdict, breeds and dog evidence.
+  static PhotoRecord recordOf(const std::string& file, const BreedClassifier::Recognition& recognition);
 
   // Why the classifier cannot work (a model failed to load), or none.
   static std::optional<std::string> modelProblem(const BreedClassifier& classifier);
@@ -44,6 +49,7 @@ class PhotoIdentifier {
   std::shared_ptr<BreedClassifier> classifier_;
   bool thumbnails_;
   std::shared_ptr<const BreedHeatMap> heatMap_;
+  DogCheck dogCheck_ = DogCheck::strict;
 };
 
 // A JPEG data: URI of `picture` scaled to fit `side` pixels, or empty.

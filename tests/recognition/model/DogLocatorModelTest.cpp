@@ -57,3 +57,4 @@ TEST(DogLocator, ADogInTheCornerOfASceneIsCroppedAroundAndNamed) {
 }
 
 }  // namespace
+
