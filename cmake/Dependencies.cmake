@@ -7,6 +7,8 @@ find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs videoio dnn)
 find_package(nlohmann_json 3 REQUIRED)
 # One argument parser for every woofsy-cli command.
 find_package(CLI11 2 REQUIRED)
+# CRCs of the marks identify writes into its heat-map PNGs.
+find_package(ZLIB REQUIRED)
 # XMP sidecars for photo managers.
 pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)

@@ -1389,6 +1389,14 @@
         <source>Photo Not Copied</source>
         <translation>Foto nicht kopiert</translation>
     </message>
+    <message>
+        <source>Not Kept in History</source>
+        <translation>Nicht im Verlauf gespeichert</translation>
+    </message>
+    <message>
+        <source>The history cannot be written (the disk may be full), so this scan is not kept. Woofsy goes on without it and keeps scans again once there is room.</source>
+        <translation>Der Verlauf kann nicht geschrieben werden (vielleicht ist der Datenträger voll), daher wird dieser Scan nicht gespeichert. Woofsy arbeitet ohne ihn weiter und speichert Scans wieder, sobald Platz ist.</translation>
+    </message>
 </context>
 <context>
     <name>ScanViewController</name>

@@ -67,11 +67,9 @@ int run(const Options& options) {
     DispatchQueue::installMain(previousMain);
     return kExitFailure;
   }
-  if (regenerate) {
-    // Only once the model can answer, so an unusable model loses nothing.
-    manager->removeFacts(*name);
-    manager->setSession(manager->makeSession());
-  }
+  // The kept profile stays until the new one is complete: the answer
+  // replaces it in the cache, and a time-out, a refusal or Ctrl-C leaves it.
+  if (regenerate) manager->setSession(manager->makeSession());
 
   std::optional<DogFacts> answer;
   manager->requestFacts(*name, *name, [&](std::optional<DogFacts> facts) {

@@ -1,6 +1,7 @@
 #include "ScanResultViewController.h"
 
 #include <fstream>
+#include <utility>
 
 #include "AIModelTableViewCell.h"
 #include "AIResultTableViewCell.h"
@@ -80,6 +81,16 @@ void ScanResultViewController::viewDidLoad() {
 void ScanResultViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
+}
+
+void ScanResultViewController::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  if (!std::exchange(historyFailureToShow_, false)) return;
+  auto alert = std::make_shared<AlertController>(localized("ScanResultViewController", kHistoryErrorTitle),
+                                                 localized("ScanResultViewController", kHistoryErrorMessage),
+                                                 AlertControllerStyle::alert);
+  alert->addAction({localized("ScanResultViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
+  present(alert, true);
 }
 
 void ScanResultViewController::setupTableView() {
@@ -304,6 +315,7 @@ void ScanResultViewController::regenerateFacts() {
 
 void ScanResultViewController::keepInHistory(const ScanSource& source) {
   historyEntryID = ScanHistory::keep(scanResult, source, !isConfident());
+  if (ScanHistory::takeUnreportedFailure()) historyFailureToShow_ = true;
   correction.reset();
   showHistoryViews();
 }

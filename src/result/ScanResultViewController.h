@@ -63,6 +63,11 @@ class ScanResultViewController : public ViewController,
       "ScanResultViewController", "It was not possible to generate insights at this time. Try again later.");
   static constexpr const char* kCorrectionErrorTitle = localizable("ScanResultViewController", "Correction Not Saved");
   static constexpr const char* kCopyErrorTitle = localizable("ScanResultViewController", "Photo Not Copied");
+  static constexpr const char* kHistoryErrorTitle = localizable("ScanResultViewController", "Not Kept in History");
+  static constexpr const char* kHistoryErrorMessage =
+      localizable("ScanResultViewController",
+                  "The history cannot be written (the disk may be full), so this scan is not kept. Woofsy goes on "
+                  "without it and keeps scans again once there is room.");
 
   explicit ScanResultViewController(ScanResult scanResult);
 
@@ -96,13 +101,15 @@ class ScanResultViewController : public ViewController,
 
   // Keeps the result in the scan history (unless the user switched it off)
   // and offers "Not right?" for it. Called by whoever opens the screen for a
-  // new scan, before it is shown.
+  // new scan, before it is shown; when the history cannot take it for the
+  // first time, the screen says so once it has appeared.
   void keepInHistory(const ScanSource& source);
   // The screen shows the kept entry `id` (opened from the history).
   void showHistoryEntry(std::int64_t id, std::optional<HistoryCorrection> kept);
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
 
   // Actions.
   void sharePhoto();
@@ -166,4 +173,5 @@ class ScanResultViewController : public ViewController,
   // Which share wrote the shared file last: a sheet that closes after a newer
   // one has opened must not delete the newer one's file.
   int shareGeneration_ = 0;
+  bool historyFailureToShow_ = false;
 };

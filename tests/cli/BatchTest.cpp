@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "BatchRunner.h"
+#include "Csv.h"
 #include "HtmlReport.h"
 #include "OutputFile.h"
 #include "PhotoList.h"
@@ -95,19 +96,16 @@ TEST_F(PhotoListTest, ReadsListsOnePerLineOrSeparatedByNul) {
       {"empty", "", {}},
   };
   for (const auto& c : cases) {
+    EXPECT_EQ(photoNamesIn(c.text), c.names) << c.name;
     write(root / "list", c.text);
-    std::istringstream none;
-    auto fromFile = readPhotoList((root / "list").string(), none);
+    auto fromFile = readPhotoList((root / "list").string());
     ASSERT_TRUE(fromFile) << c.name;
     EXPECT_EQ(*fromFile, c.names) << c.name;
-    std::istringstream input(c.text);
-    auto fromStandardInput = readPhotoList("-", input);
-    ASSERT_TRUE(fromStandardInput);
-    EXPECT_EQ(*fromStandardInput, c.names) << c.name;
   }
-  std::istringstream none;
-  EXPECT_FALSE(readPhotoList((root / "missing").string(), none));
-  EXPECT_FALSE(readPhotoList(root.string(), none)) << "a folder is no list";
+  EXPECT_FALSE(readPhotoList((root / "missing").string()));
+  auto folder = readPhotoList(root.string());
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error().message, root.string() + ": is a folder, not a list of photos");
 }
 
 TEST(Shard, ParsesKOfNAndSplitsALibraryIntoDisjointParts) {
@@ -245,10 +243,13 @@ TEST(BatchRunner, StopFinishesThePhotosInHandAndDeliversThem) {
 
 TEST(Report, WritesEachFormatOfTheSameRecords) {
   PhotoRecord beagle = dogRecord("/p/beagle.jpg", "Beagle", 0.8183);
+  beagle.uri = "file:///p/beagle.jpg";
+  beagle.heatMap = "maps/beagle-0123456789ab.png";
   PhotoRecord mixed = dogRecord("/p/mix, \"odd\".jpg", "Mixed Breed", 0.5);
   mixed.breeds.front().name = "Harrier";
   PhotoRecord none;
   none.file = "/p/cat.jpg";
+  none.uri = "file:///p/cat.jpg";
   PhotoRecord broken;
   broken.file = "/p/bad\xFF.jpg";
   broken.error = "not a photo";
@@ -256,21 +257,26 @@ TEST(Report, WritesEachFormatOfTheSameRecords) {
   EXPECT_EQ(textLine(beagle), "/p/beagle.jpg: Beagle 81.8%");
   EXPECT_EQ(textLine(mixed), "/p/mix, \"odd\".jpg: Mixed Breed: Harrier 50.0%, Other Dog 5.0%");
   EXPECT_EQ(textLine(none), "/p/cat.jpg: no dog found");
-  EXPECT_EQ(textLine(broken), "/p/bad\xEF\xBF\xBD.jpg: error: not a photo") << "always valid UTF-8";
+  EXPECT_EQ(textLine(broken), "\"/p/bad\\377.jpg\": error: not a photo") << "quoted, every byte kept";
 
   EXPECT_EQ(jsonLine(beagle),
             R"({"file":"/p/beagle.jpg","dog":true,"name":"Beagle","breeds":[{"identifier":"label_Beagle",)"
             R"("name":"Beagle","confidence":0.8183},{"identifier":"other","name":"Other Dog","confidence":0.05}],)"
-            R"("error":null})");
-  EXPECT_EQ(jsonLine(none), R"({"file":"/p/cat.jpg","dog":false,"name":null,"breeds":[],"error":null})");
+            R"("error":null,"heatmap":"maps/beagle-0123456789ab.png","uri":"file:///p/beagle.jpg"})");
+  EXPECT_EQ(jsonLine(none),
+            R"({"file":"/p/cat.jpg","dog":false,"name":null,"breeds":[],"error":null,"heatmap":null,)"
+            R"("uri":"file:///p/cat.jpg"})");
 
-  EXPECT_EQ(csvHeader(), "file,dog,name,identifier,confidence,breeds,error,dogMass,dogInTopFive,dogRegion");
-  EXPECT_EQ(csvRow(beagle), "/p/beagle.jpg,true,Beagle,label_Beagle,0.8183,Beagle 81.8%; Other Dog 5.0%,,,,");
+  EXPECT_EQ(csvHeader(), "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion");
+  EXPECT_EQ(csvRow(beagle),
+            "/p/beagle.jpg,true,Beagle,label_Beagle,0.8183,Beagle 81.8%; Other Dog 5.0%,,"
+            "maps/beagle-0123456789ab.png,file:///p/beagle.jpg,,,");
   auto records = csvRecords(csvHeader() + "\n" + csvRow(mixed) + "\n" + csvRow(none) + "\n");
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1][0], "/p/mix, \"odd\".jpg") << "quoted fields read back whole";
   EXPECT_EQ(records[1][2], "Mixed Breed");
-  EXPECT_EQ(records[2], (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(records[2],
+            (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", "", "", "file:///p/cat.jpg", "", "", ""}));
 }
 
 // What made the verdict goes into the rows: the dog classes' share, whether
@@ -286,9 +292,9 @@ TEST(Report, RowsCarryTheDogEvidence) {
   horse.file = "/p/horse.jpg";
   const std::vector<Case> cases = {
       {"a small dog found in its region", dogRecord("/p/lawn.jpg", "Beagle", 0.9), {0.97, true, {{10, 20, 300, 310}}},
-       R"("dogMass":0.97,"dogInTopFive":true,"dogRegion":[10,20,300,310]})", ",,0.9700,true,10 20 300 310"},
+       R"("dogMass":0.97,"dogInTopFive":true,"dogRegion":[10,20,300,310]})", ",0.9700,true,10 20 300 310"},
       {"a horse the strict check turned down", horse, {0.21, true, std::nullopt},
-       R"("dogMass":0.21,"dogInTopFive":true,"dogRegion":null})", ",,0.2100,true,"},
+       R"("dogMass":0.21,"dogInTopFive":true,"dogRegion":null})", ",0.2100,true,"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,44 +306,67 @@ TEST(Report, RowsCarryTheDogEvidence) {
   }
 }
 
-TEST(Report, AnEarlierReportKeepsFinishedRowsAndDropsFailuresAndACutRow) {
+// Rows as a resumed run reads them back: each with its photo's key and
+// whether it failed; a header and a row cut short are no rows.
+TEST(Report, AnEarlierReportGivesItsRowsWithTheirKeysAndWhereTheCompleteRowsEnd) {
   PhotoRecord good = dogRecord("/p/a.jpg", "Beagle", 0.9);
+  good.uri = "file:///p/a.jpg";
   PhotoRecord none;
   none.file = "/p/line\nbreak.jpg";
+  none.uri = "file:///p/line%0Abreak.jpg";
   PhotoRecord failed;
   failed.file = "/p/bad.jpg";
+  failed.uri = "file:///p/bad.jpg";
   failed.error = "cannot be opened";
   PhotoRecord cut = dogRecord("/p/cut.jpg", "Pug", 0.9);
+  cut.uri = "file:///p/cut.jpg";
 
-  std::string csv = csvHeader() + "\n" + csvRow(good) + "\n" + csvRow(none) + "\n" + csvRow(failed) + "\n" + csvRow(cut);
-  auto fromCsv = readEarlierReport(csv.substr(0, csv.size() - 3), ReportFormat::csv);
-  ASSERT_TRUE(fromCsv);
-  EXPECT_EQ(fromCsv->files, (std::set<std::string>{"/p/a.jpg", "/p/line\nbreak.jpg"}));
-  EXPECT_EQ(fromCsv->rows, (std::vector<std::string>{csvRow(good) + "\n", csvRow(none) + "\n"}));
+  auto keys = [](const ReportRows& read) {
+    std::vector<std::string> list;
+    for (const auto& row : read.rows) list.push_back(row.key + (row.failed ? " failed" : ""));
+    return list;
+  };
+  const std::vector<std::string> expected = {"file:///p/a.jpg", "file:///p/line%0Abreak.jpg",
+                                             "file:///p/bad.jpg failed"};
+  for (ReportFormat format : {ReportFormat::csv, ReportFormat::jsonl}) {
+    const bool csv = format == ReportFormat::csv;
+    auto row = [&](const PhotoRecord& record) { return (csv ? csvRow(record) : jsonLine(record)) + "\n"; };
+    std::string complete = (csv ? csvHeader() + "\n" : "") + row(good) + row(none) + row(failed);
+    std::string text = complete + row(cut).substr(0, 30);
+    auto read = reportRows(text, format);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(keys(*read), expected) << (csv ? "csv" : "jsonl");
+    EXPECT_EQ(read->completeBytes, complete.size());
+    EXPECT_EQ(read->rows.front().text, row(good)) << "a row is kept exactly as written";
+  }
 
-  std::string jsonl = jsonLine(good) + "\n" + jsonLine(failed) + "\n" + jsonLine(none) + "\n" + jsonLine(cut);
-  auto fromJsonl = readEarlierReport(jsonl, ReportFormat::jsonl);
-  ASSERT_TRUE(fromJsonl);
-  EXPECT_EQ(fromJsonl->files, (std::set<std::string>{"/p/a.jpg", "/p/line\nbreak.jpg"}));
-  EXPECT_EQ(fromJsonl->rows, (std::vector<std::string>{jsonLine(good) + "\n", jsonLine(none) + "\n"}));
-
-  // A report written before the dog evidence is resumed as well.
-  auto earlier = readEarlierReport("file,dog,name,identifier,confidence,breeds,error\n/p/a.jpg,true,Beagle,beagle,0.9000,"
-                                   "Beagle 90.0%,\n/p/b.jpg,false,,,,,cannot be opened\n",
-                                   ReportFormat::csv);
-  ASSERT_TRUE(earlier);
-  EXPECT_EQ(earlier->files, std::set<std::string>{"/p/a.jpg"});
-
-  // A later shard's report has no header.
-  auto headless = readEarlierReport(csvRow(good) + "\n", ReportFormat::csv);
-  ASSERT_TRUE(headless);
-  EXPECT_EQ(headless->files, std::set<std::string>{"/p/a.jpg"});
+  // A row of an earlier version has no uri: its file stands in, to be resolved.
+  auto old = reportRows("/p/a.jpg,true,Beagle,beagle,0.9000,Beagle 90.0%,\n", ReportFormat::csv);
+  ASSERT_TRUE(old);
+  ASSERT_EQ(old->rows.size(), 1u);
+  EXPECT_EQ(old->rows[0].key, "/p/a.jpg");
+  EXPECT_FALSE(old->rows[0].keyFromUri);
 
   // Another kind of file is never taken for a report (and so never overwritten).
-  EXPECT_FALSE(readEarlierReport("name,age\nRex,3\n", ReportFormat::csv));
-  EXPECT_FALSE(readEarlierReport("Dear diary,\ntoday...\n", ReportFormat::jsonl));
-  EXPECT_FALSE(readEarlierReport(csv, ReportFormat::jsonl));
-  EXPECT_TRUE(readEarlierReport("", ReportFormat::csv));
+  EXPECT_FALSE(reportRows("name,age\nRex,3\n", ReportFormat::csv));
+  EXPECT_FALSE(reportRows("Dear diary,\ntoday...\n", ReportFormat::jsonl));
+  EXPECT_FALSE(reportRows(csvHeader() + "\n" + csvRow(good) + "\n", ReportFormat::jsonl));
+  EXPECT_TRUE(reportRows("", ReportFormat::csv));
+}
+
+TEST(Report, AResumedReportHasEachPhotoOnceWithItsLatestAnswer) {
+  auto row = [](const std::string& key, const std::string& text, bool failed = false) {
+    return ReportRow{text + "\n", key, true, failed};
+  };
+  const std::vector<ReportRow> carried = {
+      row("a", "a from the report"),     row("b", "b failed in the report", true),
+      row("c", "c from the report"),     row("c", "c again, from an interrupted run"),
+      row("d", "d failed then", true),   row("e", "e from the report"),
+  };
+  const std::vector<ReportRow> fresh = {row("b", "b now"), row("d", "d failed again", true), row("f", "f now")};
+  EXPECT_EQ(mergedRows(carried, fresh),
+            "a from the report\nc again, from an interrupted run\ne from the report\n"
+            "b now\nd failed again\nf now\n");
 }
 
 TEST(HtmlReport, IsOnePageThatNeedsNoNetworkAndEscapesEverything) {
@@ -345,6 +374,7 @@ TEST(HtmlReport, IsOnePageThatNeedsNoNetworkAndEscapesEverything) {
   beagle.thumbnail = "data:image/jpeg;base64,AAAA";
   PhotoRecord second = dogRecord("/p/b.jpg", "Beagle", 0.7);
   PhotoRecord pug = dogRecord("/p/c.jpg", "Pug", 0.8);
+  pug.heatMap = "maps/c-0123456789ab.png";
   PhotoRecord hostile = dogRecord("/p/d.jpg", "Pug", 0.8);
   hostile.thumbnail = "https://example.com/x.jpg";  // only data: URIs are ever shown
   std::string html = htmlReport({beagle, second, pug, hostile}, "Dogs & <friends>");
@@ -359,6 +389,7 @@ TEST(HtmlReport, IsOnePageThatNeedsNoNetworkAndEscapesEverything) {
   EXPECT_NE(html.find("Beagle <b>2</b>"), std::string::npos) << "the summary counts breeds";
   EXPECT_NE(html.find("Pug <b>2</b>"), std::string::npos);
   EXPECT_NE(html.find("data-sort=\"0.9000\""), std::string::npos) << "confidence sorts as a number";
+  EXPECT_NE(html.find("heat map: maps/c-0123456789ab.png"), std::string::npos) << "a heat map traces back to its photo";
 }
 
 TEST(OutputFile, AppearsWholeOnCommitAndLeavesTheEarlierFileOtherwise) {
@@ -383,5 +414,12 @@ TEST(OutputFile, AppearsWholeOnCommitAndLeavesTheEarlierFileOtherwise) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(now), {}), "new\n");
 
   EXPECT_FALSE(OutputFile::create(home.path())) << "a folder is not replaced";
+  {
+    auto killed = OutputFile::create(report);
+    ASSERT_TRUE(killed);
+    ASSERT_TRUE(killed->write("half"));
+    ASSERT_TRUE(OutputFile::create(report)) << "a later write takes over what a killed one left";
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
   EXPECT_FALSE(OutputFile::create(home.path() / "missing" / "r.csv"));
 }

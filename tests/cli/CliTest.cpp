@@ -10,6 +10,7 @@
 #include "AnalyticsClient.h"
 #include "CliRunner.h"
 #include "StateDirectories.h"
+#include "StubLanguageModelServer.h"
 #include "TemporaryHome.h"
 #include "UserDefaults.h"
 
@@ -243,4 +244,36 @@ TEST_F(Cli, ProfileFromTheCacheShowsNoControlCharacters) {
   EXPECT_EQ(result.status, 0) << result.describe();
   EXPECT_NE(result.out.find("Description: Merry]0;owned hound.[2J\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find_first_of("\x1b\x07"), std::string::npos);
+}
+
+// A new profile replaces the kept one only once it is complete: a server
+// that refuses or never answers leaves the old one in place.
+TEST_F(Cli, RegeneratingAProfileKeepsTheOldOneUntilTheNewOneArrives) {
+  auto profile = [](const std::string& description) {
+    return nlohmann::json{{"description", description}, {"homeAndOwner", "a"}, {"diet", "b"},
+                          {"health", "c"}, {"suggestedExercise", "d"}, {"funnyDetail", "e"}};
+  };
+  const std::string cache = nlohmann::json{{"Beagle", profile("The kept one.")}}.dump();
+  {
+    UserDefaults store(StateDirectories::config() / "defaults.sqlite");
+    store.set(Data(cache.begin(), cache.end()), "LLM_CACHE");
+  }
+  StubLanguageModelServer server;
+  server.setModels({"stub-model"});
+  CliOptions toServer;
+  toServer.environment = {{"WOOFSY_LLM_URL", server.url()}, {"WOOFSY_LLM_TIMEOUT", "2"}};
+  const std::vector<StubLanguageModelServer::Reply> failures = {{500, "{\"error\":\"overloaded\"}", false},
+                                                                {200, "", true}};
+  for (const auto& failure : failures) {
+    server.setChatReply(failure);
+    auto failed = runCli({"profile", "--regenerate", "Beagle"}, toServer);
+    EXPECT_EQ(failed.status, 1) << failed.describe();
+    auto kept = runCli({"profile", "Beagle"}, toServer);
+    EXPECT_NE(kept.out.find("Description: The kept one."), std::string::npos) << kept.describe();
+  }
+  server.setChatContent(profile("A new one.").dump());
+  auto regenerated = runCli({"profile", "--regenerate", "Beagle"}, toServer);
+  EXPECT_EQ(regenerated.status, 0) << regenerated.describe();
+  auto now = runCli({"profile", "Beagle"}, toServer);
+  EXPECT_NE(now.out.find("Description: A new one."), std::string::npos) << now.describe();
 }

@@ -1,7 +1,13 @@
 // Keeping scans as the app does, finding them by name, and the exports.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
 #include <sstream>
+#include <vector>
 
 #include "ConsoleCapture.h"
 #include "HistoryExport.h"
@@ -46,6 +52,9 @@ TEST_F(ScanHistoryTest, KeepsTheFiveLikeliestBreedsTheSourceAndASmallThumbnail) 
   auto id = ScanHistory::keep(beagleResult(), ScanSource::photo("/photos/rex.jpg"), false);
   ASSERT_TRUE(id);
   EXPECT_EQ(ScanHistory::store()->file(), home.path() / "history.sqlite");
+  struct stat status {};
+  ASSERT_EQ(::stat(ScanHistory::store()->file().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u) << "a thumbnail of every scan is for the user alone";
   auto entry = *ScanHistory::store()->entry(*id);
   ASSERT_TRUE(entry);
   ASSERT_EQ(entry->breeds.size(), 5u);
@@ -79,7 +88,49 @@ TEST_F(ScanHistoryTest, AStoreThatCannotBeWrittenSaysSoOnceAndKeepsNothing) {
   fs::create_directories(home.path() / "history.sqlite");
   EXPECT_FALSE(ScanHistory::keep(beagleResult(), ScanSource::camera(), false));
   ASSERT_EQ(console.lines().size(), 1u);
-  EXPECT_NE(console.lines()[0].find("this scan is not in the history"), std::string::npos) << console.lines()[0];
+  EXPECT_NE(console.lines()[0].find("scans are not kept in the history until it can be written again"),
+            std::string::npos)
+      << console.lines()[0];
+}
+
+// A disk that fills up (here: a file size limit, as a quota or a small
+// tmpfs gives): the commit is refused, no scan is called kept that is not,
+// the user hears of it once, and the store stays whole and usable.
+TEST_F(ScanHistoryTest, AFullDiskIsSaidOnceAndNeverCostsAKeptScan) {
+  auto first = ScanHistory::keep(beagleResult(), ScanSource::camera(), false);
+  ASSERT_TRUE(first);
+  std::uintmax_t largest = 0;
+  for (const char* file : {"history.sqlite", "history.sqlite-wal"}) {
+    std::error_code ignored;
+    largest = std::max<std::uintmax_t>(largest, fs::file_size(home.path() / file, ignored) + 0);
+  }
+  struct rlimit previous {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit full = {static_cast<rlim_t>(largest + 4096), previous.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  std::vector<std::int64_t> kept;
+  int failed = 0, reported = 0;
+  for (int i = 0; i < 8; ++i) {
+    auto id = ScanHistory::keep(beagleResult(600 + i * 40, 400), ScanSource::camera(), false);
+    if (id) kept.push_back(*id);
+    failed += !id;
+    reported += ScanHistory::takeUnreportedFailure();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_GT(failed, 0) << "the limit must bite for this test to mean anything";
+  EXPECT_EQ(reported, 1) << "the user hears of it once";
+  EXPECT_EQ(console.lines().size(), 1u);
+  auto entries = ScanHistory::store()->entries();
+  ASSERT_TRUE(entries) << entries.error().message;
+  EXPECT_EQ(entries->size(), 1 + kept.size()) << "every scan called kept is kept, and only those";
+  for (auto id : kept) EXPECT_TRUE(*ScanHistory::store()->entry(id)) << id;
+
+  // Room again: scans are kept, and a later failure would be said again.
+  EXPECT_TRUE(ScanHistory::keep(beagleResult(), ScanSource::camera(), false));
+  EXPECT_FALSE(ScanHistory::takeUnreportedFailure());
 }
 
 struct SearchCase {

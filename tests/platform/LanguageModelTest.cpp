@@ -3,9 +3,11 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "ConsoleCapture.h"
 #include "LanguageModelSession.h"
 #include "StubLanguageModelServer.h"
 #include "SystemLanguageModel.h"
@@ -275,4 +277,29 @@ TEST(GeneratedContent, ReadsJsonInOrderAndReportsMissingOrNonTextProperties) {
   EXPECT_EQ(content->jsonString(), R"({"b":"two","a":1.0,"c":[true,null]})");
   EXPECT_FALSE(GeneratedContent::fromJSON("{not json"));
   EXPECT_NE(GenerationID(), GenerationID());
+}
+
+TEST(LanguageModelConfiguration, ATimeOutNoClockCanWaitKeepsTheDefaultAndSaysSo) {
+  struct Case {
+    const char* value;
+    double seconds;
+    bool said;
+  };
+  const std::vector<Case> cases = {
+      {"45", 45, false}, {"0.5", 0.5, false},  {"86400", 86400, false}, {"inf", 180, true},
+      {"nan", 180, true}, {"1e300", 180, true}, {"-5", 180, true},      {"0", 180, true},
+      {"9 s", 180, true}, {"\x1B[2J", 180, true},
+  };
+  for (const auto& c : cases) {
+    ::setenv("WOOFSY_LLM_TIMEOUT", c.value, 1);
+    ConsoleCapture console;
+    EXPECT_EQ(LanguageModelConfiguration::fromEnvironment().requestTimeout, c.seconds) << c.value;
+    auto lines = console.lines();
+    ASSERT_EQ(lines.size(), c.said ? 1u : 0u) << c.value;
+    if (c.said) {
+      EXPECT_TRUE(lines[0].ends_with("is not a number of seconds from 0 to 86400; waiting 180 s instead."));
+      EXPECT_EQ(lines[0].find('\x1B'), std::string::npos);
+    }
+  }
+  ::unsetenv("WOOFSY_LLM_TIMEOUT");
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
 
 #include <fstream>
 #include <thread>
 
+#include "AnalyticsClient.h"
 #include "ConsoleCapture.h"
 #include "TemporaryHome.h"
 #include "UserDefaults.h"
@@ -141,4 +143,47 @@ TEST_F(UserDefaultsTest, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
 TEST_F(UserDefaultsTest, StandardStoreLivesInWoofsyHome) {
   UserDefaults::standard()->set(true, "x");
   EXPECT_TRUE(fs::exists(file()));
+}
+
+// What the stores hold (settings, usage events; the history's thumbnails
+// likewise) is for the user alone, whatever the umask says: folders 0700,
+// files 0600, and stores left readable by an earlier version are narrowed.
+TEST_F(UserDefaultsTest, StateFoldersAndStoresAreTheUsersAloneWhateverTheUmask) {
+  namespace fs = std::filesystem;
+  const mode_t mask = ::umask(022);
+  auto modeOf = [](const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
+  };
+  const fs::path config = home.path() / "xdg" / "config" / "woofsy";
+  {
+    UserDefaults store(config / "defaults.sqlite");
+    store.set(true, "SEND_USAGE_DATA");
+    AnalyticsClient analytics(config / "analytics.sqlite");
+    analytics.configure();
+    analytics.logEvent("started_tutorial");
+  }
+  EXPECT_EQ(modeOf(home.path() / "xdg"), 0700u) << "a folder made on the way";
+  EXPECT_EQ(modeOf(config), 0700u);
+  for (const char* file : {"defaults.sqlite", "defaults.sqlite-wal", "analytics.sqlite"}) {
+    if (fs::exists(config / file)) {
+      EXPECT_EQ(modeOf(config / file), 0600u) << file;
+    }
+  }
+
+  // An earlier version's folder and store, readable by everyone.
+  const fs::path earlier = home.path() / "earlier" / "woofsy";
+  fs::create_directories(earlier);
+  { UserDefaults store(earlier / "defaults.sqlite"); store.set(1, "COUNT"); }
+  ::chmod(earlier.c_str(), 0755);
+  ::chmod((earlier / "defaults.sqlite").c_str(), 0644);
+  ::chmod(home.path().c_str(), 0755);
+  {
+    UserDefaults store(earlier / "defaults.sqlite");
+    EXPECT_EQ(store.integerForKey("COUNT"), 1) << "nothing lost on the way";
+  }
+  EXPECT_EQ(modeOf(earlier), 0700u);
+  EXPECT_EQ(modeOf(earlier / "defaults.sqlite"), 0600u);
+  EXPECT_EQ(modeOf(home.path()), 0755u) << "a folder that is not ours is left as it is";
+  ::umask(mask);
 }

@@ -94,6 +94,20 @@ TEST_F(KeptResult, ACorrectionForAScanDeletedMeanwhileSaysItWasNotKept) {
   EXPECT_TRUE(screen->correctionLabel->isHidden());
 }
 
+TEST_F(KeptResult, AHistoryThatCannotBeWrittenIsSaidOnceWhereTheUserLooks) {
+  std::filesystem::create_directories(home.path() / "history.sqlite");  // no store can be opened there
+  showKept(resultOf({{"beagle", 0.8}}));
+  auto alert = std::dynamic_pointer_cast<AlertController>(screen->presentedViewController());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Not Kept in History");
+  EXPECT_TRUE(screen->notRightButton->isHidden());
+  screen->dismiss(false);
+  main->runUntilIdle();
+
+  showKept(resultOf({{"pug", 0.9}}));
+  EXPECT_FALSE(screen->presentedViewController()) << "the next scans go on quietly";
+}
+
 TEST_F(KeptResult, AResultThatIsNotKeptOffersNoCorrection) {
   show(resultOf({{"beagle", 0.8}}));
   EXPECT_FALSE(screen->historyEntryID);

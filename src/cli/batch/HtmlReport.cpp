@@ -58,7 +58,11 @@ std::string row(const PhotoRecord& record) {
   } else {
     html += "<td class=thumb data-sort=\"\"></td>";
   }
-  html += "<td class=file data-sort=\"" + file + "\">" + file + "</td>";
+  html += "<td class=file data-sort=\"" + file + "\">" + file;
+  // The heat map's name only, no link: the page loads nothing, and the
+  // folder may sit elsewhere than the report.
+  if (record.heatMap) html += "<br><span class=others>heat map: " + htmlEscaped(validUtf8(*record.heatMap)) + "</span>";
+  html += "</td>";
   double confidence = record.dog && !record.breeds.empty() ? record.breeds.front().confidence : -1;
   if (record.error) {
     html += "<td data-sort=\"~error\" class=error>error: " + htmlEscaped(*record.error) + "</td>";

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -21,17 +20,14 @@ Result<OutputFile> OutputFile::create(const fs::path& path) {
   if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
     return Error{Error::Kind::cannotOpen, path.string() + " is not a regular file"};
   }
+  // A fixed name, not a random one: a run killed while writing leaves it,
+  // and the next write of the same file takes it over instead of leaving
+  // hidden files to pile up.
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int descriptor = ::mkstemp(name.data());
+  fs::path temporary = folder / ("." + path.filename().string() + ".writing");
+  int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
   if (descriptor < 0) return failed(path, "cannot be written");
-  // mkstemp makes the file private; a report is as readable as any new file.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(descriptor, 0666 & ~mask);
-  return OutputFile(path, fs::path(name.data()), descriptor);
+  return OutputFile(path, temporary, descriptor);
 }
 
 OutputFile::OutputFile(fs::path path, fs::path temporary, int descriptor)

@@ -5,10 +5,12 @@
 
 #include "Result.h"
 
-// A report file that appears whole or not at all: written to a temporary
-// file beside it and moved into place by commit(), so an interrupted run
-// never leaves half a report, and the earlier one stays until the new one is
-// complete. Dropped without commit(), the temporary file goes. One thread.
+// A file that appears whole or not at all (a heat map): written to
+// ".NAME.writing" beside it and moved into place by commit(), so an
+// interrupted run never leaves half a file, and the earlier one stays until
+// the new one is complete. Dropped without commit(), the temporary file goes;
+// after a kill, the next write of the file reuses it. A new file gets the
+// mode the umask gives. One thread.
 class OutputFile {
  public:
   static Result<OutputFile> create(const std::filesystem::path& path);

@@ -1,16 +1,18 @@
 #include "PhotoList.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <utility>
 
+#include "BoundedRead.h"
+#include "PhotoKey.h"
 #include "Result.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +41,7 @@ void walk(const std::string& folder, std::set<FileId>& visited, std::vector<Phot
   std::error_code error;
   fs::directory_iterator entries(folder, error);
   if (error) {
-    out.push_back({folder, "the folder cannot be read: " + error.message()});
+    out.push_back({folder, "the folder cannot be read: " + error.message(), {}});
     return;
   }
   std::vector<std::string> names;
@@ -48,7 +50,7 @@ void walk(const std::string& folder, std::set<FileId>& visited, std::vector<Phot
     std::string name = it->path().filename().string();
     if (!name.starts_with('.')) names.push_back(std::move(name));
   }
-  if (error) out.push_back({folder, "the folder cannot be read to its end: " + error.message()});
+  if (error) out.push_back({folder, "the folder cannot be read to its end: " + error.message(), {}});
   std::sort(names.begin(), names.end());
   for (const auto& name : names) {
     std::string path = joined(folder, name);
@@ -59,9 +61,9 @@ void walk(const std::string& folder, std::set<FileId>& visited, std::vector<Phot
     } else if (S_ISREG(status.st_mode)) {
       auto bytes = head(path);
       if (!bytes) {
-        out.push_back({path, bytes.error().message});
+        out.push_back({path, bytes.error().message, {}});
       } else if (startsLikePhoto(*bytes)) {
-        out.push_back({path, std::nullopt});
+        out.push_back({path, std::nullopt, {}});
       }
     }
     // FIFOs, sockets and devices inside a folder are no photos; skipped.
@@ -92,46 +94,43 @@ std::vector<PhotoEntry> expandPhotoItems(const std::vector<std::string>& items) 
   std::set<FileId> visited;
   for (const auto& item : items) {
     if (item == "-") {
-      out.push_back({item, std::nullopt});
+      out.push_back({item, std::nullopt, {}});
       continue;
     }
     struct stat status {};
     if (::stat(item.c_str(), &status) != 0) {
-      out.push_back({item, "cannot be opened: " + why(errno)});
+      out.push_back({item, "cannot be opened: " + why(errno), {}});
     } else if (S_ISDIR(status.st_mode)) {
       if (visited.insert({status.st_dev, status.st_ino}).second) walk(item, visited, out);
     } else if (S_ISREG(status.st_mode)) {
-      out.push_back({item, std::nullopt});
+      out.push_back({item, std::nullopt, {}});
     } else {
-      out.push_back({item, "not a photo file (a FIFO, socket or device)"});
+      out.push_back({item, "not a photo file (a FIFO, socket or device)", {}});
     }
   }
+  for (auto& entry : out) entry.uri = fileUri(photoKey(entry.path));
   return out;
 }
 
-Result<std::vector<std::string>> readPhotoList(const std::string& file, std::istream& standardInput) {
-  std::string text;
-  if (file == "-") {
-    text.assign(std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>());
-  } else {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-      return Error{Error::Kind::cannotOpen, file + " is a folder, not a list of files"};
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{Error::Kind::cannotOpen, file + " cannot be opened: " + why(errno)};
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  const char separator = text.find('\0') != std::string::npos ? '\0' : '\n';
+std::vector<std::string> photoNamesIn(std::string_view text) {
+  const char separator = text.find('\0') != std::string_view::npos ? '\0' : '\n';
   std::vector<std::string> names;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(separator, start);
-    if (end == std::string::npos) end = text.size();
-    std::string name = text.substr(start, end - start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string name(text.substr(start, end - start));
     if (separator == '\n' && name.ends_with('\r')) name.pop_back();
     if (!name.empty()) names.push_back(std::move(name));
     start = end + 1;
   }
   return names;
+}
+
+Result<std::vector<std::string>> readPhotoList(const std::string& file) {
+  const std::string what = "a list of photos";
+  auto text = file == "-" ? readWholeStream(STDIN_FILENO, kLargestPhotoList, what)
+                          : readWholeFile(file, kLargestPhotoList, what);
+  if (!text) return text.error();
+  return photoNamesIn(*text);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <istream>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Result.h"
@@ -17,9 +18,10 @@
 struct PhotoEntry {
   std::string path;  // as given, or the folder as given joined with the names below it; "-" is standard input
   std::optional<std::string> error;
+  std::string uri;  // the photo's key in reports (PhotoKey.h)
 };
 
-// Each item in order: a file as it is (whatever it holds: a file named on
+// Each item in order, with its key: a file as it is (whatever it holds: a file named on
 // purpose is tried, and fails on its own line); "-" as standard input; a
 // folder walked depth-first in name order, taking the files whose content
 // starts like a photo (JPEG, PNG, WebP, BMP, TIFF, HEIF), skipping names that
@@ -28,10 +30,17 @@ struct PhotoEntry {
 // an entry with its error.
 std::vector<PhotoEntry> expandPhotoItems(const std::vector<std::string>& items);
 
-// The names in a list file ("-": `standardInput`): NUL-separated when the
-// text holds a NUL (find -print0), else one per line (a CR before the newline
-// dropped). Empty names are skipped.
-Result<std::vector<std::string>> readPhotoList(const std::string& file, std::istream& standardInput);
+// The longest list of photos read (some two million paths).
+inline constexpr std::size_t kLargestPhotoList = std::size_t{256} << 20;
+
+// The names in a list: NUL-separated when the text holds a NUL (find
+// -print0), else one per line (a CR before the newline dropped). Empty names
+// are skipped.
+std::vector<std::string> photoNamesIn(std::string_view list);
+
+// The names in the list file `file` ("-": standard input), read within
+// kLargestPhotoList.
+Result<std::vector<std::string>> readPhotoList(const std::string& file);
 
 // Whether `head` (a file's first bytes, at least 12 when the file has them)
 // starts like a photo of a supported format.

@@ -15,7 +15,10 @@ struct PhotoRecord {
     double confidence = 0;   // 0 to 1
   };
 
-  std::string file;
+  std::string file;  // as given
+  // The key a later run finds the photo by: its canonical path as a file URI
+  // (see PhotoKey.h); "-" for standard input.
+  std::string uri;
   std::optional<std::string> error;  // set: the photo could not be identified
   bool dog = false;
   // The breed's display name, "Mixed Breed" when no breed is likely enough,
@@ -26,6 +29,9 @@ struct PhotoRecord {
   // Set: a heat map was asked for and could not be made or written (the
   // breeds above still stand).
   std::optional<std::string> heatMapError;
+  // The heat map written for this photo, as the --heatmap folder was given
+  // joined with its name.
+  std::optional<std::string> heatMap;
 
   // What the photo showed of a dog, whatever the verdict.
   struct DogEvidence {

@@ -1,24 +1,29 @@
 #include "Report.h"
 
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "CliOutput.h"
+#include "Csv.h"
+#include "Utf8.h"
 
 namespace {
-
-std::string csvField(const std::string& text) {
-  std::string clean = validUtf8(text);
-  if (clean.find_first_of(",\"\r\n") == std::string::npos) return clean;
-  std::string quoted = "\"";
-  for (char c : clean) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
 
 std::string fraction(double confidence) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4f", confidence);
   return text;
 }
+
+// The fields of a CSV row, by position: columns are only ever added at the
+// end, so rows of earlier versions (without heatmap and uri, or without the
+// dog evidence) still read.
+constexpr std::size_t kFileColumn = 0;
+constexpr std::size_t kErrorColumn = 6;
+constexpr std::size_t kUriColumn = 8;
+constexpr std::size_t kColumnsBeforeUri = 7;
+constexpr std::size_t kColumnsBeforeEvidence = 9;
 
 // The dog evidence's columns: the dog classes' share, whether a dog was among
 // the five best labels, the region as "x y width height"; empty without.
@@ -34,8 +39,77 @@ std::string evidenceFields(const PhotoRecord& record) {
   return fraction(evidence.dogMass) + "," + (evidence.dogInTopFive ? "true" : "false") + "," + region;
 }
 
-// Where the error column lies in a row.
-constexpr std::size_t kErrorColumn = 6;
+const std::vector<std::string>& csvColumns() {
+  static const std::vector<std::string> columns = csvRecords(csvHeader() + "\n").front();
+  return columns;
+}
+
+bool looksLikeOurCsvRow(const std::vector<std::string>& fields) {
+  return fields.size() == kColumnsBeforeUri || fields.size() == kColumnsBeforeEvidence ||
+         fields.size() >= csvColumns().size();
+}
+
+bool isCsvHeader(const std::vector<std::string>& fields) {
+  const auto& ours = csvColumns();
+  if (fields.size() < kColumnsBeforeUri) return false;
+  for (std::size_t i = 0; i < std::min(fields.size(), ours.size()); ++i) {
+    if (fields[i] != ours[i]) return false;
+  }
+  return true;
+}
+
+Result<ReportRows> csvReportRows(std::string_view text) {
+  std::vector<std::string> raw;
+  auto records = csvRecords(text, &raw);
+  ReportRows read;
+  auto& rows = read.rows;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto& fields = records[i];
+    read.completeBytes += raw[i].size();
+    if (i == 0 && isCsvHeader(fields)) continue;
+    // Only the first shard's report starts with the header; the others'
+    // rows must still look like ours.
+    if (!looksLikeOurCsvRow(fields)) {
+      if (rows.empty()) return Error{Error::Kind::invalidData, "it is not a CSV report of woofsy-cli identify"};
+      continue;
+    }
+    ReportRow row{raw[i], fields[kFileColumn], false, !fields[kErrorColumn].empty()};
+    if (fields.size() > kUriColumn && !fields[kUriColumn].empty()) {
+      row.key = fields[kUriColumn];
+      row.keyFromUri = true;
+    }
+    if (row.key.empty()) continue;
+    rows.push_back(std::move(row));
+  }
+  return read;
+}
+
+Result<ReportRows> jsonlReportRows(std::string_view text) {
+  ReportRows read;
+  auto& rows = read.rows;
+  std::size_t start = 0;
+  bool first = true;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) break;  // cut short
+    std::string_view line = text.substr(start, end + 1 - start);
+    start = end + 1;
+    read.completeBytes = start;
+    Json object = Json::parse(line.begin(), line.end(), nullptr, false);
+    const bool isRow = object.is_object() && object.contains("file") && object["file"].is_string();
+    if (first && !isRow) return Error{Error::Kind::invalidData, "it is not a JSONL report of woofsy-cli identify"};
+    first = false;
+    if (!isRow) continue;
+    ReportRow row{std::string(line), object["file"].get<std::string>(), false,
+                  !object.contains("error") || !object["error"].is_null()};
+    if (object.contains("uri") && object["uri"].is_string()) {
+      row.key = object["uri"].get<std::string>();
+      row.keyFromUri = true;
+    }
+    rows.push_back(std::move(row));
+  }
+  return read;
+}
 
 }  // namespace
 
@@ -48,7 +122,7 @@ std::optional<ReportFormat> reportFormatNamed(std::string_view name) {
 }
 
 std::string resultText(const PhotoRecord& record) {
-  if (record.error) return "error: " + *record.error;
+  if (record.error) return "error: " + terminalSafe(*record.error);
   if (!record.dog) return "no dog found";
   if (record.breeds.empty()) return record.name;
   if (record.name == record.breeds.front().name && record.name != "Mixed Breed") {
@@ -61,7 +135,7 @@ std::string resultText(const PhotoRecord& record) {
   return text;
 }
 
-std::string textLine(const PhotoRecord& record) { return validUtf8(record.file) + ": " + resultText(record); }
+std::string textLine(const PhotoRecord& record) { return terminalQuoted(record.file) + ": " + resultText(record); }
 
 std::string jsonLine(const PhotoRecord& record) {
   Json object;
@@ -73,6 +147,8 @@ std::string jsonLine(const PhotoRecord& record) {
     object["breeds"].push_back({{"identifier", breed.identifier}, {"name", breed.name}, {"confidence", breed.confidence}});
   }
   object["error"] = record.error ? Json(*record.error) : Json(nullptr);
+  object["heatmap"] = record.heatMap ? Json(*record.heatMap) : Json(nullptr);
+  object["uri"] = record.uri.empty() ? Json(nullptr) : Json(record.uri);
   if (record.evidence) {
     const auto& evidence = *record.evidence;
     object["dogMass"] = evidence.dogMass;
@@ -82,7 +158,9 @@ std::string jsonLine(const PhotoRecord& record) {
   return jsonText(object);
 }
 
-std::string csvHeader() { return "file,dog,name,identifier,confidence,breeds,error,dogMass,dogInTopFive,dogRegion"; }
+std::string csvHeader() {
+  return "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion";
+}
 
 std::string csvRow(const PhotoRecord& record) {
   std::string breeds;
@@ -92,84 +170,28 @@ std::string csvRow(const PhotoRecord& record) {
   const PhotoRecord::Breed* top = record.breeds.empty() ? nullptr : &record.breeds.front();
   return csvField(record.file) + "," + (record.dog ? "true" : "false") + "," + csvField(record.name) + "," +
          csvField(top ? top->identifier : "") + "," + (top ? fraction(top->confidence) : "") + "," +
-         csvField(breeds) + "," + csvField(record.error.value_or("")) + "," + evidenceFields(record);
+         csvField(breeds) + "," + csvField(record.error.value_or("")) + "," + csvField(record.heatMap.value_or("")) +
+         "," + csvField(record.uri) + "," + evidenceFields(record);
 }
 
-std::vector<std::vector<std::string>> csvRecords(std::string_view text, std::vector<std::string>* rawRecords) {
-  std::vector<std::vector<std::string>> records;
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  std::size_t recordStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      fields.push_back(std::move(field));
-      field.clear();
-    } else if (c == '\n') {
-      if (!field.empty() && field.back() == '\r') field.pop_back();
-      fields.push_back(std::move(field));
-      field.clear();
-      records.push_back(std::move(fields));
-      fields.clear();
-      if (rawRecords) rawRecords->emplace_back(text.substr(recordStart, i + 1 - recordStart));
-      recordStart = i + 1;
-    } else {
-      field += c;
-    }
-  }
-  return records;  // a last record without its line end was cut short
+Result<ReportRows> reportRows(std::string_view text, ReportFormat format) {
+  if (format == ReportFormat::csv) return csvReportRows(text);
+  if (format == ReportFormat::jsonl) return jsonlReportRows(text);
+  return Error{Error::Kind::unsupported, "only JSONL and CSV reports can be resumed"};
 }
 
-Result<EarlierReport> readEarlierReport(std::string_view text, ReportFormat format) {
-  EarlierReport earlier;
-  if (format == ReportFormat::csv) {
-    std::vector<std::string> raw;
-    auto records = csvRecords(text, &raw);
-    const auto header = csvRecords(csvHeader() + "\n").front();
-    // Reports written before the dog evidence end with the error column.
-    const std::vector<std::string> earlierHeader(header.begin(), header.begin() + kErrorColumn + 1);
-    auto isRow = [&](const std::vector<std::string>& fields) {
-      return fields.size() == header.size() || fields.size() == earlierHeader.size();
-    };
-    // Only the first shard's report starts with the header; the others' rows
-    // must still look like ours.
-    const bool headed = !records.empty() && (records.front() == header || records.front() == earlierHeader);
-    if (!records.empty() && !headed && !isRow(records.front())) {
-      return Error{Error::Kind::invalidData, "it is not a CSV report of woofsy-cli identify"};
-    }
-    for (std::size_t i = headed ? 1 : 0; i < records.size(); ++i) {
-      const auto& fields = records[i];
-      if (!isRow(fields) || fields.front().empty() || !fields[kErrorColumn].empty()) continue;
-      if (earlier.files.insert(fields.front()).second) earlier.rows.push_back(raw[i]);
-    }
-    return earlier;
+std::string mergedRows(const std::vector<ReportRow>& carried, const std::vector<ReportRow>& fresh) {
+  std::set<std::string> redone;
+  for (const auto& row : fresh) redone.insert(row.key);
+  std::map<std::string, std::size_t> last;
+  for (std::size_t i = 0; i < carried.size(); ++i) {
+    if (!carried[i].failed && !redone.count(carried[i].key)) last[carried[i].key] = i;
   }
-  if (format != ReportFormat::jsonl) return Error{Error::Kind::unsupported, "only JSONL and CSV reports can be resumed"};
-  std::size_t start = 0;
-  bool first = true;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) break;  // cut short
-    std::string_view line = text.substr(start, end + 1 - start);
-    start = end + 1;
-    Json object = Json::parse(line.begin(), line.end(), nullptr, false);
-    bool isRow = object.is_object() && object.contains("file") && object["file"].is_string();
-    if (first && !isRow) return Error{Error::Kind::invalidData, "it is not a JSONL report of woofsy-cli identify"};
-    first = false;
-    if (!isRow || !object.contains("error") || !object["error"].is_null()) continue;
-    if (earlier.files.insert(object["file"].get<std::string>()).second) earlier.rows.emplace_back(line);
+  std::string text;
+  for (std::size_t i = 0; i < carried.size(); ++i) {
+    auto found = last.find(carried[i].key);
+    if (found != last.end() && found->second == i) text += carried[i].text;
   }
-  return earlier;
+  for (const auto& row : fresh) text += row.text;
+  return text;
 }

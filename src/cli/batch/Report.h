@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,30 +16,43 @@ enum class ReportFormat { text, jsonl, csv, html };
 std::optional<ReportFormat> reportFormatNamed(std::string_view name);
 
 // "FILE: Beagle 81.8%", "FILE: Mixed Breed: Beagle 40.1%, ...",
-// "FILE: no dog found", "FILE: error: WHY".
+// "FILE: no dog found", "FILE: error: WHY". FILE is quoted as git quotes a
+// path when it holds characters a terminal would act on.
 std::string textLine(const PhotoRecord& record);
 // The result part of textLine, also what scan prints for a result.
 std::string resultText(const PhotoRecord& record);
-// One JSON object: file, dog, name, breeds [{identifier, name, confidence}], error, and for a photo
-// that was classified its dog evidence: dogMass, dogInTopFive, dogRegion ([x, y, width, height] or null).
+// One JSON object: file, dog, name, breeds [{identifier, name, confidence}],
+// error, heatmap, uri, and for a photo that was classified its dog evidence:
+// dogMass, dogInTopFive, dogRegion ([x, y, width, height] or null).
 std::string jsonLine(const PhotoRecord& record);
-// file,dog,name,identifier,confidence,breeds,error,dogMass,dogInTopFive,dogRegion (the region as
-// "x y width height"); the evidence columns are empty for a photo that was not classified.
+// file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion (the dog
+// evidence, the region as "x y width height"; empty for a photo that was not classified)
 std::string csvHeader();
 std::string csvRow(const PhotoRecord& record);
 
-// The rows of an earlier report that need no redoing (photos identified
-// without error), exactly as written, and the files they cover. Rows of
-// photos that failed are left out, so a resumed run tries them again; a
-// trailing row cut short by a crash is left out too.
-struct EarlierReport {
-  std::vector<std::string> rows;  // each with its line end
-  std::set<std::string> files;
+// One row of an earlier report, as a resumed run reads it.
+struct ReportRow {
+  std::string text;  // exactly as written, with its line end
+  // The photo's key: the row's uri, or, in a row written before rows had
+  // one, its file as written (keyFromUri false), which the caller resolves.
+  std::string key;
+  bool keyFromUri = false;
+  bool failed = false;  // the photo could not be identified then
 };
-// Reads `text` as a report of `format` (jsonl or csv). An error when the text
-// is clearly another kind of file, so resuming never overwrites it.
-Result<EarlierReport> readEarlierReport(std::string_view text, ReportFormat format);
 
-// The fields of the CSV records in `text` (RFC 4180: quoted fields may hold
-// commas, quotes and line ends). A record cut short at the end is dropped.
-std::vector<std::vector<std::string>> csvRecords(std::string_view text, std::vector<std::string>* rawRecords = nullptr);
+struct ReportRows {
+  std::vector<ReportRow> rows;
+  std::size_t completeBytes = 0;  // where the last complete row ends
+};
+
+// The rows of a report of `format` (jsonl or csv) in order: a CSV header is
+// skipped, and a last row cut short by a crash is left out. An error when
+// the text is clearly another kind of file, so resuming never overwrites it.
+Result<ReportRows> reportRows(std::string_view text, ReportFormat format);
+
+// The rows a resumed run leaves, one per photo: of `carried` (the earlier
+// report, then the rows an interrupted run left) each photo's last row that
+// did not fail, minus the photos `fresh` has; then every row of `fresh` (this
+// run's rows, in order). Carried rows of failed photos are dropped: the photo
+// was tried again, or is no longer asked for.
+std::string mergedRows(const std::vector<ReportRow>& carried, const std::vector<ReportRow>& fresh);

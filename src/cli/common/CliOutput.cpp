@@ -16,12 +16,6 @@ std::string percentText(double confidence) {
 
 std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::string validUtf8(const std::string& text) {
-  // The JSON library's own check: a string dumped with replacement, unquoted.
-  std::string quoted = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-  return Json::parse(quoted).get<std::string>();
-}
-
 Json breedJson(const std::string& identifier, const PupkinDetails& details) {
   return Json{{"identifier", identifier},
               {"name", details.name},
@@ -41,7 +35,7 @@ std::optional<std::string> breedIdentifier(std::string_view command, const std::
     return std::nullopt;
   }
   if (auto identifier = PupkinRepository().identifierNamed(typed)) return identifier;
-  std::cerr << "woofsy-cli " << command << ": no such breed: " << validUtf8(typed)
+  std::cerr << "woofsy-cli " << command << ": no such breed: " << terminalQuoted(typed)
             << " (woofsy-cli breeds lists them)\n";
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "PupkinDetails.h"
+#include "Utf8.h"
 
 // The one style every command prints in: confidences as "81.8%", JSON
 // objects with lowerCamel keys, one per line, always valid UTF-8.
@@ -22,8 +23,6 @@ std::string jsonText(const Json& value);
 // A breed's entry from the breed table, under lowerCamel keys.
 Json breedJson(const std::string& identifier, const PupkinDetails& details);
 
-// `text` with every byte that is not valid UTF-8 replaced by U+FFFD.
-std::string validUtf8(const std::string& text);
 
 // The breed table's identifier for what someone typed (an identifier or a
 // display name, any case). None, with a line on stderr saying why (no table,

@@ -1,5 +1,7 @@
 #include "Command.h"
+
 #include "TextCase.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <iostream>
@@ -58,12 +60,14 @@ int runCommandLine(int argc, char** argv, const std::vector<std::pair<std::strin
 }
 
 int usageError(std::string_view command, std::string_view why) {
-  std::cerr << "woofsy-cli " << command << ": " << why << "\nRun with --help for more information.\n";
+  std::cerr << "woofsy-cli " << command << ": " << terminalSafe(why) << "\nRun with --help for more information.\n";
   return kExitUsage;
 }
 
 int failure(std::string_view command, std::string_view why) {
-  std::cerr << "woofsy-cli " << command << ": " << why << "\n";
+  // Messages name files and echo what was typed: nothing in them may act on
+  // the terminal.
+  std::cerr << "woofsy-cli " << command << ": " << terminalSafe(why) << "\n";
   return kExitFailure;
 }
 

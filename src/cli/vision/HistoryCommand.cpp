@@ -55,8 +55,10 @@ std::string entryLine(const HistoryEntry& entry, const BreedNames& names) {
   } else if (auto top = entry.topBreed()) {
     line += names.displayName(top->identifier) + " " + percentText(top->confidence);
   }
-  line += entry.source.kind == ScanSource::Kind::photo ? "  photo " + entry.source.fileName : "  camera";
-  if (entry.correction) line += "  corrected: " + ScanHistory::correctionName(*entry.correction, names);
+  // A file name and a typed correction are the user's text: quoted where
+  // they hold what a terminal would act on (an escape, a line end).
+  line += entry.source.kind == ScanSource::Kind::photo ? "  photo " + terminalQuoted(entry.source.fileName) : "  camera";
+  if (entry.correction) line += "  corrected: " + terminalQuoted(ScanHistory::correctionName(*entry.correction, names));
   return line;
 }
 

@@ -1,36 +1,38 @@
 // woofsy-cli identify: the app's photo recognition, for files, folders and
 // whole photo libraries.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <set>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BatchRunner.h"
+#include "BoundedRead.h"
 #include "BreedHeatMap.h"
 #include "Command.h"
 #include "Console.h"
 #include "DispatchQueue.h"
+#include "HeatMapFile.h"
 #include "HtmlReport.h"
-#include "OutputFile.h"
+#include "ImageFile.h"
 #include "PhotoIdentifier.h"
 #include "PhotoList.h"
 #include "ProgressBar.h"
 #include "Report.h"
+#include "ReportWriter.h"
 #include "RunLoop.h"
 #include "Shard.h"
+#include "Utf8.h"
 #include "XmpSidecar.h"
 
 namespace {
@@ -52,27 +54,8 @@ struct Options {
 };
 
 constexpr const char* kName = "identify";
-// Photos read from standard input are held whole; a bound keeps a stray
-// stream from taking all memory.
-constexpr std::size_t kLargestStandardInput = 512u << 20;
 
 namespace fs = std::filesystem;
-
-// One PNG name in `folder` per photo: the photo's name, and a count after it
-// for a name already taken (beagle.png, beagle-2.png), so photos of the same
-// name from different folders do not overwrite each other.
-std::vector<fs::path> heatMapFiles(const fs::path& folder, const std::vector<PhotoEntry>& photos) {
-  std::set<std::string> taken;
-  std::vector<fs::path> files;
-  for (const auto& photo : photos) {
-    std::string stem = photo.path == "-" ? "standard-input" : fs::path(photo.path).stem().string();
-    std::string name = stem;
-    for (int count = 2; taken.count(name); ++count) name = stem + "-" + std::to_string(count);
-    taken.insert(name);
-    files.push_back(folder / (name + ".png"));
-  }
-  return files;
-}
 
 // The folder for --heatmap, made if missing; an error when nothing can be
 // written into it, found before any photo is read.
@@ -83,6 +66,46 @@ Status heatMapFolder(const fs::path& folder) {
   if (!fs::is_directory(folder, error)) return Error{Error::Kind::writeFailed, folder.string() + " is not a folder"};
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     return Error{Error::Kind::writeFailed, folder.string() + ": cannot be written: " + std::strerror(errno)};
+  }
+  return Done{};
+}
+
+// A report path that would destroy something is refused before a photo is
+// read: a folder, FIFO, device or socket, a folder that does not exist, and
+// above all one of the inputs (the report would replace the photo).
+Status checkReportPath(const std::string& output) {
+  if (output.empty() || output == "-") return Done{};
+  struct stat status {};
+  if (::stat(output.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode)) {
+      return Error{Error::Kind::cannotOpen, output + " is not a regular file (a folder, FIFO, device or socket); "
+                                                     "the report needs a file"};
+    }
+    return Done{};
+  }
+  if (errno != ENOENT) return Error{Error::Kind::cannotOpen, output + ": " + std::strerror(errno)};
+  fs::path folder = fs::path(output).parent_path();
+  if (!folder.empty() && !fs::is_directory(folder)) {
+    return Error{Error::Kind::cannotOpen, output + ": the folder " + folder.string() + " does not exist"};
+  }
+  return Done{};
+}
+
+Status reportIsNoInput(const std::string& output, const std::vector<PhotoEntry>& photos, const std::string& list) {
+  struct stat report {};
+  if (output.empty() || output == "-" || ::stat(output.c_str(), &report) != 0) return Done{};
+  auto same = [&](const std::string& path) {
+    struct stat status {};
+    return path != "-" && ::stat(path.c_str(), &status) == 0 && status.st_dev == report.st_dev &&
+           status.st_ino == report.st_ino;
+  };
+  if (!list.empty() && same(list)) {
+    return Error{Error::Kind::invalidData, output + " is the list of photos; the report would replace it"};
+  }
+  for (const auto& photo : photos) {
+    if (same(photo.path)) {
+      return Error{Error::Kind::invalidData, output + " is one of the photos; the report would replace it"};
+    }
   }
   return Done{};
 }
@@ -99,28 +122,15 @@ void onSignal(int signal) {
   std::signal(signal, SIG_DFL);
 }
 
-// Where the report goes: a file that appears whole at the end, or standard
-// output line by line.
-class ReportSink {
- public:
-  Status open(const std::string& path) {
-    if (path.empty() || path == "-") return Done{};
-    auto file = OutputFile::create(path);
-    if (!file) return file.error();
-    file_.emplace(std::move(*file));
-    return Done{};
+std::string rowOf(const PhotoRecord& record, ReportFormat format) {
+  switch (format) {
+    case ReportFormat::text: return textLine(record) + "\n";
+    case ReportFormat::jsonl: return jsonLine(record) + "\n";
+    case ReportFormat::csv: return csvRow(record) + "\n";
+    case ReportFormat::html: break;
   }
-  Status write(const std::string& text) {
-    if (file_) return file_->write(text);
-    std::cout << text << std::flush;
-    if (!std::cout) return Error{Error::Kind::writeFailed, "standard output cannot be written"};
-    return Done{};
-  }
-  Status finish() { return file_ ? file_->commit() : Status(Done{}); }
-
- private:
-  std::optional<OutputFile> file_;
-};
+  return "";
+}
 
 int run(Options& options) {
   auto format = reportFormatNamed(options.json ? "jsonl" : options.format);
@@ -136,10 +146,11 @@ int run(Options& options) {
 
   // stdout carries only the report; diagnostics must not mix in.
   Console::useStandardError(true);
+  if (auto checked = checkReportPath(options.output); !checked) return failure(kName, checked.error().message);
 
   std::vector<std::string> items = options.photos;
   if (!options.filesFrom.empty()) {
-    auto listed = readPhotoList(options.filesFrom, std::cin);
+    auto listed = readPhotoList(options.filesFrom);
     if (!listed) return failure(kName, listed.error().message);
     items.insert(items.end(), listed->begin(), listed->end());
   }
@@ -148,32 +159,30 @@ int run(Options& options) {
   if (photoFromStandardInput && options.filesFrom == "-") {
     return usageError(kName, "standard input cannot be both the list and a photo");
   }
-
-  EarlierReport earlier;
-  if (options.resume) {
-    std::ifstream in(options.output, std::ios::binary);
-    if (in) {
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      auto read = readEarlierReport(text, *format);
-      if (!read) return failure(kName, options.output + ": " + read.error().message + "; not resumed, left as it is");
-      earlier = std::move(*read);
-    }
+  std::vector<PhotoEntry> expanded = expandPhotoItems(items);
+  if (auto clash = reportIsNoInput(options.output, expanded, options.filesFrom); !clash) {
+    return failure(kName, clash.error().message);
   }
 
+  const std::string header = *format == ReportFormat::csv && shard->index == 1 ? csvHeader() + "\n" : "";
+  auto report = ReportWriter::open(options.output, *format, header, options.resume);
+  if (!report) return failure(kName, report.error().message);
+
   std::vector<PhotoEntry> photos;
-  for (auto& entry : expandPhotoItems(items)) {
-    if (!shard->contains(entry.path) || earlier.files.count(entry.path)) continue;
+  for (auto& entry : expanded) {
+    if (!shard->contains(entry.path) || report->done().count(entry.uri)) continue;
     photos.push_back(std::move(entry));
   }
   std::vector<fs::path> heatMaps;
   if (!options.heatMaps.empty()) {
     if (auto made = heatMapFolder(options.heatMaps); !made) return failure(kName, made.error().message);
-    heatMaps = heatMapFiles(options.heatMaps, photos);
+    for (const auto& photo : photos) heatMaps.emplace_back(HeatMapFile::pathFor(options.heatMaps, photo));
   }
-  std::vector<std::uint8_t> standardInput;
+  std::string standardInput;
   if (photoFromStandardInput) {
-    standardInput.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (standardInput.size() > kLargestStandardInput) return failure(kName, "the photo on standard input is too large");
+    auto bytes = readWholeStream(STDIN_FILENO, ImageFile::kMaximumFileBytes, "a photo");
+    if (!bytes) return failure(kName, bytes.error().message);
+    standardInput = std::move(*bytes);
   }
 
   // A classifier per worker, up to one per core: each has its own models, so
@@ -205,21 +214,13 @@ int run(Options& options) {
     }
   }
 
-  ReportSink sink;
-  if (auto opened = sink.open(options.output); !opened) return failure(kName, opened.error().message);
-  Status written = Done{};
-  auto emit = [&](const std::string& text) {
-    if (written) written = sink.write(text);
-  };
-  if (*format == ReportFormat::csv && shard->index == 1) emit(csvHeader() + "\n");
-  for (const auto& row : earlier.rows) emit(row);
-
   interrupted = false;
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
   ProgressBar progress(stderr, ::isatty(STDERR_FILENO) == 1, photos.size());
   int status = kExitSuccess;
+  Status written = Done{};
   std::vector<PhotoRecord> kept;  // for the HTML report, written at the end
   std::size_t done = 0;
   BatchRunner::run(
@@ -232,25 +233,27 @@ int run(Options& options) {
         progress.finish();
         if (record.error) status = kExitFailure;
         if (record.heatMapError) {
-          std::cerr << "woofsy-cli identify: " << record.file << ": " << *record.heatMapError << "\n";
+          std::cerr << "woofsy-cli identify: " << terminalSafe(*record.heatMapError) << "\n";
           status = kExitFailure;
         }
         if (options.xmp && record.dog && record.file != "-") {
           BreedTag tag{record.name, record.breeds.front().identifier, record.breeds.front().confidence};
           if (options.dryRun) {
-            std::cerr << "would write " << XmpSidecar::pathFor(record.file).string() << ":";
-            for (const auto& line : XmpSidecar::describe(tag)) std::cerr << "\n  " << line;
+            std::cerr << "would write " << terminalQuoted(XmpSidecar::pathFor(record.file).string()) << ":";
+            for (const auto& line : XmpSidecar::describe(tag)) std::cerr << "\n  " << terminalSafe(line);
             std::cerr << "\n";
           } else if (auto sidecar = XmpSidecar::writeBreed(record.file, tag); !sidecar) {
-            std::cerr << "woofsy-cli identify: " << sidecar.error().message << "\n";
+            std::cerr << "woofsy-cli identify: " << terminalSafe(sidecar.error().message) << "\n";
             status = kExitFailure;
           }
         }
-        switch (*format) {
-          case ReportFormat::text: emit(textLine(record) + "\n"); break;
-          case ReportFormat::jsonl: emit(jsonLine(record) + "\n"); break;
-          case ReportFormat::csv: emit(csvRow(record) + "\n"); break;
-          case ReportFormat::html: kept.push_back(std::move(record)); break;
+        if (*format == ReportFormat::html) {
+          kept.push_back(std::move(record));
+        } else if (written) {
+          written = report->write(rowOf(record, *format), record.uri);
+          // A report that cannot take more rows (a full disk) ends the run:
+          // identifying on would only lose the answers.
+          if (!written) interrupted = true;
         }
         progress.update(++done);
       },
@@ -260,12 +263,19 @@ int run(Options& options) {
   std::signal(SIGTERM, SIG_DFL);
   DispatchQueue::installMain(previousMain);
 
-  if (*format == ReportFormat::html) emit(htmlReport(kept, "Woofsy report: " + std::to_string(kept.size()) + " photos"));
-  if (written) written = sink.finish();
-  if (!written) return failure(kName, written.error().message);
+  if (written) {
+    written = *format == ReportFormat::html
+                  ? report->finish(htmlReport(kept, "Woofsy report: " + std::to_string(kept.size()) + " photos"))
+                  : report->finish();
+  }
+  if (!written) {
+    return failure(kName, written.error().message +
+                              (options.output.empty() ? "" : "; the rows written are kept for --resume"));
+  }
   if (interrupted) {
     std::cerr << "woofsy-cli identify: interrupted after " << done << " of " << photos.size() << " photos"
-              << (options.output.empty() ? "" : "; " + options.output + " holds them (--resume goes on)") << "\n";
+              << (options.output.empty() ? "" : "; " + terminalQuoted(options.output) + " holds them (--resume goes on)")
+              << "\n";
     return 128 + interruption.load();
   }
   return status;
@@ -289,7 +299,8 @@ const CommandRegistration registration({
           ->type_name("FORMAT");
       app.add_flag("--json", options->json, "the same as --format jsonl");
       app.add_option("-o,--output", options->output,
-                     "write the report to FILE, complete or not at all (default: standard output)")
+                     "write the report to FILE, replaced whole when the run ends; rows done are kept at once for --resume "
+                     "(default: standard output)")
           ->type_name("FILE");
       app.add_flag("--resume", options->resume,
                    "skip the photos already in the --output report (jsonl or csv) and add the rest");
@@ -304,9 +315,10 @@ const CommandRegistration registration({
                      "3 also the whole photo letter-boxed (default)")
           ->check(CLI::Range(std::size_t{1}, std::size_t{3}));
       app.add_option("--heatmap", options->heatMaps,
-                     "also write, for each photo with a dog, a PNG into DIR (made if missing) named after the photo: "
-                     "the whole photo with where the breed model found its evidence for the top breed laid over it, "
-                     "yellow (less) to red (more evidence), clear where there is none")
+                     "also write, for each photo with a dog, a PNG into DIR (made if missing), NAME-HASH.png after the photo "
+                     "(never over a file it did not write): "
+                     "the whole photo with where the breed model found its evidence for the top breed laid over "
+                     "it, yellow (less) to red (more evidence), clear where there is none")
           ->type_name("DIR");
       app.add_option("--dog-check", options->dogCheck,
                      "what makes a dog: strict (default), the dog classes hold more than half of the general "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HeatMapFile.h"
 #include "ImageEncoding.h"
 #include "MLModelConfiguration.h"
 #include "OutputFile.h"
@@ -94,15 +95,19 @@ PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const BreedClassi
   return record;
 }
 
-PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector<std::uint8_t>* standardInput,
+PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::string* standardInput,
                                       const std::filesystem::path& heatMapFile) {
   PhotoRecord record;
   record.file = entry.path;
+  record.uri = entry.uri;
   if (entry.error) {
     record.error = entry.error;
     return record;
   }
-  auto image = entry.path == "-" && standardInput ? StillImage::fromData(*standardInput, kSmallestUsefulSide)
+  auto image = entry.path == "-" && standardInput
+                   ? StillImage::fromData({reinterpret_cast<const std::uint8_t*>(standardInput->data()),
+                                           standardInput->size()},
+                                          kSmallestUsefulSide)
                                                   : StillImage::contentsOfFile(entry.path, kSmallestUsefulSide);
   if (!image) {
     record.error = image.error().message;
@@ -119,17 +124,21 @@ PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::vector
     return record;
   }
   record = recordOf(entry.path, *recognition);
+  record.uri = entry.uri;
   const std::optional<DogRegion> region = recognition->evidence.region;
   if (thumbnails_) record.thumbnail = thumbnailURI(*buffer, 144);
   if (heatMap_ && record.dog && !heatMapFile.empty()) {
-    record.heatMapError = writeHeatMap(*buffer, record.breeds.front().identifier, region, heatMapFile);
+    record.heatMapError = writeHeatMap(*buffer, record.breeds.front().identifier, region, heatMapFile, entry.uri);
+    if (!record.heatMapError) record.heatMap = heatMapFile.string();
   }
   return record;
 }
 
 std::optional<std::string> PhotoIdentifier::writeHeatMap(const PixelBuffer& picture, const std::string& breed,
                                                          const std::optional<DogRegion>& region,
-                                                         const std::filesystem::path& file) const {
+                                                         const std::filesystem::path& file,
+                                                         const std::string& uri) const {
+  if (auto allowed = HeatMapFile::mayReplace(file, uri); !allowed) return allowed.error().message;
   auto heat = heatMap_->heat(picture, breed, {}, region);
   if (!heat) return "no heat map: " + heat.error().message;
   auto overlay = heatMapOverlay(picture, *heat, true);
@@ -137,7 +146,8 @@ std::optional<std::string> PhotoIdentifier::writeHeatMap(const PixelBuffer& pict
   if (!png) return "the heat map cannot be drawn";
   auto output = OutputFile::create(file);
   if (!output) return output.error().message;
-  Status written = output->write(std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+  const auto marked = HeatMapFile::marked(*png, uri);
+  Status written = output->write(std::string_view(reinterpret_cast<const char*>(marked.data()), marked.size()));
   if (written) written = output->commit();
   if (!written) return written.error().message;
   return std::nullopt;

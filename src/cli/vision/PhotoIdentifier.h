@@ -23,8 +23,9 @@ class PhotoIdentifier {
 
   // `standardInput` holds the bytes of "-" when a photo comes that way.
   // With a `heatMapFile` and a heat map set, a photo with a dog also gets the
-  // top breed's heat map drawn over it, written there as a PNG.
-  PhotoRecord identify(const PhotoEntry& entry, const std::vector<std::uint8_t>* standardInput,
+  // top breed's heat map drawn over it, written there as a PNG, marked as
+  // this photo's, where no other file is in the way.
+  PhotoRecord identify(const PhotoEntry& entry, const std::string* standardInput,
                        const std::filesystem::path& heatMapFile = {});
 
   // The heat map drawn for --heatmap; none draws none. Set before identify().
@@ -42,9 +43,11 @@ class PhotoIdentifier {
   static std::optional<std::string> modelProblem(const BreedClassifier& classifier);
 
  private:
+  // Writes the heat map unless `file` is something other than a heat map of
+  // the photo `uri` (HeatMapFile::mayReplace); the error otherwise.
   std::optional<std::string> writeHeatMap(const PixelBuffer& picture, const std::string& breed,
-                                          const std::optional<DogRegion>& region,
-                                          const std::filesystem::path& file) const;
+                                          const std::optional<DogRegion>& region, const std::filesystem::path& file,
+                                          const std::string& uri) const;
 
   std::shared_ptr<BreedClassifier> classifier_;
   bool thumbnails_;

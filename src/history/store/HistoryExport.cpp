@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "Csv.h"
 #include "ScanHistory.h"
 
 namespace HistoryExport {
@@ -78,16 +79,6 @@ std::optional<Format> formatNamed(std::string_view name) {
   if (name == "csv") return Format::csv;
   if (name == "html") return Format::html;
   return std::nullopt;
-}
-
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 std::string htmlEscaped(std::string_view text) {

@@ -19,8 +19,6 @@ std::optional<Format> formatNamed(std::string_view name);
 
 Status write(const HistoryStore& store, Format format, std::ostream& out, const BreedNames& names);
 
-// One CSV field, quoted when it must be.
-std::string csvField(std::string_view text);
 // Text made safe inside HTML elements and attribute values.
 std::string htmlEscaped(std::string_view text);
 

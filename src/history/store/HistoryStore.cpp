@@ -5,6 +5,7 @@
 
 #include "Console.h"
 #include "SqliteStatement.h"
+#include "StateDirectories.h"
 
 namespace fs = std::filesystem;
 
@@ -96,8 +97,7 @@ void HistoryStore::close() const {
 
 std::optional<Error> HistoryStore::openIfNeeded() const {
   if (db_) return std::nullopt;
-  std::error_code ignored;
-  fs::create_directories(file_.parent_path(), ignored);
+  StateDirectories::preparePrivateFile(file_);
   auto open = [this]() -> int {
     int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                nullptr);
@@ -166,8 +166,13 @@ Result<std::int64_t> HistoryStore::add(const HistoryEntry& entry) {
   return run<std::int64_t>("keep the scan", [&](sqlite3* db, std::int64_t& id) -> int {
     int code = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return code;
+    // The commit is where a full disk shows: the row is kept only when it
+    // succeeds.
     auto finish = [db](int result) {
-      sqlite3_exec(db, result == SQLITE_OK ? "COMMIT;" : "ROLLBACK;", nullptr, nullptr, nullptr);
+      if (result == SQLITE_OK) result = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+      if (result != SQLITE_OK && sqlite3_get_autocommit(db) == 0) {
+        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+      }
       return result;
     };
     SqliteStatement insert(db,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <mutex>
+#include <utility>
 
 #include "Console.h"
 #include "LocalizedBreedName.h"
@@ -21,6 +22,19 @@ std::int64_t nowMilliseconds() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::mutex& failureMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+bool& failureSaid() {
+  static bool said = false;
+  return said;
+}
+bool& failureUnreported() {
+  static bool unreported = false;
+  return unreported;
+}
+
 }  // namespace
 
 std::shared_ptr<HistoryStore> store() {
@@ -28,7 +42,12 @@ std::shared_ptr<HistoryStore> store() {
   static std::shared_ptr<HistoryStore> current;
   auto file = StateDirectories::data() / "history.sqlite";
   std::lock_guard lock(mutex);
-  if (!current || current->file() != file) current = std::make_shared<HistoryStore>(file);
+  if (!current || current->file() != file) {
+    current = std::make_shared<HistoryStore>(file);
+    // Another store (a test's home): what was said of the last one is moot.
+    std::lock_guard failures(failureMutex());
+    failureSaid() = failureUnreported() = false;
+  }
   return current;
 }
 
@@ -52,11 +71,22 @@ std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& sou
     }
   }
   auto id = store()->add(entry);
+  std::lock_guard lock(failureMutex());
   if (!id) {
-    Console::print(id.error().message + "; this scan is not in the history.");
+    if (!failureSaid()) {
+      Console::print(id.error().message + "; scans are not kept in the history until it can be written again.");
+      failureSaid() = true;
+      failureUnreported() = true;
+    }
     return std::nullopt;
   }
+  failureSaid() = false;
   return *id;
+}
+
+bool takeUnreportedFailure() {
+  std::lock_guard lock(failureMutex());
+  return std::exchange(failureUnreported(), false);
 }
 
 std::string correctionName(const HistoryCorrection& correction, const BreedNames& names) {

@@ -18,7 +18,10 @@
 // again by breed name and corrected.
 //
 // Keeping a scan never stands in the way of the scan: when the store cannot
-// take it, one console line says why and the result is shown as usual.
+// take it (a full disk), the result is shown as usual, and the user hears of
+// it once, not at every scan: one console line, and one alert the result
+// screen asks for (takeUnreportedFailure). A scan kept again later rearms
+// both.
 // Main queue for keep(); the rest is safe from any thread.
 namespace ScanHistory {
 
@@ -42,8 +45,13 @@ void setKeeping(bool keep);
 
 // Keeps `result` as the user saw it (`mixed`: the screen said "Mixed
 // Breed"), from `source`, now. Returns its id; none when history is off or
-// the store could not take it (a console line says why).
+// the store could not take it.
 std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& source, bool mixed);
+
+// True once after keep() first failed since the process started or since a
+// scan was last kept: the caller tells the user, and later failures stay
+// quiet until a scan is kept again.
+bool takeUnreportedFailure();
 
 // The name an entry is listed under: its correction's breed (or "Mixed /
 // don't know"), else "Mixed Breed" or the top breed's name.

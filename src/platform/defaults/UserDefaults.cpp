@@ -71,8 +71,7 @@ void UserDefaults::resetStandardForTesting() {
 }
 
 void UserDefaults::open() {
-  std::error_code error;
-  fs::create_directories(file_.parent_path(), error);
+  StateDirectories::preparePrivateFile(file_);
 
   auto prepare = [this]() -> int {
     const char* setup =
@@ -170,6 +169,7 @@ void UserDefaults::moveAsideAndReopen(const std::string& why) {
   } else {
     Console::print("Settings store " + file_.string() + " was unreadable (" + why + "); moved it to " +
                    aside.string() + " and started a fresh one.");
+    StateDirectories::preparePrivateFile(file_);
     sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                     nullptr);
   }

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "Console.h"
+#include "UntrustedText.h"
+
 namespace {
 
 std::string environment(const char* name) {
@@ -18,11 +21,19 @@ LanguageModelConfiguration LanguageModelConfiguration::fromEnvironment() {
   configuration.url = environment("WOOFSY_LLM_URL");
   configuration.model = environment("WOOFSY_LLM_MODEL");
   configuration.apiKey = environment("WOOFSY_LLM_API_KEY");
-  std::string timeout = environment("WOOFSY_LLM_TIMEOUT");
+  const std::string timeout = environment("WOOFSY_LLM_TIMEOUT");
+  if (timeout.empty()) return configuration;
   double seconds = 0;
   auto [end, error] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), seconds);
-  if (!timeout.empty() && error == std::errc() && end == timeout.data() + timeout.size() && seconds > 0) {
+  // "inf", "nan" and 1e300 parse as numbers too, but no clock can wait that
+  // long: the time-out ends up as whole seconds and microseconds.
+  if (error == std::errc() && end == timeout.data() + timeout.size() && seconds > 0 &&
+      seconds <= kLongestRequestTimeout) {
     configuration.requestTimeout = seconds;
+  } else {
+    Console::print("WOOFSY_LLM_TIMEOUT=" + withoutControlCharacters(timeout) + " is not a number of seconds from 0 to " +
+                   std::to_string(static_cast<int>(kLongestRequestTimeout)) + "; waiting " +
+                   std::to_string(static_cast<int>(configuration.requestTimeout)) + " s instead.");
   }
   return configuration;
 }

@@ -11,7 +11,9 @@
 //                       (a trailing /v1 is accepted); unset = not configured
 //   WOOFSY_LLM_MODEL    the model to ask; unset = the first one the server lists
 //   WOOFSY_LLM_API_KEY  sent as "Authorization: Bearer ..."; never printed
-//   WOOFSY_LLM_TIMEOUT  seconds one answer may take in all (default 180)
+//   WOOFSY_LLM_TIMEOUT  seconds one answer may take in all (default 180, at
+//                       most a day; anything else keeps the default with a
+//                       console line)
 struct LanguageModelConfiguration {
   std::string url;
   std::string model;
@@ -22,6 +24,7 @@ struct LanguageModelConfiguration {
   double availabilityRefreshInterval = 30;
   int maximumResponseTokens = 2048;
 
+  static constexpr double kLongestRequestTimeout = 86400;
   static LanguageModelConfiguration fromEnvironment();
   bool isConfigured() const { return !url.empty(); }
   // `text` with every occurrence of the API key, and of any start of it at

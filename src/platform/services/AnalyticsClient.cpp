@@ -38,8 +38,7 @@ void AnalyticsClient::resetSharedForTesting() {
 
 bool AnalyticsClient::openIfNeeded() const {
   if (db_) return true;
-  std::error_code ignored;
-  fs::create_directories(file_.parent_path(), ignored);
+  StateDirectories::preparePrivateFile(file_);
   if (sqlite3_open(file_.c_str(), &db_) != SQLITE_OK) {
     Console::print("Analytics log " + file_.string() + " cannot be opened: " + sqlite3_errmsg(db_));
     sqlite3_close(db_);

@@ -21,8 +21,7 @@ fs::path FileSystem::outputsURL() const { return StateDirectories::cache() / "ou
 fs::path FileSystem::handedOverURL() const { return outputsURL() / "opened"; }
 
 bool FileSystem::createDirectoriesIfNeeded() {
-  std::error_code error;
-  fs::create_directories(outputsURL(), error);
+  std::error_code error = StateDirectories::createPrivateFolder(outputsURL());
   if (error) return false;
   fs::remove_all(handedOverURL(), error);
   return true;

@@ -1,5 +1,7 @@
 #include "UntrustedText.h"
 
+#include "Utf8.h"
+
 bool jsonNestingWithin(std::string_view json, std::size_t maximumDepth) {
   std::size_t depth = 0;
   bool inString = false;
@@ -52,6 +54,10 @@ std::string withoutControlCharacters(std::string_view text) {
         ++i;
         continue;
       }
+    }
+    if (std::size_t length = utf8SequenceLength(text.substr(i)); length > 1 && isBidiControl(text.substr(i, length))) {
+      i += length - 1;
+      continue;
     }
     clean.push_back(static_cast<char>(byte));
   }

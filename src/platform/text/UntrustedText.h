@@ -22,5 +22,7 @@ bool jsonNestingWithin(std::string_view json, std::size_t maximumDepth = kMaximu
 // on: C0 controls other than tab and line feed, DEL, and the C1 controls
 // (U+0080 to U+009F, where U+009B starts a terminal command like ESC [). A
 // carriage return becomes a line feed so a line cannot overwrite another.
-// Everything else, including bytes that are not valid UTF-8, is kept.
+// The bidirectional controls go too (see isBidiControl): a model's answer
+// must not turn the text around it backwards. Everything else, including
+// bytes that are not valid UTF-8, is kept.
 std::string withoutControlCharacters(std::string_view text);

@@ -102,3 +102,23 @@ TEST_F(HistoryCommand, AStoreThatCannotBeOpenedFailsWithTheReason) {
 }
 
 }  // namespace
+
+// A file name or a typed correction is text from outside: listed, it cannot
+// retitle the terminal or split a row; exported, it cannot run as a formula.
+TEST_F(HistoryCommand, HostileNamesAreQuotedOnTheTerminalAndStayTextInTheSpreadsheet) {
+  auto id = keep(1'715'515'200'000, {{"beagle", 0.82}}, ScanSource::photo("\x1B]0;pwned\x07\n2 fake row.jpg"));
+  ASSERT_TRUE(*ScanHistory::store()->setCorrection(id, HistoryCorrection{"=HYPERLINK(\"http://x\")\x1B[2J"}));
+
+  auto listed = runCli({"history"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out.find_first_of("\x1B\x07"), std::string::npos) << listed.out;
+  ASSERT_EQ(listed.lines().size(), 1u) << "one scan, one line";
+  EXPECT_NE(listed.out.find("photo \"\\033]0;pwned\\a\\n2 fake row.jpg\""), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("corrected: \"=HYPERLINK(\\\"http://x\\\")\\033[2J\""), std::string::npos) << listed.out;
+
+  auto csv = runCli({"history", "export", "--format", "csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find(",\"'=HYPERLINK(\"\"http://x\"\")\x1B[2J\"\r\n"), std::string::npos) << csv.out;
+  EXPECT_EQ(csv.out.find(",=HYPERLINK"), std::string::npos);
+  EXPECT_EQ(csv.out.find(",\"=HYPERLINK"), std::string::npos);
+}

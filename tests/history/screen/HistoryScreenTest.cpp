@@ -1,7 +1,9 @@
 // The history screen headless on the manual main queue, over a real store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 
 #include "AlertController.h"
@@ -27,6 +29,15 @@ class SilentSpeech : public SpeechEngine {
 std::int64_t now() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Minutes since the local midnight: a scan kept no longer ago than this is
+// "Today" whenever the test runs, 00:08 included.
+int minutesIntoToday() {
+  std::time_t seconds = static_cast<std::time_t>(now() / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return local.tm_hour * 60 + local.tm_min;
 }
 
 std::shared_ptr<PixelBuffer> photo(std::uint8_t red) {
@@ -88,8 +99,8 @@ class HistoryScreen : public ::testing::Test {
 };
 
 TEST_F(HistoryScreen, ListsTheKeptScansNewestFirstWithThumbnailNameDateAndSource) {
-  keep({{"pug", 0.9}}, 30, ScanSource::photo("/home/me/Pictures/pug.jpg"));
-  auto corrected = keep({{"beagle", 0.8}}, 5);
+  keep({{"pug", 0.9}}, std::min(30, minutesIntoToday()), ScanSource::photo("/home/me/Pictures/pug.jpg"));
+  auto corrected = keep({{"beagle", 0.8}}, 0);
   keep({{"basset", 0.4}, {"whippet", 0.3}}, 60 * 24 * 40, ScanSource::camera(), true);
   ASSERT_TRUE(*ScanHistory::store()->setCorrection(corrected, HistoryCorrection{"harrier"}));
   open();

@@ -134,18 +134,37 @@ TEST_F(IdentifyCommand, HeatMapsGoIntoTheirFolderOnePerDogPhotoUnderItsOwnName) 
   fs::copy_file(kBeagle, library / "a" / "rex.jpg");
   fs::copy_file(kBeagle, library / "b" / "rex.jpg");
   const fs::path out = home.path() / "maps" / "new";
-  auto run = identify({"--heatmap", out.string(), (library / "a" / "rex.jpg").string(),
-                       (library / "b" / "rex.jpg").string(), kCat.string()});
+  const std::vector<std::string> photos = {(library / "a" / "rex.jpg").string(), (library / "b" / "rex.jpg").string(),
+                                           kCat.string()};
+  std::vector<std::string> arguments = {"--json", "--heatmap", out.string()};
+  arguments.insert(arguments.end(), photos.begin(), photos.end());
+  auto run = identify(arguments);
   ASSERT_EQ(run.status, 0) << run.describe();
-  EXPECT_EQ(run.lines().size(), 3u);
+  ASSERT_EQ(run.lines().size(), 3u);
   std::set<std::string> written;
   for (const auto& entry : fs::directory_iterator(out)) written.insert(entry.path().filename().string());
-  EXPECT_EQ(written, (std::set<std::string>{"rex.png", "rex-2.png"})) << "none for the cat, no overwriting";
-  cv::Mat map = cv::imread((out / "rex.png").string());
+  ASSERT_EQ(written.size(), 2u) << "none for the cat, one for each rex";
+  std::vector<std::string> named;
+  for (const auto& line : run.lines()) {
+    auto row = nlohmann::json::parse(line);
+    named.push_back(row["heatmap"].is_null() ? "" : row["heatmap"].get<std::string>());
+  }
+  EXPECT_EQ(named[2], "") << "no heat map for the cat";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(named[i].starts_with(out.string() + "/rex-")) << "the row says which heat map is its: " << named[i];
+    EXPECT_TRUE(written.count(fs::path(named[i]).filename().string())) << named[i];
+  }
+  cv::Mat map = cv::imread(named[0]);
   cv::Mat photo = cv::imread(kBeagle.string());
   ASSERT_FALSE(map.empty());
   EXPECT_EQ(map.cols, photo.cols);
   EXPECT_GT(map.rows, photo.rows) << "a legend below the photo";
+
+  // Names follow the photo, not the run: one photo alone, or a shard, gets
+  // the same name, and a rerun replaces its own heat map.
+  auto alone = identify({"--json", "--heatmap", out.string(), photos[1]});
+  ASSERT_EQ(alone.status, 0) << alone.describe();
+  EXPECT_EQ(nlohmann::json::parse(alone.lines().at(0))["heatmap"], named[1]);
 
   // Nothing can be made under a file: the run stops before any photo.
   fs::path blocked = home.path() / "file";
@@ -155,6 +174,29 @@ TEST_F(IdentifyCommand, HeatMapsGoIntoTheirFolderOnePerDogPhotoUnderItsOwnName) 
   EXPECT_EQ(unwritable.out, "");
   EXPECT_NE(unwritable.err.find((blocked / "maps").string()), std::string::npos) << unwritable.err;
   EXPECT_NE(runCli({"identify", "--help"}).out.find("--heatmap DIR"), std::string::npos);
+}
+
+// The heat maps going into the photos' own folder, where the user keeps a
+// rex.png of their own beside rex.jpg, and a file that happens to have the
+// heat map's name: neither is touched.
+TEST_F(IdentifyCommand, AHeatMapNeverReplacesAFileItDidNotWrite) {
+  fs::create_directories(library);
+  fs::copy_file(kBeagle, library / "rex.jpg");
+  std::ofstream(library / "rex.png", std::ios::binary) << "the user's own drawing";
+  auto first = identify({"--json", "--heatmap", library.string(), library.string()});
+  ASSERT_EQ(first.status, 0) << first.describe();
+  const std::string heatMap = nlohmann::json::parse(first.lines().at(0))["heatmap"].get<std::string>();
+  EXPECT_EQ(readWholeFile(library / "rex.png"), "the user's own drawing");
+
+  std::ofstream(heatMap, std::ios::binary) << "a file of the same name";
+  auto second = identify({"--json", "--heatmap", library.string(), (library / "rex.jpg").string()});
+  EXPECT_EQ(second.status, 1) << second.describe();
+  EXPECT_EQ(readWholeFile(heatMap), "a file of the same name");
+  EXPECT_NE(second.err.find(heatMap + " exists and is not a heat map Woofsy wrote; left alone"), std::string::npos)
+      << second.err;
+  auto row = nlohmann::json::parse(second.lines().at(0));
+  EXPECT_EQ(row["dog"], true) << "the answer stands";
+  EXPECT_TRUE(row["heatmap"].is_null());
 }
 
 TEST_F(IdentifyCommand, ReportsNoDogForACat) {
@@ -265,7 +307,7 @@ TEST_F(IdentifyCommand, WritesCsvAndASelfContainedHtmlReport) {
   EXPECT_EQ(run.out, "") << "the report went to the file";
   auto rows = linesOf(readWholeFile(csv));
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_EQ(rows[0], "file,dog,name,identifier,confidence,breeds,error,dogMass,dogInTopFive,dogRegion");
+  EXPECT_EQ(rows[0], "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion");
   EXPECT_NE(readWholeFile(csv).find(",true,"), std::string::npos);
 
   fs::path html = home.path() / "r.html";
@@ -390,4 +432,71 @@ TEST_F(IdentifyCommand, ALibraryRunInterruptedAndResumedEndsWithEveryPhotoOnce) 
     fs::path copy = library / fs::relative(entry.path(), kPhotos);
     ASSERT_EQ(readWholeFile(copy), readWholeFile(entry.path())) << copy << " was touched";
   }
+}
+
+// kill -9, as the OOM killer or a scheduler past its grace period sends it:
+// every row written before survives, the next --resume goes on from them,
+// and nothing is left beside the report afterwards.
+TEST_F(IdentifyCommand, AKilledRunLosesNoFinishedRowAndTheResumedRunEndsWithEveryPhotoOnce) {
+  copy(somePhotos(24));
+  std::size_t photoCount = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(library)) photoCount += entry.is_regular_file();
+  fs::path report = home.path() / "reports" / "dogs.jsonl";
+  fs::create_directories(report.parent_path());
+  const fs::path unfinished = report.parent_path() / ".dogs.jsonl.unfinished";
+  const std::vector<std::string> arguments = {"identify", "--views", "1", "--jobs", "1", "--json",
+                                              "--output", report.string(), library.string()};
+  auto started = startCli(arguments, home.path() / "first.out", home.path() / "first.err");
+  ASSERT_TRUE(started);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (linesOf(readWholeFile(unfinished)).size() < 6 && started->running() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::kill(started->pid(), SIGKILL);
+  ASSERT_TRUE(started->wait(60));
+  const auto survived = linesOf(readWholeFile(unfinished));
+  ASSERT_GE(survived.size(), 6u) << "the rows written before the kill are on disk";
+  EXPECT_FALSE(fs::exists(report)) << "no report appears half done";
+
+  auto resumed = runCli({"identify", "--resume", "--views", "1", "--json", "--output", report.string(),
+                         library.string()});
+  ASSERT_EQ(resumed.status, 0) << resumed.describe();
+  auto rows = linesOf(readWholeFile(report));
+  ASSERT_EQ(rows.size(), photoCount);
+  std::set<std::string> files;
+  for (const auto& row : rows) files.insert(nlohmann::json::parse(row)["uri"].get<std::string>());
+  EXPECT_EQ(files.size(), photoCount) << "no photo twice";
+  for (std::size_t i = 0; i < std::min<std::size_t>(survived.size(), rows.size()); ++i) {
+    if (survived[i].ends_with("}")) {
+      EXPECT_EQ(rows[i], survived[i]) << "a finished row is kept, not redone";
+    }
+  }
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(report.parent_path())) beside.push_back(entry.path().string());
+  EXPECT_EQ(beside, std::vector<std::string>{report.string()}) << "no stray temporary file";
+}
+
+// Two names that print alike (bytes that are not UTF-8 both print as
+// U+FFFD), and the library spelled relative in one run and absolute in the
+// next: a resumed run knows every photo again and identifies none twice.
+TEST_F(IdentifyCommand, RowsKeyOnTheExactCanonicalPathSoAnySpellingResumesAsOne) {
+  fs::create_directories(library);
+  fs::copy_file(kBeagle, library / "dog\xFF.jpg");
+  fs::copy_file(kCat, library / "dog\xFE.jpg");
+  fs::path report = home.path() / "r.csv";
+  auto first = runCli({"identify", "--views", "1", "--format", "csv", "--output", report.string(), library.string()});
+  ASSERT_EQ(first.status, 0) << first.describe();
+  auto rows = linesOf(readWholeFile(report));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NE(rows[1], rows[2]);
+  EXPECT_NE(rows[1].find("%FE.jpg"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find("%FF.jpg"), std::string::npos) << rows[2];
+
+  // The same library from its parent folder, as "library".
+  auto relative = runProgram({"sh", "-c", "cd \"$0\" && exec \"$1\" identify --resume --views 1 --format csv "
+                                          "--output r.csv library",
+                              home.path().string(), cliProgram()});
+  ASSERT_EQ(relative.status, 0) << relative.describe();
+  EXPECT_EQ(linesOf(readWholeFile(report)), rows) << "nothing identified again, nothing added";
 }
