@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
       fusion.weighByDogMass = false;
     } else {
       std::fprintf(stderr, "usage: %s [--scenes N] [--views N] [--no-cost] [--no-clip] [--baseline] [--no-locator] "
-                   "[--only frame|scene|other] [--no-perturbed] [--mean] [--unweighted] [--no-region-mirror] [--temperature T] [--margin M] [--threshold T] "
+                   "[--only frame|scene|other] [--no-perturbed] [--mean] [--unweighted] [--no-region-mirror] "
+                   "[--temperature T] [--margin M] [--threshold T] "
                    "[--plain-weights] [--against-answer] [--candidates N] [--no-refine] [--oracle]\n", argv[0]);
       return 2;
     }

@@ -36,8 +36,11 @@ std::optional<std::vector<Pupkin>> answerOf(VNImageRequestHandler& view, const s
 std::vector<Pupkin> candidatesOf(const std::vector<float>& probabilities, const std::vector<std::string>& labels) {
   std::vector<Pupkin> list;
   list.reserve(labels.size());
-  for (std::size_t i = 0; i < labels.size() && i < probabilities.size(); ++i) list.push_back({labels[i], probabilities[i]});
-  std::stable_sort(list.begin(), list.end(), [](const Pupkin& a, const Pupkin& b) { return a.confidence > b.confidence; });
+  for (std::size_t i = 0; i < labels.size() && i < probabilities.size(); ++i) {
+    list.push_back({labels[i], probabilities[i]});
+  }
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Pupkin& a, const Pupkin& b) { return a.confidence > b.confidence; });
   return list;
 }
 
@@ -51,7 +54,8 @@ struct View {
 
 View viewOf(std::shared_ptr<const PixelBuffer> picture, CGImagePropertyOrientation orientation, bool region = false) {
   View view;
-  view.handler = std::make_unique<VNImageRequestHandler>(std::move(picture), orientation, VNImageRequestHandler::Options{});
+  view.handler =
+      std::make_unique<VNImageRequestHandler>(std::move(picture), orientation, VNImageRequestHandler::Options{});
   view.region = region;
   return view;
 }

@@ -99,7 +99,8 @@ Result<std::shared_ptr<const BreedHeatMap>> BreedHeatMap::loadShipped() {
   return load(PupkinsModel::urlOfModelInThisBundle(), configuration);
 }
 
-Result<HeatGrid> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view breed, const MLPredictionOptions& options,
+Result<HeatGrid> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view breed,
+                                   const MLPredictionOptions& options,
                                    const std::optional<DogRegion>& region) const {
   const auto& labels = model_->modelDescription().classLabels;
   std::size_t index = labels.size();
@@ -142,7 +143,9 @@ Result<HeatGrid> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view b
         HeatGrid closeGrid = heatOverRegion(closeMap, region->x + closeRead.x, region->y + closeRead.y,
                                             closeRead.width, closeRead.height, gridWidth, gridHeight, cell);
         if (!closeGrid.empty()) {
-          for (std::size_t i = 0; i < grid.values.size(); ++i) grid.values[i] = std::max(grid.values[i], closeGrid.values[i]);
+          for (std::size_t i = 0; i < grid.values.size(); ++i) {
+            grid.values[i] = std::max(grid.values[i], closeGrid.values[i]);
+          }
         }
       }
     }
@@ -172,13 +175,15 @@ HeatGrid heatOverRegion(const HeatGrid& map, double readX, double readY, double 
   const cv::Matx23d toMap(cell * perX, 0, (0.5 * cell - readX) * perX - 0.5,  //
                           0, cell * perY, (0.5 * cell - readY) * perY - 0.5);
   cv::Mat target = matOf(grid);
-  cv::warpAffine(matOf(map), target, toMap, target.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+  cv::warpAffine(matOf(map), target, toMap, target.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP,
+                 cv::BORDER_REPLICATE);
   for (int y = 0; y < gridHeight; ++y) {
     float* row = target.ptr<float>(y);
     const double photoY = (y + 0.5) * cell;
     for (int x = 0; x < gridWidth; ++x) {
       const double photoX = (x + 0.5) * cell;
-      const bool inside = photoX >= readX && photoX < readX + readWidth && photoY >= readY && photoY < readY + readHeight;
+      const bool inside =
+          photoX >= readX && photoX < readX + readWidth && photoY >= readY && photoY < readY + readHeight;
       row[x] = inside ? std::clamp(row[x], 0.0f, 1.0f) : 0.0f;
     }
   }

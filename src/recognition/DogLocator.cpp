@@ -65,7 +65,8 @@ Result<std::shared_ptr<const DogLocator>> DogLocator::load(const std::filesystem
 }
 
 Result<DogSighting> DogLocator::locate(const PixelBuffer& photo, const std::optional<DogRegion>& square) const {
-  auto whole = square ? croppedPicture(photo, square->x, square->y, square->width, square->height) : letterboxedWhole(photo);
+  auto whole = square ? croppedPicture(photo, square->x, square->y, square->width, square->height)
+                      : letterboxedWhole(photo);
   if (!whole) return Error{Error::Kind::invalidData, "the picture's size or layout is unusable"};
   auto prediction = model_->predict(*whole);
   if (!prediction) return prediction.error();
@@ -108,7 +109,8 @@ Result<DogSighting> DogLocator::locate(const PixelBuffer& photo, const std::opti
   sighting.heatScale = double(std::max(photo.width(), photo.height())) / kHeatSide;
   sighting.heat = heatOverRegion(map, readX, readY, readWidth, readHeight,
                                  std::max(1, int(std::lround(photo.width() / sighting.heatScale))),
-                                 std::max(1, int(std::lround(photo.height() / sighting.heatScale))), sighting.heatScale);
+                                 std::max(1, int(std::lround(photo.height() / sighting.heatScale))),
+                                 sighting.heatScale);
   sighting.regions = regionsOf(sighting.heat, sighting.heatScale, photo.width(), photo.height(), options_.threshold);
   return sighting;
 }
