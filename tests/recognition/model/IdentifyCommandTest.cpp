@@ -29,7 +29,7 @@ const fs::path kBeagle = kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG";
 const fs::path kCat = kPhotos / "other" / "coral_cat.bmp";
 
 // The report's workings are checked on the beagle photo as one view of the
-// whole photo and the views of the dog's region read it (Beagle 80.6 %);
+// whole photo and the view of the dog's region read it (Beagle 85.8 %);
 // ViewsArePooledAndAPurebredSeenClearlyStaysNamed checks the other counts.
 CliRun identify(std::vector<std::string> arguments, const CliOptions& options = {}) {
   arguments.insert(arguments.begin(), {"identify", "--views", "1"});
@@ -112,9 +112,10 @@ TEST_F(IdentifyCommand, ViewsArePooledAndAPurebredSeenClearlyStaysNamed) {
   };
   for (const auto& [views, line] : std::vector<Case>{
            // The probabilities' mean over the three views gave "Mixed Breed: Beagle 62.5%".
-           {{"--views", "1"}, ": Beagle 80.6%"},
-           {{"--views", "2"}, ": Beagle 82.7%"},
-           {{}, ": Beagle 80.4%"},
+           // The region takes the mirror image's place, so one and two views read the same.
+           {{"--views", "1"}, ": Beagle 85.8%"},
+           {{"--views", "2"}, ": Beagle 85.8%"},
+           {{}, ": Beagle 81.0%"},
        }) {
     std::vector<std::string> arguments = {"identify"};
     arguments.insert(arguments.end(), views.begin(), views.end());
