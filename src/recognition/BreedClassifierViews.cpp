@@ -169,13 +169,19 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
   if (!self) return std::nullopt;
 
   Recognition recognition;
-  std::vector<WeightedAnswer> general;
+  std::vector<WeightedAnswer> whole, region;
   for (auto& view : views) {
     view.dogMass = self->dogMassOf(*view.general);
-    general.push_back({*view.general, 1});
+    (view.region ? region : whole).push_back({*view.general, 1});
   }
-  recognition.evidence.dogInTopFive = self->isDogAmong(pooledAnswer(general, fusion.general));
-  recognition.evidence.dogMass = std::max(meanDogMass(views), leastRegionDogMass(views));
+  const double regionDogMass = leastRegionDogMass(views);
+  // The photo's own views decide as they always have; the region, picked for
+  // looking most like a dog, adds its five best labels only where every view
+  // of it holds more dog than anything else, or it would find dogs in horses.
+  recognition.evidence.dogInTopFive =
+      self->isDogAmong(pooledAnswer(whole, fusion.general)) ||
+      (regionDogMass > kStrictDogMass && self->isDogAmong(pooledAnswer(region, fusion.general)));
+  recognition.evidence.dogMass = std::max(meanDogMass(views), regionDogMass);
   recognition.evidence.region = square;
   if (sighting) recognition.evidence.regions = sighting->regions;
   const bool isDog = passes(recognition.evidence, check);
