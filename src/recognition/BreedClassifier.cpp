@@ -59,19 +59,34 @@ BreedClassifier::BreedClassifier(Components components)
       breedModel_(std::move(components.breedModel)),
       resnetModel_(std::move(components.resnetModel)),
       photoViews_(std::clamp<std::size_t>(components.photoViews, 1, 3)),
-      loadError_(std::move(components.loadError)) {}
+      loadError_(std::move(components.loadError)),
+      locator_(std::move(components.locator)),
+      fusion_(components.fusion) {}
 
 std::shared_ptr<BreedClassifier> BreedClassifier::create(Components components) {
   return std::make_shared<BreedClassifier>(std::move(components));
 }
 
-BreedClassifier::Components BreedClassifier::shippedComponents() {
+BreedClassifier::Components BreedClassifier::shippedComponents(MLEngine engine) {
   Components components;
   components.resnetDogs = ResnetTitle::readTable(Bundle::main());
   MLModelConfiguration configuration;
   configuration.setComputeUnits(MLComputeUnits::cpuOnly);
+  configuration.setPreferredEngine(engine);
   loadInto<PupkinsModel>(components.breedModel, "the breed model", configuration, components.loadError);
-  loadInto<Resnet50>(components.resnetModel, "the general model", configuration, components.loadError);
+  // The general model also hands on its last feature map, from which the
+  // locator finds the dog; a network without a readable classifier head is
+  // still loaded, and its pictures are read whole.
+  auto locator = DogLocator::load(Resnet50::urlOfModelInThisBundle(), configuration, components.resnetDogs, {});
+  if (locator) {
+    components.locator = *locator;
+    auto wrapped = VNCoreMLModel::modelForMLModel((*locator)->sharedModel());
+    if (wrapped) components.resnetModel = std::move(*wrapped);
+  }
+  if (!components.resnetModel) {
+    components.locator = nullptr;
+    loadInto<Resnet50>(components.resnetModel, "the general model", configuration, components.loadError);
+  }
   components.photoViews = kShippedPhotoViews;
   return components;
 }
@@ -80,6 +95,18 @@ std::shared_ptr<BreedClassifier> BreedClassifier::create() { return create(shipp
 
 bool BreedClassifier::isDogLabel(std::string_view label) const {
   return dogLabels_.contains(canonicalText(label));
+}
+
+bool BreedClassifier::passes(const DogEvidence& evidence, DogCheck check) {
+  return check == DogCheck::anyOfFive ? evidence.dogInTopFive : evidence.dogMass > kStrictDogMass;
+}
+
+double BreedClassifier::dogMassOf(const std::vector<Pupkin>& generalAnswer) const {
+  double mass = 0;
+  for (const auto& candidate : generalAnswer) {
+    if (isDogLabel(candidate.identifier)) mass += candidate.confidence;
+  }
+  return mass;
 }
 
 bool BreedClassifier::isDogAmong(const std::vector<Pupkin>& generalLabels) const {
@@ -105,8 +132,19 @@ void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, b
     completion(std::nullopt);
     return;
   }
-  if (!notifyDelegate && photoViews_ > 1 && resnetModel_) {
-    classifyViews(pixelBuffer, completion);
+  if ((locator_ || (!notifyDelegate && photoViews_ > 1)) && resnetModel_) {
+    std::weak_ptr<BreedClassifier> weakSelf = weak_from_this();
+    auto verdict = [weakSelf, notifyDelegate](bool isDog) {
+      DispatchQueue::main()->async([weakSelf, notifyDelegate, isDog] {
+        if (!notifyDelegate) return;
+        auto classifier = weakSelf.lock();
+        if (!classifier) return;
+        if (auto delegate = classifier->delegate_.lock()) delegate->dogPresenceUpdated(isDog);
+      });
+    };
+    auto recognition = classifyViews(pixelBuffer, notifyDelegate, DogCheck::anyOfFive, verdict);
+    if (recognition) completion(std::move(recognition->result));
+    else if (!weakSelf.expired()) completion(std::nullopt);
     return;
   }
 
@@ -174,73 +212,12 @@ void BreedClassifier::classify(std::shared_ptr<const PixelBuffer> pixelBuffer, b
   static_cast<void>(generalHandler.perform({generalRequest}));
 }
 
-namespace {
-
-// One model's answer for one view as candidates, most confident first; none
-// when the model gave no list or something in it is no classification.
-std::optional<std::vector<Pupkin>> answerOf(VNImageRequestHandler& view, const std::shared_ptr<const VNCoreMLModel>& model) {
-  std::optional<std::vector<Pupkin>> answer;
-  auto request = std::make_shared<VNCoreMLRequest>(model, [&answer](VNCoreMLRequest& done, const std::optional<std::string>&) {
-    if (!done.results()) return;
-    std::vector<Pupkin> list;
-    list.reserve(done.results()->size());
-    for (const auto& observation : *done.results()) {
-      auto* classification = dynamic_cast<const VNClassificationObservation*>(observation.get());
-      if (!classification) return;
-      list.push_back({classification->identifier(), static_cast<double>(classification->confidence())});
-    }
-    answer = std::move(list);
-  });
-  // A failure reaches the request's handler and leaves the answer empty.
-  static_cast<void>(view.perform({request}));
-  return answer;
-}
-
-// Every view's answer of `model`, averaged; none when any view has none.
-std::optional<ScanResult> averagedAnswer(std::vector<VNImageRequestHandler>& views,
-                                         const std::shared_ptr<const VNCoreMLModel>& model,
-                                         const std::shared_ptr<const PixelBuffer>& picture) {
-  std::vector<ScanResult> answers;
-  for (auto& view : views) {
-    auto answer = answerOf(view, model);
-    if (!answer) return std::nullopt;
-    answers.emplace_back(std::move(*answer), picture);
-  }
-  return ScanResult::averaged(answers);
-}
-
-}  // namespace
-
-void BreedClassifier::classifyViews(const std::shared_ptr<const PixelBuffer>& pixelBuffer,
-                                    const Completion& completion) {
-  auto breedModel = breedModel_;
-  auto resnetModel = resnetModel_;
-  std::weak_ptr<BreedClassifier> weakSelf = weak_from_this();
-  // The general answers first, for every view, so a photo without a dog
-  // costs one forward pass per view; the mirror image is drawn once per view
-  // and kept for the breed answers.
-  std::vector<VNImageRequestHandler> views;
-  views.emplace_back(pixelBuffer, CGImagePropertyOrientation::up, VNImageRequestHandler::Options{});
-  views.emplace_back(pixelBuffer, CGImagePropertyOrientation::upMirrored, VNImageRequestHandler::Options{});
-  if (photoViews_ > 2 && pixelBuffer) {
-    if (auto whole = letterboxedWhole(*pixelBuffer)) {
-      views.emplace_back(whole, CGImagePropertyOrientation::up, VNImageRequestHandler::Options{});
-    }
-  }
-  auto general = averagedAnswer(views, resnetModel, pixelBuffer);
-  auto self = weakSelf.lock();
-  if (!self) return;
-  if (!general || !self->isDogAmong(general->breeds())) {
-    completion(std::nullopt);
-    return;
-  }
-  auto breeds = averagedAnswer(views, breedModel, pixelBuffer);
-  if (!breeds || breeds->breeds().empty()) {
-    completion(std::nullopt);
-    return;
-  }
-  // One photo, however many views: the result rests on one picture.
-  completion(ScanResult(breeds->breeds(), pixelBuffer));
+std::optional<BreedClassifier::Recognition> BreedClassifier::recognise(std::shared_ptr<const PixelBuffer> pixelBuffer,
+                                                                        DogCheck check) {
+  MLComputeThreads::Scope threads(MLComputeThreads::idleCores());
+  MLInputTensorReuse reuse;
+  if (!breedModel_ || !resnetModel_) return Recognition{};
+  return classifyViews(pixelBuffer, false, check, nullptr);
 }
 
 std::shared_ptr<PixelBuffer> BreedClassifier::pixelBuffer(const StillImage& from) {

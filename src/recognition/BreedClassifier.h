@@ -9,12 +9,40 @@
 #include <vector>
 
 #include "BreedClassifierDelegate.h"
+#include "DogLocator.h"
 #include "PixelBuffer.h"
 #include "ResnetTitle.h"
 #include "Result.h"
 #include "ScanResult.h"
 #include "StillImage.h"
 #include "VNCoreMLModel.h"
+#include "ViewFusion.h"
+
+// What a picture showed of a dog, whatever the verdict: the evidence both dog
+// checks are made from.
+struct DogEvidence {
+  // A dog label among the five best of the general answer (the views'
+  // probabilities averaged): the rule the app's screens keep.
+  bool dogInTopFive = false;
+  // The dog classes' share of the general network's probability where the
+  // dog is seen best: the photo's own views together, or the views of the
+  // dog's region together, whichever holds more.
+  double dogMass = 0;
+  // The region the breeds were read from (photo pixels); none when the
+  // photo was read whole.
+  std::optional<DogRegion> region;
+  // Every region the general network's dog heat makes, most evidence first.
+  std::vector<DogRegion> regions;
+};
+
+// Which evidence makes a dog.
+enum class DogCheck {
+  // A dog label anywhere among the general network's five best.
+  anyOfFive,
+  // The dog classes hold more than half of the general network's
+  // probability, in the photo or in the dog's region.
+  strict,
+};
 
 // Tells whether a picture shows a dog and, if so, which breeds it looks
 // like: the general classifier's five best labels are checked against the
@@ -45,7 +73,43 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
     std::size_t photoViews = 1;
     // Why a model slot above is empty (the first model that failed to load).
     std::optional<Error> loadError = std::nullopt;
+    // Finds the dog before it is named (photos and live frames): its region
+    // is read as extra views. None: the pictures are read whole, as before.
+    std::shared_ptr<const DogLocator> locator = nullptr;
+    // How views become one answer.
+    struct Fusion {
+      // The general answers, for the dog test.
+      ViewPooling general = ViewPooling::mean;
+      // The breed answers, each view weighted by its dog classes' share
+      // when weighByDogMass is set.
+      ViewPooling breeds = ViewPooling::logMean;
+      double temperature = 1;
+      bool weighByDogMass = true;
+      // Added to each side of a dog's region before it is read, as a share
+      // of the region's longer side: none, as the heat already reaches past
+      // the dog (measured: 0.15 read fewer breeds right).
+      double margin = 0;
+      // The region is also read as its mirror image (photos only).
+      bool mirrorRegion = true;
+      // How many squares the general network reads before the one most
+      // like a dog is taken as the dog's region (photos; a live frame reads
+      // the first only).
+      std::size_t candidates = 3;
+      // The square taken is looked at once more, around the dog heat it holds.
+      bool refine = true;
+    } fusion = {};
   };
+
+  // The outcome of a classification under a dog check: the evidence, and the
+  // breeds when the check found a dog.
+  struct Recognition {
+    DogEvidence evidence;
+    std::optional<ScanResult> result;
+  };
+  // The share of the dog classes above which the strict check sees a dog:
+  // more likely a dog than anything else together.
+  static constexpr double kStrictDogMass = 0.5;
+  static bool passes(const DogEvidence& evidence, DogCheck check);
 
   // The views that measured best on the shared photos and perturbed copies
   // of them (see the README): what identify reads by default.
@@ -58,8 +122,9 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   // or model is a packaging fault that stops the program; a model that is
   // present but fails to load only leaves its slot empty.
   static std::shared_ptr<BreedClassifier> create();
-  // What create() is made of, for callers that change a part (the views).
-  static Components shippedComponents();
+  // What create() is made of, for callers that change a part (the views,
+  // the engine: automatic takes WOOFSY_ENGINE, see MLModelConfiguration).
+  static Components shippedComponents(MLEngine engine = MLEngine::automatic);
   static std::shared_ptr<BreedClassifier> create(Components components);
 
   std::weak_ptr<BreedClassifierDelegate> delegate() const { return delegate_; }
@@ -72,6 +137,7 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   // Why a model is missing, for callers that should tell the user rather
   // than answer "no dog" for every picture; none when both loaded.
   const std::optional<Error>& loadError() const { return loadError_; }
+  const std::shared_ptr<const DogLocator>& locator() const { return locator_; }
 
   // Classifies one picture. `completion` is called at most once, on this
   // thread, before classify() returns: with a result when a dog was found and
@@ -86,6 +152,11 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   // otherwise (MLComputeThreads::idleCores()).
   void classify(std::shared_ptr<const PixelBuffer> pixelBuffer, bool notifyDelegate, const Completion& completion);
 
+  // Classifies a photo as classify() does without notifying, under `check`,
+  // and says what evidence of a dog it found. None when the picture could
+  // not be read or the classifier was released meanwhile.
+  std::optional<Recognition> recognise(std::shared_ptr<const PixelBuffer> pixelBuffer, DogCheck check);
+
   // A photo drawn upright into a new 32-bit ARGB buffer of its size in points
   // (truncated). None when that size is empty or the buffer cannot be made.
   static std::shared_ptr<PixelBuffer> pixelBuffer(const StillImage& from);
@@ -97,8 +168,14 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   explicit BreedClassifier(Components components);  // use create()
 
  private:
-  void classifyViews(const std::shared_ptr<const PixelBuffer>& pixelBuffer, const Completion& completion);
+  using Verdict = std::function<void(bool isDog)>;
+  // Every view's general answer, the dog test under `check` (told to
+  // `verdict` before any breed model runs), then the breeds of a dog. None
+  // when no general answer came or the classifier was released.
+  std::optional<Recognition> classifyViews(const std::shared_ptr<const PixelBuffer>& pixelBuffer, bool live,
+                                           DogCheck check, const Verdict& verdict);
   bool isDogAmong(const std::vector<Pupkin>& generalLabels) const;
+  double dogMassOf(const std::vector<Pupkin>& generalAnswer) const;
 
   std::weak_ptr<BreedClassifierDelegate> delegate_;
   const std::vector<ResnetTitle> resnetDogs_;
@@ -107,4 +184,6 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   const std::shared_ptr<const VNCoreMLModel> resnetModel_;
   const std::size_t photoViews_;
   const std::optional<Error> loadError_;
+  const std::shared_ptr<const DogLocator> locator_;
+  const Components::Fusion fusion_;
 };

@@ -5,21 +5,26 @@
 #include <opencv2/imgproc.hpp>
 
 #include "MLImagePreprocessor.h"
+#include "PhotoViews.h"
 #include "PupkinsModel.h"
 
 namespace {
 
-// How much of the colour ramp shows over the photo: a little everywhere, so
-// the cool parts read as "little evidence" rather than as untouched, and up
-// to this much where the evidence is strongest.
-constexpr double kLeastOpacity = 0.2;
-constexpr double kMostOpacity = 0.6;
+// How much of the colour ramp shows where the evidence is strongest; it
+// fades to nothing where there is none, so the photo shows untouched there.
+constexpr double kMostOpacity = 0.65;
+// The heat grid's longer side before it is stretched over the photo: the
+// model reads 224 pixels, so a finer grid would only interpolate.
+constexpr int kGridSide = 224;
+// How far the heat is blurred, in cells of that grid: about a fifth of a
+// feature map position, enough to round off the positions' corners.
+constexpr double kSmoothing = 6;
 
-// Bright blue through cyan, green and yellow to red for heat from 0 to 1,
-// as hues at full saturation (BGR).
+// Yellow through orange to red for heat from 0 to 1, as hues at full
+// saturation (BGR).
 cv::Mat rampColours(const cv::Mat& heat) {
   cv::Mat hue;
-  heat.convertTo(hue, CV_8U, -120.0, 120.0);  // OpenCV's hues run to 180: blue 120, red 0
+  heat.convertTo(hue, CV_8U, -30.0, 30.0);  // OpenCV's hues run to 180: yellow 30, red 0
   cv::Mat full(heat.size(), CV_8U, cv::Scalar(255));
   cv::Mat hsv, colours;
   cv::merge(std::vector<cv::Mat>{hue, full, full}, hsv);
@@ -46,13 +51,20 @@ void drawLegend(cv::Mat& band) {
   if (rampRight <= rampLeft) return;
   cv::Mat steps(1, rampRight - rampLeft, CV_32F);
   for (int x = 0; x < steps.cols; ++x) steps.at<float>(0, x) = float(x) / float(std::max(1, steps.cols - 1));
-  cv::Mat colours = rampColours(steps), strip;
-  cv::cvtColor(colours, strip, cv::COLOR_BGR2BGRA);
+  // The ramp as the photo shows it: from nothing (the band itself) to red.
+  cv::Mat colours = rampColours(steps), strip(1, steps.cols, CV_8UC4);
+  for (int x = 0; x < steps.cols; ++x) {
+    const double t = steps.at<float>(0, x);
+    const cv::Vec3b c = colours.at<cv::Vec3b>(0, x);
+    strip.at<cv::Vec4b>(0, x) = cv::Vec4b(cv::saturate_cast<std::uint8_t>(40 * (1 - t) + c[0] * t),
+                                          cv::saturate_cast<std::uint8_t>(40 * (1 - t) + c[1] * t),
+                                          cv::saturate_cast<std::uint8_t>(40 * (1 - t) + c[2] * t), 255);
+  }
   cv::Mat ramp = band(cv::Rect(rampLeft, margin, steps.cols, band.rows - 2 * margin));
   cv::resize(strip, ramp, ramp.size(), 0, 0, cv::INTER_NEAREST);
 }
 
-// OpenCV's view of a grid, sharing its values; for reading only.
+// OpenCV's view of a grid, sharing its values.
 cv::Mat matOf(const HeatGrid& grid) {
   return cv::Mat(grid.height, grid.width, CV_32F, const_cast<float*>(grid.values.data()));
 }
@@ -88,7 +100,8 @@ Result<std::shared_ptr<const BreedHeatMap>> BreedHeatMap::loadShipped() {
 }
 
 Result<HeatGrid> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view breed,
-                                   const MLPredictionOptions& options) const {
+                                   const MLPredictionOptions& options,
+                                   const std::optional<DogRegion>& region) const {
   const auto& labels = model_->modelDescription().classLabels;
   std::size_t index = labels.size();
   if (!breed.empty()) {
@@ -97,9 +110,11 @@ Result<HeatGrid> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view b
       return Error{Error::Kind::invalidData, "the breed model has no breed \"" + std::string(breed) + "\""};
     }
   }
+  auto whole = letterboxedWhole(photo);
+  if (!whole) return Error{Error::Kind::invalidData, "the picture's size or layout is unusable"};
   MLPredictionOptions threads = options;
   if (threads.threads <= 0) threads.threads = MLComputeThreads::idleCores();
-  auto prediction = model_->predict(photo, threads);
+  auto prediction = model_->predict(*whole, threads);
   if (!prediction) return prediction.error();
   if (prediction->innerTensors.empty()) return Error{Error::Kind::internal, "the model gave no feature map"};
   if (index == labels.size()) {
@@ -108,7 +123,71 @@ Result<HeatGrid> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view b
   }
   HeatGrid map = classActivationMap(prediction->innerTensors.front(), head_.weightsOf(index));
   if (map.empty()) return Error{Error::Kind::internal, "the feature map does not fit the classifier's weights"};
-  return heatOverPhoto(map, photo.width(), photo.height(), model_->modelDescription().imageInput);
+
+  const auto& input = model_->modelDescription().imageInput;
+  const double cell = double(std::max(photo.width(), photo.height())) / kGridSide;
+  const int gridWidth = std::max(1, int(std::lround(photo.width() / cell)));
+  const int gridHeight = std::max(1, int(std::lround(photo.height() / cell)));
+  const LetterboxPlacement place = letterboxPlacement(photo.width(), photo.height());
+  const cv::Rect read = inputCropOf(whole->width(), whole->height(), input);
+  HeatGrid grid = heatOverRegion(map, (read.x - place.left) / place.scale, (read.y - place.top) / place.scale,
+                                 read.width / place.scale, read.height / place.scale, gridWidth, gridHeight, cell);
+
+  // The region, read closer, sharpens the heat where the dog is.
+  if (region && region->width > 0 && region->height > 0) {
+    if (auto crop = croppedPicture(photo, region->x, region->y, region->width, region->height)) {
+      auto close = model_->predict(*crop, threads);
+      if (close && !close->innerTensors.empty()) {
+        HeatGrid closeMap = classActivationMap(close->innerTensors.front(), head_.weightsOf(index));
+        const cv::Rect closeRead = inputCropOf(crop->width(), crop->height(), input);
+        HeatGrid closeGrid = heatOverRegion(closeMap, region->x + closeRead.x, region->y + closeRead.y,
+                                            closeRead.width, closeRead.height, gridWidth, gridHeight, cell);
+        if (!closeGrid.empty()) {
+          for (std::size_t i = 0; i < grid.values.size(); ++i) {
+            grid.values[i] = std::max(grid.values[i], closeGrid.values[i]);
+          }
+        }
+      }
+    }
+  }
+
+  cv::Mat smooth = matOf(grid).clone();
+  cv::GaussianBlur(smooth, smooth, cv::Size(), kSmoothing);
+  double largest = 0;
+  cv::minMaxLoc(smooth, nullptr, &largest);
+  if (largest > 0) smooth /= largest;
+  HeatGrid heat = zeroGrid(photo.width(), photo.height());
+  cv::resize(smooth, matOf(heat), matOf(heat).size(), 0, 0, cv::INTER_LINEAR);
+  cv::Mat all = matOf(heat);
+  cv::max(all, 0.0, all);
+  cv::min(all, 1.0, all);
+  return heat;
+}
+
+HeatGrid heatOverRegion(const HeatGrid& map, double readX, double readY, double readWidth, double readHeight,
+                        int gridWidth, int gridHeight, double cell) {
+  if (map.empty() || gridWidth <= 0 || gridHeight <= 0 || !(readWidth > 0) || !(readHeight > 0) || !(cell > 0)) {
+    return {};
+  }
+  HeatGrid grid = zeroGrid(gridWidth, gridHeight);
+  // Grid cell -> map position, cell centres on both sides.
+  const double perX = double(map.width) / readWidth, perY = double(map.height) / readHeight;
+  const cv::Matx23d toMap(cell * perX, 0, (0.5 * cell - readX) * perX - 0.5,  //
+                          0, cell * perY, (0.5 * cell - readY) * perY - 0.5);
+  cv::Mat target = matOf(grid);
+  cv::warpAffine(matOf(map), target, toMap, target.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP,
+                 cv::BORDER_REPLICATE);
+  for (int y = 0; y < gridHeight; ++y) {
+    float* row = target.ptr<float>(y);
+    const double photoY = (y + 0.5) * cell;
+    for (int x = 0; x < gridWidth; ++x) {
+      const double photoX = (x + 0.5) * cell;
+      const bool inside =
+          photoX >= readX && photoX < readX + readWidth && photoY >= readY && photoY < readY + readHeight;
+      row[x] = inside ? std::clamp(row[x], 0.0f, 1.0f) : 0.0f;
+    }
+  }
+  return grid;
 }
 
 HeatGrid classActivationMap(const MLTensor& features, std::span<const float> classWeights) {
@@ -161,7 +240,7 @@ std::shared_ptr<PixelBuffer> heatMapOverlay(const PixelBuffer& photo, const Heat
     for (int x = 0; x < photo.width(); ++x) {
       const std::uint8_t* pixel = from + x * 4;
       const std::uint8_t bgr[3] = {argb ? pixel[3] : pixel[0], argb ? pixel[2] : pixel[1], argb ? pixel[1] : pixel[2]};
-      const double opacity = kLeastOpacity + (kMostOpacity - kLeastOpacity) * h[x];
+      const double opacity = kMostOpacity * std::clamp(double(h[x]), 0.0, 1.0);
       for (int i = 0; i < 3; ++i) to[x * 4 + i] = cv::saturate_cast<std::uint8_t>(bgr[i] * (1 - opacity) + c[x][i] * opacity);
       to[x * 4 + 3] = 255;
     }

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "DogRegion.h"
 #include "MLClassifierHead.h"
 #include "MLModel.h"
 #include "PixelBuffer.h"
@@ -27,8 +29,9 @@ struct HeatGrid {
 // the same forward pass as the scores, is weighted channel by channel with the
 // breed's weights in the fully connected layer after its pooling; the sum,
 // position by position, is the breed's score before averaging. Positive
-// parts only, scaled so the hottest place is 1, and laid over the centre view
-// of the photo the model reads.
+// parts only. The model reads the whole photo letter-boxed, so the map covers
+// all of it, and, when the dog's region is known, the region too, whose
+// finer map is laid over its place; the hottest place is 1.
 //
 // Made once by load() (its own copy of the breed model, which returns the
 // feature map with every prediction); immutable afterwards and safe to use
@@ -45,13 +48,15 @@ class BreedHeatMap {
   static Result<std::shared_ptr<const BreedHeatMap>> loadShipped();
 
   // The heat of `breed` (one of the model's labels; empty: the likeliest
-  // breed of the photo's centre view) over a BGRA32 or ARGB32 photo: a
-  // photo-sized grid from 0 to 1, 0 outside the centre view the model
-  // reads. `invalidData` for an unusable picture or a label the model lacks.
-  // Options that leave the thread count open get the idle cores, as a
-  // classification of a photo does.
+  // breed of the whole photo) over a BGRA32 or ARGB32 photo: a photo-sized
+  // grid from 0 to 1, smooth, covering the whole photo. With a `region`
+  // (photo pixels; see DogLocator) the model also reads that square. One
+  // forward pass, two with a region. `invalidData` for an unusable picture
+  // or a label the model lacks. Options that leave the thread count open get
+  // the idle cores, as a classification of a photo does.
   Result<HeatGrid> heat(const PixelBuffer& photo, std::string_view breed = {},
-                       const MLPredictionOptions& options = {}) const;
+                       const MLPredictionOptions& options = {},
+                       const std::optional<DogRegion>& region = std::nullopt) const;
 
   const MLModel& model() const { return *model_; }
 
@@ -73,8 +78,17 @@ HeatGrid classActivationMap(const MLTensor& features, std::span<const float> cla
 // photo-sized grid that is 0 elsewhere.
 HeatGrid heatOverPhoto(const HeatGrid& map, int width, int height, const MLImageInputDescription& input);
 
-// The photo with `heat` (photo-sized, 0 to 1) laid over it as a translucent
-// colour ramp from blue (little evidence) to red (most); with `legend`, a
+// `map` (a model view's heat, any size) over a grid of `gridWidth` x
+// `gridHeight` cells of `cell` photo pixels each, where the view read the
+// photo's rectangle (readX, readY, readWidth, readHeight) in photo pixels (it
+// may reach beyond the photo, as a letter-boxed view's does). Smooth (cubic,
+// clamped to 0..1); 0 outside the rectangle.
+HeatGrid heatOverRegion(const HeatGrid& map, double readX, double readY, double readWidth, double readHeight,
+                        int gridWidth, int gridHeight, double cell);
+
+// The photo with `heat` (photo-sized, 0 to 1) laid over it as a colour ramp
+// from yellow (some evidence) to red (most), as opaque as the evidence is
+// strong: where there is none the photo shows untouched. With `legend`, a
 // band below the photo shows the ramp between "less" and "more evidence".
 // BGRA32; none for an unusable photo or a heat map of another size.
 std::shared_ptr<PixelBuffer> heatMapOverlay(const PixelBuffer& photo, const HeatGrid& heat, bool legend);

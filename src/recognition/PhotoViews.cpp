@@ -14,15 +14,39 @@ constexpr std::uint8_t kBorder[3] = {124, 116, 104};
 
 }  // namespace
 
+LetterboxPlacement letterboxPlacement(int width, int height, int side) {
+  LetterboxPlacement place;
+  if (width <= 0 || height <= 0 || side <= 0) return place;
+  place.scale = std::min(1.0, static_cast<double>(side) / std::max(width, height));
+  const int inner = std::max(1, static_cast<int>(std::lround(std::max(width, height) * place.scale)));
+  place.canvas = static_cast<int>(std::ceil(inner / kCentreCropFraction));
+  place.scaledWidth = std::max(1, static_cast<int>(std::lround(width * place.scale)));
+  place.scaledHeight = std::max(1, static_cast<int>(std::lround(height * place.scale)));
+  place.left = (place.canvas - place.scaledWidth) / 2;
+  place.top = (place.canvas - place.scaledHeight) / 2;
+  return place;
+}
+
+std::shared_ptr<PixelBuffer> croppedPicture(const PixelBuffer& picture, int x, int y, int width, int height) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(picture.width(), x + width), y1 = std::min(picture.height(), y + height);
+  if (x1 <= x0 || y1 <= y0) return nullptr;
+  auto out = PixelBuffer::create(x1 - x0, y1 - y0, picture.format());
+  if (!out) return nullptr;
+  for (int row = y0; row < y1; ++row) {
+    std::copy_n(picture.row(row) + std::size_t(x0) * 4, std::size_t(x1 - x0) * 4, out->row(row - y0));
+  }
+  return out;
+}
+
 std::shared_ptr<PixelBuffer> letterboxedWhole(const PixelBuffer& picture, int side) {
   const int width = picture.width(), height = picture.height();
   if (width <= 0 || height <= 0 || side <= 0 || picture.bytesPerRow() < std::size_t(width) * 4) return nullptr;
   if (picture.format() != PixelFormat::BGRA32 && picture.format() != PixelFormat::ARGB32) return nullptr;
   const bool argb = picture.format() == PixelFormat::ARGB32;
 
-  const double scale = std::min(1.0, static_cast<double>(side) / std::max(width, height));
-  const int inner = std::max(1, static_cast<int>(std::lround(std::max(width, height) * scale)));
-  const int canvas = static_cast<int>(std::ceil(inner / kCentreCropFraction));
+  const LetterboxPlacement place = letterboxPlacement(width, height, side);
+  const int canvas = place.canvas;
   auto out = PixelBuffer::create(canvas, canvas, PixelFormat::BGRA32);
   if (!out) return nullptr;
   for (int y = 0; y < canvas; ++y) {
@@ -32,9 +56,7 @@ std::shared_ptr<PixelBuffer> letterboxedWhole(const PixelBuffer& picture, int si
     }
   }
 
-  const int scaledWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-  const int scaledHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-  const int left = (canvas - scaledWidth) / 2, top = (canvas - scaledHeight) / 2;
+  const int scaledWidth = place.scaledWidth, scaledHeight = place.scaledHeight, left = place.left, top = place.top;
   // Each pixel is the mean of the block of picture pixels it covers.
   for (int y = 0; y < scaledHeight; ++y) {
     int y0 = static_cast<int>(static_cast<long long>(y) * height / scaledHeight);

@@ -13,3 +13,16 @@
 // centre crop alone cuts off the ends of a long picture, where the dog may
 // be. BGRA32; none for an unusable picture (empty, rows too short, not 32-bit).
 std::shared_ptr<PixelBuffer> letterboxedWhole(const PixelBuffer& picture, int side = 448);
+
+// Where letterboxedWhole() puts a width x height picture: its pixels scaled
+// by `scale` with their top-left corner at (left, top) of a square `canvas`
+// pixels wide.
+struct LetterboxPlacement {
+  double scale = 1;
+  int left = 0, top = 0, scaledWidth = 0, scaledHeight = 0, canvas = 0;
+};
+LetterboxPlacement letterboxPlacement(int width, int height, int side = 448);
+
+// A copy of the part of `picture` inside the rectangle, clipped to the
+// picture, in the picture's own pixel format; none for an empty overlap.
+std::shared_ptr<PixelBuffer> croppedPicture(const PixelBuffer& picture, int x, int y, int width, int height);

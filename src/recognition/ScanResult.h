@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "DogRegion.h"
 #include "PixelBuffer.h"
 #include "Pupkin.h"
 
@@ -31,6 +32,15 @@ class ScanResult {
   // frame or photo, more for an average over a steady scene; never 0.
   std::size_t frameCount() const { return frameCount_; }
 
+  // Where in the picture the breeds were read (the dog's region, in the
+  // picture's pixels); none when the picture was read whole.
+  const std::optional<DogRegion>& dogRegion() const { return dogRegion_; }
+  ScanResult withDogRegion(std::optional<DogRegion> region) const {
+    ScanResult copy = *this;
+    copy.dogRegion_ = std::move(region);
+    return copy;
+  }
+
   // The most confident candidate (the first of equals), none for no breeds.
   std::optional<Pupkin> topBreed() const;
   // The candidates by confidence, highest first, equals in breeds() order,
@@ -51,4 +61,5 @@ class ScanResult {
   std::vector<Pupkin> breeds_;
   std::shared_ptr<const PixelBuffer> baseImageBuffer_;
   std::size_t frameCount_ = 1;
+  std::optional<DogRegion> dogRegion_;
 };

@@ -3,7 +3,8 @@
 #include "Console.h"
 #include "Localized.h"
 
-HeatMapToggle::HeatMapToggle(std::shared_ptr<const PixelBuffer> photo, std::string breed, Loader loader)
+HeatMapToggle::HeatMapToggle(std::shared_ptr<const PixelBuffer> photo, std::string breed,
+                             std::optional<DogRegion> region, Loader loader)
     : toggle(std::make_shared<Switch>()),
       titleLabel(std::make_shared<Label>()),
       overlayView(std::make_shared<ImageView>()),
@@ -11,11 +12,12 @@ HeatMapToggle::HeatMapToggle(std::shared_ptr<const PixelBuffer> photo, std::stri
       moreLabel(std::make_shared<Label>()),
       photo_(std::move(photo)),
       breed_(std::move(breed)),
+      region_(std::move(region)),
       loader_(std::move(loader)) {}
 
 std::shared_ptr<HeatMapToggle> HeatMapToggle::create(std::shared_ptr<const PixelBuffer> photo, std::string breed,
-                                                     Loader loader) {
-  auto made = std::make_shared<HeatMapToggle>(std::move(photo), std::move(breed), std::move(loader));
+                                                     std::optional<DogRegion> region, Loader loader) {
+  auto made = std::make_shared<HeatMapToggle>(std::move(photo), std::move(breed), std::move(region), std::move(loader));
   made->titleLabel->setText(localized("HeatMapToggle", kTitle));
   made->lessLabel->setText(localized("HeatMapToggle", kLess));
   made->moreLabel->setText(localized("HeatMapToggle", kMore));
@@ -38,7 +40,7 @@ Result<std::shared_ptr<const BreedHeatMap>> HeatMapToggle::shippedHeatMap() {
 void HeatMapToggle::switched() {
   if (toggle->isOn() && !overlay_ && photo_) {
     auto heatMap = loader_();
-    auto heat = heatMap ? (*heatMap)->heat(*photo_, breed_) : Result<HeatGrid>(heatMap.error());
+    auto heat = heatMap ? (*heatMap)->heat(*photo_, breed_, {}, region_) : Result<HeatGrid>(heatMap.error());
     if (heat) overlay_ = heatMapOverlay(*photo_, *heat, false);
     if (!overlay_) {
       // The switch goes back: the photo shows as it is, and the log says why.

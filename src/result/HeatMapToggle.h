@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BreedHeatMap.h"
@@ -25,9 +26,11 @@ class HeatMapToggle : public std::enable_shared_from_this<HeatMapToggle> {
 
   using Loader = std::function<Result<std::shared_ptr<const BreedHeatMap>>()>;
 
-  // The heat of `breed` over `photo`; `loader` gives the heat map maker
-  // (by default the shipped breed model's, loaded once for the process).
+  // The heat of `breed` over the whole `photo`, read closer in the dog's
+  // `region` when there is one; `loader` gives the heat map maker (by
+  // default the shipped breed model's, loaded once for the process).
   static std::shared_ptr<HeatMapToggle> create(std::shared_ptr<const PixelBuffer> photo, std::string breed,
+                                               std::optional<DogRegion> region = std::nullopt,
                                                Loader loader = shippedHeatMap);
 
   std::shared_ptr<Switch> toggle;
@@ -41,7 +44,8 @@ class HeatMapToggle : public std::enable_shared_from_this<HeatMapToggle> {
   // The shipped model's heat map maker, loaded on first use and kept.
   static Result<std::shared_ptr<const BreedHeatMap>> shippedHeatMap();
 
-  HeatMapToggle(std::shared_ptr<const PixelBuffer> photo, std::string breed, Loader loader);  // use create()
+  HeatMapToggle(std::shared_ptr<const PixelBuffer> photo, std::string breed, std::optional<DogRegion> region,
+                Loader loader);  // use create()
 
  private:
   void switched();
@@ -49,6 +53,7 @@ class HeatMapToggle : public std::enable_shared_from_this<HeatMapToggle> {
 
   std::shared_ptr<const PixelBuffer> photo_;
   std::string breed_;
+  std::optional<DogRegion> region_;
   Loader loader_;
   std::shared_ptr<const PixelBuffer> overlay_;
 };

@@ -50,7 +50,7 @@ void ScanResultViewController::loadView() {
   connectAction("notRightTapped", &ScanResultViewController::notRightTapped, notRightButton);
   showHistoryViews();
   auto top = scanResult.topBreed();
-  heatMap = HeatMapToggle::create(scanResult.baseImageBuffer(), top ? top->identifier : "");
+  heatMap = HeatMapToggle::create(scanResult.baseImageBuffer(), top ? top->identifier : "", scanResult.dogRegion());
   connectOutlet("heatMapSwitch", heatMap->toggle);
   connectOutlet("heatMapTitleLabel", heatMap->titleLabel);
   connectOutlet("heatMapView", heatMap->overlayView);

@@ -267,15 +267,43 @@ TEST(Report, WritesEachFormatOfTheSameRecords) {
             R"({"file":"/p/cat.jpg","dog":false,"name":null,"breeds":[],"error":null,"heatmap":null,)"
             R"("uri":"file:///p/cat.jpg"})");
 
-  EXPECT_EQ(csvHeader(), "file,dog,name,identifier,confidence,breeds,error,heatmap,uri");
+  EXPECT_EQ(csvHeader(), "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion");
   EXPECT_EQ(csvRow(beagle),
             "/p/beagle.jpg,true,Beagle,label_Beagle,0.8183,Beagle 81.8%; Other Dog 5.0%,,"
-            "maps/beagle-0123456789ab.png,file:///p/beagle.jpg");
+            "maps/beagle-0123456789ab.png,file:///p/beagle.jpg,,,");
   auto records = csvRecords(csvHeader() + "\n" + csvRow(mixed) + "\n" + csvRow(none) + "\n");
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1][0], "/p/mix, \"odd\".jpg") << "quoted fields read back whole";
   EXPECT_EQ(records[1][2], "Mixed Breed");
-  EXPECT_EQ(records[2], (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", "", "", "file:///p/cat.jpg"}));
+  EXPECT_EQ(records[2],
+            (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", "", "", "file:///p/cat.jpg", "", "", ""}));
+}
+
+// What made the verdict goes into the rows: the dog classes' share, whether
+// a dog was among the five best labels, the region read.
+TEST(Report, RowsCarryTheDogEvidence) {
+  struct Case {
+    const char* name;
+    PhotoRecord record;
+    PhotoRecord::DogEvidence evidence;
+    std::string jsonTail, csvTail;
+  };
+  PhotoRecord horse;
+  horse.file = "/p/horse.jpg";
+  const std::vector<Case> cases = {
+      {"a small dog found in its region", dogRecord("/p/lawn.jpg", "Beagle", 0.9), {0.97, true, {{10, 20, 300, 310}}},
+       R"("dogMass":0.97,"dogInTopFive":true,"dogRegion":[10,20,300,310]})", ",0.9700,true,10 20 300 310"},
+      {"a horse the strict check turned down", horse, {0.21, true, std::nullopt},
+       R"("dogMass":0.21,"dogInTopFive":true,"dogRegion":null})", ",0.2100,true,"},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    c.record.evidence = c.evidence;
+    const std::string json = jsonLine(c.record), csv = csvRow(c.record);
+    EXPECT_EQ(json.substr(json.size() - c.jsonTail.size()), c.jsonTail) << json;
+    EXPECT_EQ(csv.substr(csv.size() - c.csvTail.size()), c.csvTail) << csv;
+    EXPECT_EQ(csvRecords(csv + "\n").front().size(), csvRecords(csvHeader() + "\n").front().size());
+  }
 }
 
 // Rows as a resumed run reads them back: each with its photo's key and

@@ -71,7 +71,7 @@ TEST(ClassActivationMap, LiesOverTheCentreViewOfThePhotoOnly) {
   EXPECT_GT(heatIn(heat, hotQuarter), 0.6 * heatIn(heat));
 }
 
-TEST(HeatMapOverlay, TintsThePhotoBlueToRedAndAddsALegendBand) {
+TEST(HeatMapOverlay, LeavesThePhotoWhereThereIsNoEvidenceAndTintsItRedWhereItIsAndAddsALegendBand) {
   auto photo = PixelBuffer::create(200, 100, PixelFormat::ARGB32);
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 200; ++x) {
@@ -81,17 +81,22 @@ TEST(HeatMapOverlay, TintsThePhotoBlueToRedAndAddsALegendBand) {
   }
   HeatGrid heat = gridOf(200, 100, 0.0f);
   for (int y = 0; y < 100; ++y) std::fill_n(heat.values.begin() + y * 200 + 100, 100, 1.0f);
+  for (int y = 0; y < 100; ++y) heat.values[std::size_t(y * 200 + 60)] = 0.3f;
 
   auto plain = heatMapOverlay(*photo, heat, false);
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->format(), PixelFormat::BGRA32);
   EXPECT_EQ(plain->height(), 100);
   const std::uint8_t* cold = plain->row(50) + 20 * 4;
+  const std::uint8_t* warm = plain->row(50) + 60 * 4;
   const std::uint8_t* hot = plain->row(50) + 180 * 4;
-  EXPECT_GT(cold[0], cold[2]) << "blue over red where there is no evidence";
-  EXPECT_GT(hot[2], hot[0]) << "red over blue where the evidence is";
-  EXPECT_GT(hot[2], 128 + 40) << "the strongest evidence shows clearly";
-  EXPECT_LT(cold[0], 128 + 60) << "the photo still shows under the cold part";
+  EXPECT_EQ(std::vector<std::uint8_t>(cold, cold + 4), (std::vector<std::uint8_t>{128, 128, 128, 255}))
+      << "the photo as it is where there is no evidence";
+  EXPECT_GT(hot[2], 128 + 40) << "the strongest evidence shows clearly in red";
+  EXPECT_LT(hot[0], 128 - 40);
+  EXPECT_GT(warm[2], 128) << "some evidence shows a little";
+  EXPECT_LT(warm[2], hot[2]);
+  EXPECT_GT(warm[1], hot[1]) << "more yellow than the hottest place";
 
   auto withLegend = heatMapOverlay(*photo, heat, true);
   ASSERT_TRUE(withLegend);

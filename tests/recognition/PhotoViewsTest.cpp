@@ -1,8 +1,10 @@
-// A photo classified from several views: the general and the breed answers
-// of every view are averaged before the dog test and the breed line.
+// A photo classified from several views: the general answers of every view
+// are averaged before the dog test, the breed answers pooled as their log
+// mean, each view counting as much as it sees a dog, before the breed line.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,21 +95,34 @@ TEST_F(PhotoViews, TheDogTestReadsTheAverageOfTheGeneralAnswers) {
   EXPECT_EQ(general->evaluations, 2);
 }
 
-TEST_F(PhotoViews, TheBreedLineIsDrawnOnTheAverageOfTheBreedAnswers) {
+TEST_F(PhotoViews, TheBreedLineIsDrawnOnTheLogMeanOfTheBreedAnswers) {
   struct Case {
-    Answer asIs, mirrored;
+    const char* name;
+    Answer generalMirrored, asIs, mirrored;
     double beagle;
     bool single;
   };
-  for (const auto& [asIs, mirrored, beagle, single] : std::vector<Case>{
-           {{{"beagle", 0.9f}, {"basset", 0.1f}}, {{"beagle", 0.5f}, {"basset", 0.5f}}, 0.7, true},
-           {{{"beagle", 0.7f}, {"basset", 0.3f}}, {{"basset", 0.5f}, {"beagle", 0.5f}}, 0.6, false},
+  const double sureAndUnsure = std::sqrt(0.45) / (std::sqrt(0.45) + std::sqrt(0.05));   // 0.75; the mean: 0.7
+  const double leaningAndUnsure = std::sqrt(0.35) / (std::sqrt(0.35) + std::sqrt(0.15));  // 0.60
+  const double weighed = std::pow(0.9, 0.75) * std::pow(0.1, 0.25);
+  const double basset = std::pow(0.1, 0.75) * std::pow(0.9, 0.25);
+  for (const auto& c : std::vector<Case>{
+           {"a sure view and an unsure one", kDog, {{"beagle", 0.9f}, {"basset", 0.1f}}, {{"beagle", 0.5f}, {"basset", 0.5f}},
+            sureAndUnsure, true},
+           {"a leaning view and an unsure one", kDog, {{"beagle", 0.7f}, {"basset", 0.3f}},
+            {{"basset", 0.5f}, {"beagle", 0.5f}}, leaningAndUnsure, false},
+           {"two views that agree", kDog, {{"beagle", 0.8f}, {"basset", 0.2f}}, {{"beagle", 0.8f}, {"basset", 0.2f}}, 0.8,
+            true},
+           // The mirror image sees a third as much dog (0.2 against 0.6), and counts a third as much.
+           {"views weighed by how much dog they see", {{"tabby", 0.8f}, {"beagle", 0.2f}},
+            {{"beagle", 0.9f}, {"basset", 0.1f}}, {{"basset", 0.9f}, {"beagle", 0.1f}}, weighed / (weighed + basset), true},
        }) {
-    auto result = classify(2, false, kDog, kDog, asIs, mirrored);
+    SCOPED_TRACE(c.name);
+    auto result = classify(2, false, kDog, c.generalMirrored, c.asIs, c.mirrored);
     ASSERT_TRUE(result);
-    EXPECT_NEAR(confidence(*result, "beagle"), beagle, 1e-6);
-    EXPECT_NEAR(confidence(*result, "basset"), 1 - beagle, 1e-6);
-    EXPECT_EQ(result->isSingleBreed(), single);
+    EXPECT_NEAR(confidence(*result, "beagle"), c.beagle, 1e-6);
+    EXPECT_NEAR(confidence(*result, "basset"), 1 - c.beagle, 1e-6);
+    EXPECT_EQ(result->isSingleBreed(), c.single);
     EXPECT_EQ(result->baseImageBuffer(), picture) << "the result shows the photo, not a view of it";
     EXPECT_EQ(result->frameCount(), 1u);
   }
@@ -120,11 +135,12 @@ TEST_F(PhotoViews, LiveFramesAndOneViewReadThePictureOnceAndThreeViewsAddTheWhol
     int evaluations;
     double beagle;
   };
+  const double threeViews = std::cbrt(0.9 * 0.1 * 0.1) / (std::cbrt(0.9 * 0.1 * 0.1) + std::cbrt(0.1 * 0.9 * 0.9));
   for (const auto& [views, live, evaluations, beagle] : std::vector<Case>{
-           {1, false, 1, 0.9}, {2, true, 1, 0.9}, {3, true, 1, 0.9}, {2, false, 2, 0.5}, {3, false, 3, (0.9 + 0.1 + 0.1) / 3},
+           {1, false, 1, 0.9}, {2, true, 1, 0.9}, {3, true, 1, 0.9}, {2, false, 2, 0.5}, {3, false, 3, threeViews},
        }) {
     SCOPED_TRACE(std::to_string(views) + (live ? " views, live" : " views, photo"));
-    auto result = classify(views, live, kDog, kDog, {{"beagle", 0.9f}}, {{"beagle", 0.1f}});
+    auto result = classify(views, live, kDog, kDog, {{"beagle", 0.9f}, {"basset", 0.1f}}, {{"beagle", 0.1f}, {"basset", 0.9f}});
     ASSERT_TRUE(result);
     EXPECT_EQ(general->evaluations, evaluations);
     EXPECT_EQ(breed->evaluations, evaluations);

@@ -39,10 +39,11 @@ TEST_F(HeatMapToggleFlow, IsOffOnArrivalAndLaysTheMapOverThePhotoWhenOn) {
 TEST(HeatMapToggle, GoesBackOffAndSaysWhyWhenNoMapCanBeMade) {
   ConsoleCapture console;
   int loads = 0;
-  auto toggle = HeatMapToggle::create(photo(), "beagle", [&]() -> Result<std::shared_ptr<const BreedHeatMap>> {
+  auto load = [&]() -> Result<std::shared_ptr<const BreedHeatMap>> {
     ++loads;
     return Error{Error::Kind::unsupported, "no class activation map: test"};
-  });
+  };
+  auto toggle = HeatMapToggle::create(photo(), "beagle", std::nullopt, load);
   toggle->toggle->userToggle(true);
   EXPECT_FALSE(toggle->toggle->isOn());
   EXPECT_TRUE(toggle->overlayView->isHidden());

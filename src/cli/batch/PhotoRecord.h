@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,4 +32,12 @@ struct PhotoRecord {
   // The heat map written for this photo, as the --heatmap folder was given
   // joined with its name.
   std::optional<std::string> heatMap;
+
+  // What the photo showed of a dog, whatever the verdict.
+  struct DogEvidence {
+    double dogMass = 0;         // the dog classes' share of the general model's answer, 0 to 1
+    bool dogInTopFive = false;  // a dog among the general model's five best labels
+    std::optional<std::array<int, 4>> region;  // the dog's region read: x, y, width, height in pixels
+  };
+  std::optional<DogEvidence> evidence;  // none for a photo that was not classified
 };

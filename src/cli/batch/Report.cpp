@@ -17,11 +17,27 @@ std::string fraction(double confidence) {
 }
 
 // The fields of a CSV row, by position: columns are only ever added at the
-// end, so rows of earlier versions (without heatmap and uri) still read.
+// end, so rows of earlier versions (without heatmap and uri, or without the
+// dog evidence) still read.
 constexpr std::size_t kFileColumn = 0;
 constexpr std::size_t kErrorColumn = 6;
 constexpr std::size_t kUriColumn = 8;
 constexpr std::size_t kColumnsBeforeUri = 7;
+constexpr std::size_t kColumnsBeforeEvidence = 9;
+
+// The dog evidence's columns: the dog classes' share, whether a dog was among
+// the five best labels, the region as "x y width height"; empty without.
+std::string evidenceFields(const PhotoRecord& record) {
+  if (!record.evidence) return ",,";
+  const auto& evidence = *record.evidence;
+  std::string region;
+  if (evidence.region) {
+    const auto& box = *evidence.region;
+    region = std::to_string(box[0]) + " " + std::to_string(box[1]) + " " + std::to_string(box[2]) + " " +
+             std::to_string(box[3]);
+  }
+  return fraction(evidence.dogMass) + "," + (evidence.dogInTopFive ? "true" : "false") + "," + region;
+}
 
 const std::vector<std::string>& csvColumns() {
   static const std::vector<std::string> columns = csvRecords(csvHeader() + "\n").front();
@@ -29,7 +45,8 @@ const std::vector<std::string>& csvColumns() {
 }
 
 bool looksLikeOurCsvRow(const std::vector<std::string>& fields) {
-  return fields.size() == kColumnsBeforeUri || fields.size() >= csvColumns().size();
+  return fields.size() == kColumnsBeforeUri || fields.size() == kColumnsBeforeEvidence ||
+         fields.size() >= csvColumns().size();
 }
 
 bool isCsvHeader(const std::vector<std::string>& fields) {
@@ -132,10 +149,18 @@ std::string jsonLine(const PhotoRecord& record) {
   object["error"] = record.error ? Json(*record.error) : Json(nullptr);
   object["heatmap"] = record.heatMap ? Json(*record.heatMap) : Json(nullptr);
   object["uri"] = record.uri.empty() ? Json(nullptr) : Json(record.uri);
+  if (record.evidence) {
+    const auto& evidence = *record.evidence;
+    object["dogMass"] = evidence.dogMass;
+    object["dogInTopFive"] = evidence.dogInTopFive;
+    object["dogRegion"] = evidence.region ? Json(*evidence.region) : Json(nullptr);
+  }
   return jsonText(object);
 }
 
-std::string csvHeader() { return "file,dog,name,identifier,confidence,breeds,error,heatmap,uri"; }
+std::string csvHeader() {
+  return "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion";
+}
 
 std::string csvRow(const PhotoRecord& record) {
   std::string breeds;
@@ -146,7 +171,7 @@ std::string csvRow(const PhotoRecord& record) {
   return csvField(record.file) + "," + (record.dog ? "true" : "false") + "," + csvField(record.name) + "," +
          csvField(top ? top->identifier : "") + "," + (top ? fraction(top->confidence) : "") + "," +
          csvField(breeds) + "," + csvField(record.error.value_or("")) + "," + csvField(record.heatMap.value_or("")) +
-         "," + csvField(record.uri);
+         "," + csvField(record.uri) + "," + evidenceFields(record);
 }
 
 Result<ReportRows> reportRows(std::string_view text, ReportFormat format) {

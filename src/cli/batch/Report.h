@@ -22,9 +22,11 @@ std::string textLine(const PhotoRecord& record);
 // The result part of textLine, also what scan prints for a result.
 std::string resultText(const PhotoRecord& record);
 // One JSON object: file, dog, name, breeds [{identifier, name, confidence}],
-// error, heatmap, uri.
+// error, heatmap, uri, and for a photo that was classified its dog evidence:
+// dogMass, dogInTopFive, dogRegion ([x, y, width, height] or null).
 std::string jsonLine(const PhotoRecord& record);
-// file,dog,name,identifier,confidence,breeds,error,heatmap,uri
+// file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion (the dog
+// evidence, the region as "x y width height"; empty for a photo that was not classified)
 std::string csvHeader();
 std::string csvRow(const PhotoRecord& record);
 

@@ -54,6 +54,7 @@ struct Options {
   std::string heatMaps;
   bool unreadableOk = false;
   bool list = false;
+  std::string dogCheck = "strict";
 };
 
 constexpr const char* kName = "identify";
@@ -238,6 +239,7 @@ int run(Options& options) {
       return failure(kName, *problem);
     }
     identifiers.emplace_back(classifier, *format == ReportFormat::html);
+    identifiers.back().setDogCheck(options.dogCheck == "any-of-five" ? DogCheck::anyOfFive : DogCheck::strict);
     if (!heatMaps.empty()) {
       auto heatMap = BreedHeatMap::loadShipped();
       if (!heatMap) {
@@ -365,14 +367,20 @@ const CommandRegistration registration({
       app.add_option("--heatmap", options->heatMaps,
                      "also write, for each photo with a dog, a PNG into DIR (made if missing), NAME-HASH.png after the photo "
                      "(never over a file it did not write): "
-                     "the photo with where the breed model found its evidence for the top breed laid over it, "
-                     "blue (less) to red (more evidence)")
+                     "the whole photo with where the breed model found its evidence for the top breed laid over "
+                     "it, yellow (less) to red (more evidence), clear where there is none")
           ->type_name("DIR");
       app.add_flag("--list", options->list,
                    "print the photos this run would report on (of its shard), one a line, and identify none");
       app.add_flag("--unreadable-ok", options->unreadableOk,
                    "exit 0 when the run finished and its only failures are photos that could not be read (each still "
                    "gets its error line and row), for schedulers that hold later jobs on a failure");
+      app.add_option("--dog-check", options->dogCheck,
+                     "what makes a dog: strict (default), the dog classes hold more than half of the general "
+                     "model's answer, in the photo or in the dog's region; any-of-five, a dog among its five best "
+                     "labels (as the app decides; calls more animals dogs)")
+          ->check(CLI::IsMember({"strict", "any-of-five"}))
+          ->type_name("strict|any-of-five");
       app.footer(
           "Every photo that cannot be read gets a line on stderr, and a summary line (photos, dogs, unreadable, time) "
           "ends every run there. Exit status: 0 all photos identified, 1 a photo could not be read (0 with "

@@ -83,6 +83,18 @@ PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const std::option
   return record;
 }
 
+PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const BreedClassifier::Recognition& recognition) {
+  PhotoRecord record = recordOf(file, recognition.result);
+  PhotoRecord::DogEvidence evidence;
+  evidence.dogMass = recognition.evidence.dogMass;
+  evidence.dogInTopFive = recognition.evidence.dogInTopFive;
+  if (const auto& region = recognition.evidence.region) {
+    evidence.region = std::array<int, 4>{region->x, region->y, region->width, region->height};
+  }
+  record.evidence = evidence;
+  return record;
+}
+
 PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::string* standardInput,
                                       const std::filesystem::path& heatMapFile) {
   PhotoRecord record;
@@ -106,29 +118,28 @@ PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::string
     record.error = "the picture cannot be drawn";
     return record;
   }
-  bool answered = false;
-  classifier_->classify(buffer, false, [&](std::optional<ScanResult> result) {
-    answered = true;
-    record = recordOf(entry.path, result);
-    record.uri = entry.uri;
-  });
-  if (!answered) {
+  auto recognition = classifier_->recognise(buffer, dogCheck_);
+  if (!recognition) {
     record.error = "the classifier gave no answer";
     return record;
   }
+  record = recordOf(entry.path, *recognition);
+  record.uri = entry.uri;
+  const std::optional<DogRegion> region = recognition->evidence.region;
   if (thumbnails_) record.thumbnail = thumbnailURI(*buffer, 144);
   if (heatMap_ && record.dog && !heatMapFile.empty()) {
-    record.heatMapError = writeHeatMap(*buffer, record.breeds.front().identifier, heatMapFile, entry.uri);
+    record.heatMapError = writeHeatMap(*buffer, record.breeds.front().identifier, region, heatMapFile, entry.uri);
     if (!record.heatMapError) record.heatMap = heatMapFile.string();
   }
   return record;
 }
 
 std::optional<std::string> PhotoIdentifier::writeHeatMap(const PixelBuffer& picture, const std::string& breed,
+                                                         const std::optional<DogRegion>& region,
                                                          const std::filesystem::path& file,
                                                          const std::string& uri) const {
   if (auto allowed = HeatMapFile::mayReplace(file, uri); !allowed) return allowed.error().message;
-  auto heat = heatMap_->heat(picture, breed);
+  auto heat = heatMap_->heat(picture, breed, {}, region);
   if (!heat) return "no heat map: " + heat.error().message;
   auto overlay = heatMapOverlay(picture, *heat, true);
   auto png = overlay ? pngData(*overlay) : std::nullopt;

@@ -31,8 +31,13 @@ class PhotoIdentifier {
   // The heat map drawn for --heatmap; none draws none. Set before identify().
   void setHeatMap(std::shared_ptr<const BreedHeatMap> heatMap) { heatMap_ = std::move(heatMap); }
 
+  // Which evidence makes a dog; strict unless set. Set before identify().
+  void setDogCheck(DogCheck check) { dogCheck_ = check; }
+
   // The record of a classification: none is "no dog".
   static PhotoRecord recordOf(const std::string& file, const std::optional<ScanResult>& result);
+  // The record of a recognition: its verdict, breeds and dog evidence.
+  static PhotoRecord recordOf(const std::string& file, const BreedClassifier::Recognition& recognition);
 
   // Why the classifier cannot work (a model failed to load), or none.
   static std::optional<std::string> modelProblem(const BreedClassifier& classifier);
@@ -41,11 +46,13 @@ class PhotoIdentifier {
   // Writes the heat map unless `file` is something other than a heat map of
   // the photo `uri` (HeatMapFile::mayReplace); the error otherwise.
   std::optional<std::string> writeHeatMap(const PixelBuffer& picture, const std::string& breed,
-                                          const std::filesystem::path& file, const std::string& uri) const;
+                                          const std::optional<DogRegion>& region, const std::filesystem::path& file,
+                                          const std::string& uri) const;
 
   std::shared_ptr<BreedClassifier> classifier_;
   bool thumbnails_;
   std::shared_ptr<const BreedHeatMap> heatMap_;
+  DogCheck dogCheck_ = DogCheck::strict;
 };
 
 // A JPEG data: URI of `picture` scaled to fit `side` pixels, or empty.

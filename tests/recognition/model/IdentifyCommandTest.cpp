@@ -28,9 +28,9 @@ const fs::path kPhotos = fs::path(WOOFSY_SHARED_DIR) / "photos";
 const fs::path kBeagle = kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG";
 const fs::path kCat = kPhotos / "other" / "coral_cat.bmp";
 
-// The report's workings are checked on the beagle photo as one view reads
-// it (Beagle 81.8 %); averaged over the shipped views it is a close call under
-// the breed line, which ViewsAreAveragedAndOneViewReadsThePhotoAsItIs checks.
+// The report's workings are checked on the beagle photo as one view of the
+// whole photo and the view of the dog's region read it (Beagle 85.8 %);
+// ViewsArePooledAndAPurebredSeenClearlyStaysNamed checks the other counts.
 CliRun identify(std::vector<std::string> arguments, const CliOptions& options = {}) {
   arguments.insert(arguments.begin(), {"identify", "--views", "1"});
   return runCli(arguments, options);
@@ -107,15 +107,17 @@ TEST_F(IdentifyCommand, ReportsTheBeagleFirstForTheBeaglePhoto) {
   EXPECT_EQ(linesOf(run.err).size(), 1u);
 }
 
-TEST_F(IdentifyCommand, ViewsAreAveragedAndOneViewReadsThePhotoAsItIs) {
+TEST_F(IdentifyCommand, ViewsArePooledAndAPurebredSeenClearlyStaysNamed) {
   struct Case {
     std::vector<std::string> views;
     std::string line;
   };
   for (const auto& [views, line] : std::vector<Case>{
-           {{"--views", "1"}, ": Beagle 81.8%"},
-           {{"--views", "2"}, ": Mixed Breed: Beagle 64.7%, Treeing Walker Coonhound 29.8%"},
-           {{}, ": Mixed Breed: Beagle 62.5%, Treeing Walker Coonhound 28.5%"},
+           // The probabilities' mean over the three views gave "Mixed Breed: Beagle 62.5%".
+           // The region takes the mirror image's place, so one and two views read the same.
+           {{"--views", "1"}, ": Beagle 85.8%"},
+           {{"--views", "2"}, ": Beagle 85.8%"},
+           {{}, ": Beagle 81.0%"},
        }) {
     std::vector<std::string> arguments = {"identify"};
     arguments.insert(arguments.end(), views.begin(), views.end());
@@ -210,6 +212,37 @@ TEST_F(IdentifyCommand, ReportsNoDogForACat) {
   EXPECT_EQ(identify({kCat.string()}).lines(), std::vector<std::string>{kCat.string() + ": no dog found"});
 }
 
+// A horse whose general answer has a dog among its five best labels, with
+// hardly any of its probability on dog classes: the app's rule calls it a
+// dog, the strict check (identify's default) does not, and both rows say why.
+TEST_F(IdentifyCommand, TheStrictCheckTurnsDownAHorseTheAppsRuleCallsADog) {
+  const fs::path horse = kPhotos / "other" / "det_n02374451_17657_horse.jpg";
+  struct Case {
+    std::vector<std::string> check;
+    bool dog;
+  };
+  for (const auto& [check, dog] : std::vector<Case>{{{}, false}, {{"--dog-check", "strict"}, false},
+                                                    {{"--dog-check", "any-of-five"}, true}}) {
+    std::vector<std::string> arguments = {"--json"};
+    arguments.insert(arguments.end(), check.begin(), check.end());
+    arguments.push_back(horse.string());
+    auto run = identify(arguments);
+    ASSERT_EQ(run.status, 0) << run.describe();
+    auto json = nlohmann::json::parse(run.lines().at(0));
+    EXPECT_EQ(json["dog"], dog) << run.out;
+    EXPECT_EQ(json["dogInTopFive"], true);
+    EXPECT_LT(json["dogMass"].get<double>(), 0.05);
+  }
+  auto beagle = nlohmann::json::parse(identify({"--json", kBeagle.string()}).lines().at(0));
+  EXPECT_EQ(beagle["dog"], true);
+  EXPECT_GT(beagle["dogMass"].get<double>(), 0.99);
+  EXPECT_EQ(beagle["dogRegion"].size(), 4u) << "the region the breeds were read from";
+
+  auto bad = runCli({"identify", "--dog-check", "maybe", kBeagle.string()});
+  EXPECT_EQ(bad.status, 2) << bad.describe();
+  EXPECT_NE(runCli({"identify", "--help"}).out.find("--dog-check"), std::string::npos);
+}
+
 TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   fs::create_directories(library);
   fs::path notes = library / "notes.jpg";
@@ -292,7 +325,7 @@ TEST_F(IdentifyCommand, WritesCsvAndASelfContainedHtmlReport) {
   EXPECT_EQ(run.out, "") << "the report went to the file";
   auto rows = linesOf(readWholeFile(csv));
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_EQ(rows[0], "file,dog,name,identifier,confidence,breeds,error,heatmap,uri");
+  EXPECT_EQ(rows[0], "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion");
   EXPECT_NE(readWholeFile(csv).find(",true,"), std::string::npos);
 
   fs::path html = home.path() / "r.html";
@@ -398,7 +431,7 @@ TEST_F(IdentifyCommand, ALibraryRunInterruptedAndResumedEndsWithEveryPhotoOnce) 
   std::size_t dogs = 0;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     files.insert(rows[i].substr(0, rows[i].find(',')));
-    dogs += rows[i].find(",true,") != std::string::npos;
+    dogs += rows[i].substr(rows[i].find(',') + 1).rfind("true,", 0) == 0;
   }
   EXPECT_EQ(files.size(), photoCount) << "no photo twice";
   EXPECT_EQ(countSidecars(), dogs) << "a sidecar for each dog photo";

@@ -1,0 +1,314 @@
+// How well recognition answers on photos it was not made on: dogs filling the
+// frame, dogs in a scene, photos without a dog (see EvaluationSets.h), each
+// half on its own, with both dog checks; the live clip's steadiness; and what
+// a dog photo of a batch costs on one thread, against ONNX Runtime's forward
+// pass measured in the same run.
+//
+//   nice build/bench/recognition_evaluation_bench [--scenes N] [--views N] [--no-cost] [--no-clip]
+//
+// Prints Markdown tables. The sets are made in a temporary folder and removed
+// at exit.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BreedClassifier.h"
+#include "DispatchQueue.h"
+#include "EvaluationSets.h"
+#include "MLPredictionOptions.h"
+#include "PhotoViews.h"
+#include "StillImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kShared = fs::path(WOOFSY_SHARED_DIR);
+// identify decodes a large JPEG to no less than this side (PhotoIdentifier).
+constexpr int kDecodeSide = 512;
+
+class InlineQueue final : public DispatchQueue {
+ public:
+  InlineQueue() : DispatchQueue("bench-main") {}
+  void async(Task task) override { task(); }
+  void asyncAfter(double, Task task) override { task(); }
+};
+
+// One photo's answer under both dog checks.
+struct Answer {
+  bool anyOfFive = false;
+  bool strict = false;
+  std::optional<ScanResult> result;  // under any of five
+  std::optional<DogRegion> region;
+};
+
+Answer answerOf(BreedClassifier& classifier, const std::shared_ptr<const PixelBuffer>& buffer) {
+  Answer answer;
+  auto recognition = classifier.recognise(buffer, DogCheck::anyOfFive);
+  if (!recognition) return answer;
+  answer.anyOfFive = recognition->evidence.dogInTopFive;
+  answer.strict = BreedClassifier::passes(recognition->evidence, DogCheck::strict);
+  answer.result = std::move(recognition->result);
+  answer.region = recognition->evidence.region;
+  if (!answer.region && !recognition->evidence.regions.empty()) answer.region = recognition->evidence.regions.front();
+  return answer;
+}
+
+std::shared_ptr<PixelBuffer> decode(const fs::path& file) {
+  auto image = StillImage::contentsOfFile(file, kDecodeSide);
+  return image ? BreedClassifier::pixelBuffer(*image) : nullptr;
+}
+
+struct Tally {
+  int photos = 0, labelled = 0, top1 = 0, top1Strict = 0, top5 = 0, named = 0, namedRight = 0, anyOfFive = 0,
+      strict = 0, onTheDog = 0;
+
+  void add(const EvaluationPhoto& photo, const Answer& answer) {
+    ++photos;
+    if (answer.anyOfFive) ++anyOfFive;
+    if (answer.strict) ++strict;
+    if (photo.dogWidth > 0 && answer.region) {
+      // The region's centre lies on the pasted dog photo.
+      const int x = answer.region->x + answer.region->width / 2, y = answer.region->y + answer.region->height / 2;
+      if (x >= photo.dogX && x < photo.dogX + photo.dogWidth && y >= photo.dogY && y < photo.dogY + photo.dogHeight) {
+        ++onTheDog;
+      }
+    }
+    if (photo.breed.empty()) return;
+    ++labelled;
+    if (!answer.result) return;
+    auto best = answer.result->topBreeds();
+    bool first = !best.empty() && best.front().identifier == photo.breed;
+    if (first) ++top1;
+    if (first && answer.strict) ++top1Strict;
+    if (std::any_of(best.begin(), best.end(), [&](const Pupkin& p) { return p.identifier == photo.breed; })) ++top5;
+    if (answer.result->isSingleBreed()) {
+      ++named;
+      if (first) ++namedRight;
+    }
+  }
+  void add(const Tally& other) {
+    photos += other.photos, labelled += other.labelled, top1 += other.top1, top5 += other.top5;
+    top1Strict += other.top1Strict, onTheDog += other.onTheDog;
+    named += other.named, namedRight += other.namedRight, anyOfFive += other.anyOfFive, strict += other.strict;
+  }
+};
+
+std::string share(int part, int whole) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f%% (%d/%d)", whole ? 100.0 * part / whole : 0.0, part, whole);
+  return text;
+}
+
+double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    std::array<char, 4096> chunk{};
+    std::size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) out.append(chunk.data(), got);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// ONNX Runtime's median CPU milliseconds for one forward of the general
+// model on one thread; none when the tool cannot run here.
+std::optional<double> ortForwardCpuMs() {
+  fs::path model = kShared / "models" / "Resnet50.mlmodelc" / "model.onnx";
+  std::string out = run("'" + (kShared / "tools" / "ort-peer").string() + "' '" + model.string() + "' 1 2>/dev/null");
+  auto at = out.find("median_cpu_ms=");
+  if (at == std::string::npos) return std::nullopt;
+  return std::atof(out.c_str() + at + std::strlen("median_cpu_ms="));
+}
+
+// The scan screen on the real dog clip, every frame classified: how many of
+// the result events after the first second name the most frequent top breed.
+void reportClip(const fs::path& cli) {
+  fs::path clip = kShared / "video" / "dog_real_setter_640x360.mp4";
+  std::string out = run("'" + cli.string() + "' scan --json --every-frame '" + clip.string() + "' 2>/dev/null");
+  std::map<std::string, int> tops;
+  std::map<std::string, int> names;
+  int events = 0;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    auto line = nlohmann::json::parse(out.substr(start, end - start), nullptr, false);
+    start = end + 1;
+    if (line.is_discarded() || line.value("event", "") != "result" || line.value("t", 0.0) <= 1.0) continue;
+    ++events;
+    ++tops[line.value("identifier", "")];
+    ++names[line.value("name", "")];
+  }
+  auto mostFrequent = [](const std::map<std::string, int>& counts) {
+    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  };
+  if (!events) {
+    std::printf("\nlive clip: no result events (is %s built?)\n", cli.c_str());
+    return;
+  }
+  auto top = mostFrequent(tops);
+  auto name = mostFrequent(names);
+  std::printf("\nlive clip, result events after the first second: %d; the most frequent top breed %s in %s; "
+              "the most frequent name \"%s\" in %s (target: >= 85%%)\n",
+              events, top->first.c_str(), share(top->second, events).c_str(), name->first.c_str(),
+              share(name->second, events).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int scenesPerDog = 3;
+  std::size_t views = BreedClassifier::kShippedPhotoViews;
+  bool cost = true, clip = true, perturbed = true, oracle = false;
+  std::string only;  // frame, scene or other: that set alone
+  DispatchQueue::installMain(std::make_shared<InlineQueue>());
+  auto components = BreedClassifier::shippedComponents();
+  auto& fusion = components.fusion;
+  auto locatorOptions = components.locator ? components.locator->options() : DogLocator::Options{};
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    const bool valued = i + 1 < argc;
+    if (argument == "--scenes" && valued) scenesPerDog = std::atoi(argv[++i]);
+    else if (argument == "--views" && valued) views = std::strtoul(argv[++i], nullptr, 10);
+    else if (argument == "--no-cost") cost = false;
+    else if (argument == "--only" && valued) only = argv[++i];
+    else if (argument == "--no-perturbed") perturbed = false;
+    else if (argument == "--oracle") oracle = true;
+    else if (argument == "--no-refine") fusion.refine = false;
+    else if (argument == "--no-clip") clip = false;
+    else if (argument == "--no-locator") components.locator = nullptr;
+    else if (argument == "--mean") fusion.breeds = ViewPooling::mean;
+    else if (argument == "--unweighted") fusion.weighByDogMass = false;
+    else if (argument == "--no-region-mirror") fusion.mirrorRegion = false;
+    else if (argument == "--temperature" && valued) fusion.temperature = std::atof(argv[++i]);
+    else if (argument == "--margin" && valued) fusion.margin = std::atof(argv[++i]);
+    else if (argument == "--candidates" && valued) fusion.candidates = std::strtoul(argv[++i], nullptr, 10);
+    else if (argument == "--threshold" && valued) locatorOptions.threshold = std::atof(argv[++i]);
+    else if (argument == "--plain-weights") locatorOptions.against = DogLocator::Options::Against::nothing;
+    else if (argument == "--against-answer") locatorOptions.against = DogLocator::Options::Against::answer;
+    else if (argument == "--baseline") {
+      // The classifier as it was: three views of the whole photo, probabilities averaged.
+      components.locator = nullptr;
+      fusion.breeds = ViewPooling::mean;
+      fusion.weighByDogMass = false;
+    } else {
+      std::fprintf(stderr, "usage: %s [--scenes N] [--views N] [--no-cost] [--no-clip] [--baseline] [--no-locator] "
+                   "[--only frame|scene|other] [--no-perturbed] [--mean] [--unweighted] [--no-region-mirror] "
+                   "[--temperature T] [--margin M] [--threshold T] "
+                   "[--plain-weights] [--against-answer] [--candidates N] [--no-refine] [--oracle]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (components.locator) components.locator = components.locator->withOptions(locatorOptions);
+  components.photoViews = views;
+  auto classifier = BreedClassifier::create(std::move(components));
+
+  const fs::path folder = fs::temp_directory_path() / ("woofsy-evaluation-" + std::to_string(::getpid()));
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  } cleanup{folder};
+  auto photos = makeEvaluationSets(kShared / "photos", folder, scenesPerDog);
+
+  std::map<std::pair<EvaluationSet, Half>, Tally> tallies;
+  std::vector<double> dogPhotoCpuMs;
+  auto wanted = [&](const EvaluationPhoto& photo) {
+    if (!perturbed && photo.perturbed) return false;
+    return only.empty() || only == (photo.set == EvaluationSet::frame   ? "frame"
+                                    : photo.set == EvaluationSet::scene ? "scene"
+                                                                        : "other");
+  };
+  for (const auto& photo : photos) {
+    if (!wanted(photo)) continue;
+    auto buffer = decode(photo.file);
+    if (!buffer) {
+      std::fprintf(stderr, "%s: cannot be read\n", photo.file.c_str());
+      continue;
+    }
+    if (oracle && photo.dogWidth > 0) {
+      // What reading exactly the pasted dog photo would give: the best a
+      // region could do.
+      auto whole = StillImage::contentsOfFile(photo.file);
+      auto full = whole ? BreedClassifier::pixelBuffer(*whole) : nullptr;
+      if (full) buffer = croppedPicture(*full, photo.dogX, photo.dogY, photo.dogWidth, photo.dogHeight);
+    }
+    tallies[{photo.set, photo.half}].add(photo, answerOf(*classifier, buffer));
+  }
+  if (cost) {
+    // A dog photo of a batch on one thread: decoding, drawing, classifying.
+    MLComputeThreads::Scope oneThread(1);
+    for (const auto& photo : photos) {
+      if (photo.set != EvaluationSet::frame || photo.perturbed) continue;
+      double started = processCpuMs();
+      if (auto buffer = decode(photo.file)) answerOf(*classifier, buffer);
+      dogPhotoCpuMs.push_back(processCpuMs() - started);
+    }
+  }
+
+  std::printf("views %zu, %d scenes per dog photo, %zu photos\n\n", views, scenesPerDog, photos.size());
+  std::printf("| set | figure | development | check | both | target |\n|---|---|---|---|---|---|\n");
+  for (EvaluationSet set : {EvaluationSet::frame, EvaluationSet::scene, EvaluationSet::other}) {
+    Tally dev = tallies[{set, Half::development}], check = tallies[{set, Half::check}], both;
+    both.add(dev), both.add(check);
+    auto row = [&](const char* figure, auto part, auto whole, const char* target) {
+      std::printf("| %s | %s | %s | %s | %s | %s |\n", nameOf(set), figure, share(part(dev), whole(dev)).c_str(),
+                  share(part(check), whole(check)).c_str(), share(part(both), whole(both)).c_str(), target);
+    };
+    auto photosOf = [](const Tally& t) { return t.photos; };
+    auto labelledOf = [](const Tally& t) { return t.labelled; };
+    if (set == EvaluationSet::other) {
+      row("called a dog, strict", [](const Tally& t) { return t.strict; }, photosOf, "<= 5%");
+      row("called a dog, any of five", [](const Tally& t) { return t.anyOfFive; }, photosOf, "");
+      continue;
+    }
+    const bool frame = set == EvaluationSet::frame;
+    row("top-1", [](const Tally& t) { return t.top1; }, labelledOf, frame ? ">= 85%" : ">= 70%");
+    row("top-1 and a dog by the strict check", [](const Tally& t) { return t.top1Strict; }, labelledOf, "");
+    row("top-5", [](const Tally& t) { return t.top5; }, labelledOf, frame ? ">= 97%" : "");
+    row("named", [](const Tally& t) { return t.named; }, labelledOf, frame ? ">= 66%" : "");
+    row("named and right", [](const Tally& t) { return t.namedRight; }, [](const Tally& t) { return t.named; },
+        frame ? ">= 97% of named" : "");
+    row("dog found, strict", [](const Tally& t) { return t.strict; }, photosOf, frame ? ">= 99%" : ">= 95%");
+    row("dog found, any of five", [](const Tally& t) { return t.anyOfFive; }, photosOf, "");
+    if (!frame) row("region centred on the dog", [](const Tally& t) { return t.onTheDog; }, photosOf, "");
+  }
+
+  if (cost && !dogPhotoCpuMs.empty()) {
+    double ours = median(dogPhotoCpuMs);
+    auto ort = ortForwardCpuMs();
+    std::printf("\ncost: a dog photo of a batch, one thread: median %.1f ms of CPU over %zu photos", ours,
+                dogPhotoCpuMs.size());
+    if (ort) std::printf("; ONNX Runtime forward %.2f ms: %.1f forwards (target: <= 10)", *ort, ours / *ort);
+    std::printf("\n");
+  }
+  if (clip) reportClip(fs::path(WOOFSY_BINARY_DIR) / "bin" / "woofsy-cli");
+  return 0;
+}
