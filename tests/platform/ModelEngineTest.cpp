@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "Bundle.h"
@@ -145,6 +146,25 @@ TEST(ModelEngine, APictureIsPreparedOnceForModelsThatPrepareItAlike) {
   EXPECT_EQ(makeInputTensor(*picture, larger).size[2], 256) << "another preparation is made anew";
   auto another = makeInputTensor(*other, input);
   EXPECT_NE(another.data, first.data) << "another picture is made anew";
+}
+
+TEST(ModelEngine, APictureMadeWhereADroppedOneLayIsPreparedAnew) {
+  MLImageInputDescription input;
+  input.width = input.height = 32;
+  input.pixelScale = 1 / 255.0;
+  // A view made, read and dropped, then the next view at the very same
+  // address, as a search over the squares of a photo makes them.
+  alignas(PixelBuffer) unsigned char place[sizeof(PixelBuffer)];
+  MLInputTensorReuse reuse;
+  auto* view = new (place) PixelBuffer(64, 64, 64 * 4, PixelFormat::BGRA32);
+  auto dark = makeInputTensor(*view, input).clone();
+  view->~PixelBuffer();
+  view = new (place) PixelBuffer(64, 64, 64 * 4, PixelFormat::BGRA32);
+  std::fill(view->baseAddress(), view->baseAddress() + view->bytesPerRow() * 64, std::uint8_t(255));
+  auto light = makeInputTensor(*view, input).clone();
+  view->~PixelBuffer();
+  EXPECT_EQ(light.ptr<float>()[0], 1.0f);
+  EXPECT_NE(cv::norm(light, dark, cv::NORM_INF), 0.0);
 }
 
 // A copy of the shipped model folder with its own network and labels.

@@ -32,6 +32,9 @@ class PixelBuffer {
   void lockBaseAddress() const { ++locks_; }
   void unlockBaseAddress() const { --locks_; }
   int lockCount() const { return locks_; }
+  // Tells buffers apart for as long as the process runs: unlike an address,
+  // never taken again by a buffer made after this one is gone.
+  std::uint64_t identity() const { return identity_; }
 
   std::uint8_t* baseAddress() { return bytes_.data(); }
   const std::uint8_t* baseAddress() const { return bytes_.data(); }
@@ -46,5 +49,6 @@ class PixelBuffer {
   std::size_t bytesPerRow_;
   PixelFormat format_;
   mutable std::atomic<int> locks_{0};
+  std::uint64_t identity_;
   std::vector<std::uint8_t> bytes_;
 };

@@ -5,7 +5,9 @@
 #include <opencv2/imgproc.hpp>
 
 struct MLInputTensorReuse::Entry {
-  const PixelBuffer* image = nullptr;
+  // The picture's identity, not its address: a view made and dropped within
+  // the scope frees an address the next view may well be given.
+  std::uint64_t image = 0;
   MLImageInputDescription input;
   cv::Mat tensor;
 };
@@ -36,9 +38,9 @@ MLInputTensorReuse::~MLInputTensorReuse() {
 
 cv::Mat makeInputTensor(const PixelBuffer& image, const MLImageInputDescription& input) {
   if (!reusable) return prepare(image, input);
-  if (reusable->image != &image || !samePreparation(reusable->input, input)) {
+  if (reusable->image != image.identity() || !samePreparation(reusable->input, input)) {
     reusable->tensor = prepare(image, input);
-    reusable->image = &image;
+    reusable->image = image.identity();
     reusable->input = input;
   }
   return reusable->tensor;
