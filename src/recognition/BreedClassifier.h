@@ -174,6 +174,10 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   // when no general answer came or the classifier was released.
   std::optional<Recognition> classifyViews(const std::shared_ptr<const PixelBuffer>& pixelBuffer, bool live,
                                            DogCheck check, const Verdict& verdict);
+  // A live frame: one general pass over the frame as the models read it
+  // (the dog test and the dog's place), then the breeds of the dog's region.
+  std::optional<Recognition> classifyLiveFrame(const std::shared_ptr<const PixelBuffer>& pixelBuffer, DogCheck check,
+                                               const Verdict& verdict);
   bool isDogAmong(const std::vector<Pupkin>& generalLabels) const;
   double dogMassOf(const std::vector<Pupkin>& generalAnswer) const;
 

@@ -83,6 +83,54 @@ double leastRegionDogMass(const std::vector<View>& views) {
 
 }  // namespace
 
+std::optional<BreedClassifier::Recognition> BreedClassifier::classifyLiveFrame(
+    const std::shared_ptr<const PixelBuffer>& pixelBuffer, DogCheck check, const Verdict& verdict) {
+  auto breedModel = breedModel_;
+  auto resnetModel = resnetModel_;
+  auto locator = locator_;
+  const auto fusion = fusion_;
+  std::weak_ptr<BreedClassifier> weakSelf = weak_from_this();
+  const int width = pixelBuffer->width(), height = pixelBuffer->height();
+  // The dog test reads the frame as it is: the letter-boxed frame shrinks a
+  // cat on a chair until it looks like a dog.
+  VNImageRequestHandler frame(pixelBuffer, CGImagePropertyOrientation::up, VNImageRequestHandler::Options{});
+  auto general = answerOf(frame, resnetModel);
+  if (!general) return std::nullopt;
+  auto self = weakSelf.lock();
+  if (!self) return std::nullopt;
+
+  Recognition recognition;
+  recognition.evidence.dogInTopFive = self->isDogAmong(*general);
+  recognition.evidence.dogMass = self->dogMassOf(*general);
+  self.reset();
+  const bool isDog = passes(recognition.evidence, check);
+  if (verdict) verdict(isDog);
+  if (!isDog) return recognition;
+
+  // The whole frame, letter-boxed, says where the dog is, also near its ends.
+  auto sighting = locator->locate(*pixelBuffer);
+  if (sighting) recognition.evidence.regions = sighting->regions;
+
+  // The breeds come from the dog's region where one stands out, so a dog
+  // crossing a lawn is named for itself rather than for the lawn.
+  std::optional<DogRegion> square;
+  std::shared_ptr<const PixelBuffer> picture = pixelBuffer;
+  if (sighting && !sighting->regions.empty()) {
+    const double crop = locator->model().modelDescription().imageInput.centerCropFraction;
+    auto candidate = regionSquare(sighting->regions.front(), width, height, fusion.margin, crop);
+    if (!isNearlyTheCentre(candidate, width, height)) {
+      if (auto region = croppedPicture(*pixelBuffer, candidate.x, candidate.y, candidate.width, candidate.height)) {
+        square = candidate, picture = std::move(region);
+      }
+    }
+  }
+  VNImageRequestHandler view(picture, CGImagePropertyOrientation::up, VNImageRequestHandler::Options{});
+  auto answer = answerOf(view, breedModel);
+  if (!answer || answer->empty()) return recognition;
+  recognition.result = ScanResult(std::move(*answer), pixelBuffer).withDogRegion(square);
+  return recognition;
+}
+
 std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
     const std::shared_ptr<const PixelBuffer>& pixelBuffer, bool live, DogCheck check, const Verdict& verdict) {
   // Local copies keep everything this call needs alive even if the
@@ -98,6 +146,7 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
       pixelBuffer->bytesPerRow() < std::size_t(pixelBuffer->width()) * 4) {
     return std::nullopt;
   }
+  if (live && locator) return classifyLiveFrame(pixelBuffer, check, verdict);
   const int width = pixelBuffer->width(), height = pixelBuffer->height();
 
   std::optional<DogSighting> sighting;
@@ -117,7 +166,7 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
     std::optional<DogSighting> closest;
     // A dog the whole photo already shows clearly is where its heat is; a
     // small or doubtful one is searched for among a few squares.
-    searched = !live && sighting->dogMass <= kStrictDogMass;
+    searched = sighting->dogMass <= kStrictDogMass;
     const std::size_t count = searched ? std::max<std::size_t>(fusion.candidates, 1) : 1;
     for (const auto& candidate : candidateSquares(*sighting, width, height, fusion.margin, crop, count)) {
       auto closer = locator->locate(*pixelBuffer, candidate);
@@ -137,19 +186,17 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
     }
   }
 
-  // A live frame is read whole only for the dog test and as it is where no
-  // region stands out; a photo from photoViews() views of its own.
   std::vector<View> views;
-  if (!live || !square) views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::up));
+  views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::up));
   // The region, when there is one, takes the place of the mirror image.
-  if (!live && photoViews > 1 && !square) views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::upMirrored));
+  if (photoViews > 1 && !square) views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::upMirrored));
   if (sighting) {
     View whole = viewOf(sighting->view, CGImagePropertyOrientation::up);
     whole.general = candidatesOf(sighting->probabilities, locator->model().modelDescription().classLabels);
     // Only the photo's third view reads breeds from it; otherwise it serves the dog test.
-    whole.readsBreeds = !live && photoViews > 2;
+    whole.readsBreeds = photoViews > 2;
     views.push_back(std::move(whole));
-  } else if (!live && photoViews > 2) {
+  } else if (photoViews > 2) {
     if (auto whole = letterboxedWhole(*pixelBuffer)) views.push_back(viewOf(whole, CGImagePropertyOrientation::up));
   }
   if (square) {
