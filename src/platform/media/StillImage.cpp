@@ -3,6 +3,8 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -265,8 +267,13 @@ bool StillImage::draw(PixelBuffer& target) const {
       cv::resize(source, drawn, cv::Size(), 1.0 / scale_, 1.0 / scale_, interpolation);
       drawn = drawn(cv::Rect(0, 0, std::min(drawn.cols, target.width()), std::min(drawn.rows, target.height())));
     } else {
-      cv::warpAffine(source, drawn, transform, destination.size(), interpolation, cv::BORDER_CONSTANT,
-                     cv::Scalar(0, 0, 0, 255));
+      // Only the part that lands in the target: warpAffine takes no side
+      // of 32767 pixels or more, and a panorama may have one.
+      const int width = std::min(source.cols, static_cast<int>(std::ceil(target.width() * scale_)) + 2);
+      const int height = std::min(source.rows, static_cast<int>(std::ceil(target.height() * scale_)) + 2);
+      if (std::max(width, height) >= SHRT_MAX || std::max(target.width(), target.height()) >= SHRT_MAX) return false;
+      cv::warpAffine(source(cv::Rect(0, 0, width, height)), drawn, transform, destination.size(), interpolation,
+                     cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0, 255));
     }
   }
   cv::Mat region = destination(cv::Rect(0, 0, drawn.cols, drawn.rows));
