@@ -9,10 +9,14 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(CLI11 2 REQUIRED)
 # CRCs of the marks identify writes into its heat-map PNGs.
 find_package(ZLIB REQUIRED)
-# XMP sidecars for photo managers.
+# XMP sidecars for photo managers; expat (which Exiv2's XMP toolkit parses
+# with) tells a complete sidecar from one the toolkit would half read.
 pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
+# PNGs decoded row by row, shrunk as they go, for identify's memory budget.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 # Debian builds cpp-httplib as a shared library; its pkg-config file carries
 # the feature macros the header must be compiled with.

@@ -14,6 +14,7 @@ int fuzzModelTables(const std::uint8_t* data, std::size_t size);
 int fuzzLanguageModelAnswer(const std::uint8_t* data, std::size_t size);
 int fuzzSettingsValues(const std::uint8_t* data, std::size_t size);
 int fuzzResumeReport(const std::uint8_t* data, std::size_t size);
+int fuzzXmpSidecar(const std::uint8_t* data, std::size_t size);
 
 // Defines libFuzzer's entry point for one target when built as a fuzzer.
 #ifdef WOOFSY_FUZZ_ENTRY

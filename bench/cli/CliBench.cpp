@@ -1,10 +1,12 @@
 // woofsy-cli as people run it: a photo library identified with one and with
-// two jobs (photos a second, CPU time, peak memory), and the start-up cost
-// of the quick commands. Medians of several runs; the machine may be shared,
+// two jobs (photos a second, CPU time, peak memory), the peak memory of a
+// 100-megapixel PNG (one, and two at --jobs 2) against a small photo's, and
+// the start-up cost of the quick commands. Medians of several runs; the machine may be shared,
 // so CPU times are the steadier figures and the load is printed alongside.
 //
 //   build/bench/cli_bench [REPETITIONS]        (default 3; the quick commands run 20 times as many)
 
+#include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +87,50 @@ Figures measure(const std::vector<std::string>& arguments, int repetitions) {
   return {median(walls), median(cpus), *std::max_element(peaks.begin(), peaks.end())};
 }
 
+// A PNG of `side` x `side` black pixels: a megabyte or so of file.
+bool writeZerosPng(const std::string& path, std::uint32_t side) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_byte> row(std::size_t(side) * 3, 0);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (std::uint32_t y = 0; y < side; ++y) png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+// Peak memory of one 100-megapixel PNG and of two at --jobs 2, medians,
+// and as a ratio to a small photo's.
+void largeDecodes(const std::string& cli, const std::string& home, const std::string& small, int repetitions) {
+  const std::string first = home + "/zeros-1.png", second = home + "/zeros-2.png";
+  if (!writeZerosPng(first, 10000) || !fs::copy_file(first, second)) {
+    std::fprintf(stderr, "cli_bench: cannot write %s\n", first.c_str());
+    std::exit(1);
+  }
+  std::vector<double> one, two, baseline;
+  for (int i = 0; i < repetitions; ++i) {
+    baseline.push_back(run({cli, "identify", small}).peakMiB);
+    one.push_back(run({cli, "identify", first}).peakMiB);
+    two.push_back(run({cli, "identify", "--jobs", "2", first, second}).peakMiB);
+  }
+  std::printf("identify one small photo:                peak %5.0f MiB (median)\n", median(baseline));
+  std::printf("identify a 10000 x 10000 PNG (%4.1f MB):  peak %5.0f MiB (median), %.2fx the small photo's\n",
+              static_cast<double>(fs::file_size(first)) / 1e6, median(one), median(one) / median(baseline));
+  std::printf("identify two of them --jobs 2:           peak %5.0f MiB (median), %.2fx the small photo's\n",
+              median(two), median(two) / median(baseline));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +167,8 @@ int main(int argc, char** argv) {
   }
   std::printf("jobs 2 / jobs 1: %.2fx photos/s (wall), %.2fx CPU time\n", median(walls[0]) / median(walls[1]),
               median(cpus[1]) / median(cpus[0]));
+
+  largeDecodes(cli, home, photos + "/dogs/beagle/n02088364_beagle.JPEG", repetitions);
 
   for (auto arguments : std::vector<std::vector<std::string>>{{cli, "--version"}, {cli, "defaults", "get", "SEND_USAGE_DATA"}}) {
     Figures f = measure(arguments, repetitions * 20);

@@ -22,7 +22,7 @@ const NamedTarget kTargets[] = {
     {"image_header", fuzzImageHeader},   {"image_decode", fuzzImageDecode},
     {"breed_table", fuzzBreedTable},     {"model_tables", fuzzModelTables},
     {"language_model_answer", fuzzLanguageModelAnswer}, {"settings_values", fuzzSettingsValues},
-    {"resume_report", fuzzResumeReport},
+    {"resume_report", fuzzResumeReport}, {"xmp_sidecar", fuzzXmpSidecar},
 };
 
 }  // namespace

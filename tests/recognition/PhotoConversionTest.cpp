@@ -126,10 +126,11 @@ TEST(PhotoConversion, DecodesEveryStillFormat) {
   }
 }
 
-// A large JPEG decoded for a classifier comes straight out at 1/2, 1/4 or
-// 1/8 of its size, never below the side asked for; other formats, and a
-// photo with no room to shrink, come out whole. Turned photos stay upright.
-TEST(PhotoConversion, ALargeJpegIsDecodedStraightToTheSizeAClassifierNeeds) {
+// A large photo decoded for a classifier comes out smaller, never below the
+// side asked for: a JPEG at 1/2, 1/4 or 1/8 of its size, other formats by
+// any whole factor; a photo with no room to shrink comes out whole. Turned
+// photos stay upright.
+TEST(PhotoConversion, ALargePhotoIsDecodedToTheSizeAClassifierNeeds) {
   const cv::Mat upright = pattern(1600, 1200);
   struct Case {
     const char* extension;
@@ -142,7 +143,12 @@ TEST(PhotoConversion, ALargeJpegIsDecodedStraightToTheSizeAClassifierNeeds) {
                                          {".jpg", 0, 100, 200, 150},
                                          {".jpg", 0, 1200, 1600, 1200},
                                          {".jpg", 0, 0, 1600, 1200},
-                                         {".png", 0, 150, 1600, 1200},
+                                         {".png", 0, 150, 200, 150},
+                                         {".png", 0, 400, 534, 400},
+                                         {".png", 0, 0, 1600, 1200},
+                                         {".webp", 0, 512, 800, 600},
+                                         {".bmp", 0, 300, 400, 300},
+                                         {".tiff", 0, 512, 800, 600},
                                          {".jpg", 6, 300, 400, 300}}) {
     SCOPED_TRACE(std::string(c.extension) + " orientation " + std::to_string(c.orientation) + " smallest side " +
                  std::to_string(c.smallestSide));

@@ -289,7 +289,10 @@ int run(Options& options) {
             for (const auto& line : XmpSidecar::describe(tag)) std::cerr << "\n  " << terminalSafe(line);
             std::cerr << "\n";
           } else if (auto sidecar = XmpSidecar::writeBreed(record.file, tag); !sidecar) {
+            // The photo's row says so too (its answer still stands), and
+            // --resume tries the sidecar again.
             std::cerr << "woofsy-cli identify: " << terminalSafe(sidecar.error().message) << "\n";
+            record.error = sidecar.error().message;
             status = kExitFailure;
           }
         }

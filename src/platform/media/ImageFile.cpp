@@ -47,7 +47,11 @@ Error cannotOpen(std::string why) { return {Error::Kind::cannotOpen, std::move(w
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> ImageFile::read(const std::filesystem::path& path) {
+Result<std::vector<std::uint8_t>> ImageFile::read(const std::filesystem::path& path) { return read(path, {}); }
+
+Result<std::vector<std::uint8_t>> ImageFile::read(
+    const std::filesystem::path& path,
+    const std::function<void(std::span<const std::uint8_t> head, std::uint64_t fileBytes)>& beforeTheRest) {
   // Non-blocking, so a FIFO with no writer cannot hold us before its type is
   // known; no controlling terminal from a device either.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -79,6 +83,7 @@ Result<std::vector<std::uint8_t>> ImageFile::read(const std::filesystem::path& p
                                             std::to_string(header->height) +
                                             " pixels is larger than the 100 megapixels accepted"};
   }
+  if (beforeTheRest) beforeTheRest(data, size);
   // The size read, not the size stated: a file that grows meanwhile is cut
   // at the limit, one that shrinks ends where it ends.
   if (data.size() < size && !readInto(file.get(), data, static_cast<std::size_t>(size) - data.size())) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "Result.h"
@@ -25,5 +27,12 @@ inline constexpr std::size_t kHeaderReadBytes = std::size_t{64} << 10;
 // header), `tooLarge` (the file exceeds kMaximumFileBytes, or its header
 // declares more pixels than StillImage accepts).
 Result<std::vector<std::uint8_t>> read(const std::filesystem::path& path);
+
+// The same, calling `beforeTheRest` with the bytes read so far (at most
+// kHeaderReadBytes) and the file's size once the header has passed and
+// before the rest is read: a decoder takes its memory budget there.
+Result<std::vector<std::uint8_t>> read(
+    const std::filesystem::path& path,
+    const std::function<void(std::span<const std::uint8_t> head, std::uint64_t fileBytes)>& beforeTheRest);
 
 }  // namespace ImageFile

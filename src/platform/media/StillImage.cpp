@@ -3,14 +3,18 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "DecodeBudget.h"
 #include "ImageFile.h"
 #include "ImageFileHeader.h"
+#include "ReducedPng.h"
 
 namespace {
 
@@ -34,6 +38,62 @@ Error tooLarge(std::uint64_t width, std::uint64_t height) {
                                      " pixels is larger than the 100 megapixels accepted"};
 }
 
+// A classifier's decode never keeps more pixels than this, whatever the
+// shape: a panorama of 100 megapixels comes out with a shorter side below
+// the one asked for rather than as tens of megabytes per job.
+constexpr std::uint64_t kMaximumReducedPixels = 2'000'000;
+
+std::uint64_t reducedSide(std::uint64_t side, std::uint64_t reduction) { return (side + reduction - 1) / reduction; }
+
+// By how much a picture is shrunk while it is decoded for a caller that
+// needs `smallestSide` pixels on the shorter side (0: none, whole): JPEG's
+// DCT scaling by 1/2, 1/4 or 1/8, other formats by any whole factor.
+std::uint64_t reductionFor(ImageFileFormat format, std::uint64_t width, std::uint64_t height, int smallestSide) {
+  if (smallestSide <= 0 || width == 0 || height == 0) return 1;
+  const std::uint64_t shorter = std::min(width, height);
+  std::uint64_t reduction = 1;
+  if (format == ImageFileFormat::jpeg) {
+    while (reduction < 8 && shorter / (reduction * 2) >= std::uint64_t(smallestSide)) reduction *= 2;
+    return reduction;
+  }
+  reduction = std::max<std::uint64_t>(1, shorter / std::uint64_t(smallestSide));
+  while (reducedSide(width, reduction) * reducedSide(height, reduction) > kMaximumReducedPixels) ++reduction;
+  return reduction;
+}
+
+// Shrinks a picture decoded whole by `reduction`, each pixel the mean of
+// the pixels it covers.
+cv::Mat reduced(cv::Mat&& whole, std::uint64_t reduction) {
+  if (reduction <= 1) return std::move(whole);
+  cv::Mat small;
+  cv::resize(whole, small,
+             cv::Size(int(reducedSide(whole.cols, reduction)), int(reducedSide(whole.rows, reduction))), 0, 0,
+             cv::INTER_AREA);
+  whole.release();
+  return small;
+}
+
+std::optional<std::uint64_t> decodingBytesOf(const ImageFileHeader& header, std::span<const std::uint8_t> head,
+                                             std::uint64_t fileBytes, int smallestSide) {
+  if (header.format == ImageFileFormat::heif) return std::nullopt;
+  const std::uint64_t reduction = reductionFor(header.format, header.width, header.height, smallestSide);
+  const std::uint64_t pixels = header.width * header.height;
+  const std::uint64_t out = reducedSide(header.width, reduction) * reducedSide(header.height, reduction);
+  switch (header.format) {
+    case ImageFileFormat::png: {
+      const bool interlaced = head.size() > 28 && head[28] == 1;
+      return fileBytes + ReducedPng::workingBytes(header.width, header.height, unsigned(reduction), interlaced);
+    }
+    // libjpeg keeps a progressive JPEG's coefficients whole, two bytes for
+    // each of up to three samples a pixel; a baseline one needs far less,
+    // but which it is shows only further in.
+    case ImageFileFormat::jpeg: return fileBytes + pixels * 6 + out * 7;
+    // Decoded whole, three bytes a pixel, and the decoder's own rows or
+    // tiles (a lossless WebP keeps four bytes a pixel itself).
+    default: return fileBytes + pixels * 7 + out * 7;
+  }
+}
+
 struct HeifDeleter {
   void operator()(heif_context* context) const { heif_context_free(context); }
   void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
@@ -42,7 +102,8 @@ struct HeifDeleter {
 
 // libheif applies the container's rotation and mirroring itself; those are
 // authoritative for HEIF, so the result is already upright.
-Result<StillImage> decodeHeif(std::span<const std::uint8_t> data) {
+Result<StillImage> decodeHeif(std::span<const std::uint8_t> data, int smallestSide,
+                              std::optional<DecodeBudget::Lease>& lease) {
   std::unique_ptr<heif_context, HeifDeleter> context(heif_context_alloc());
   if (!context) return Error{Error::Kind::internal, "out of memory"};
   heif_error result = heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr);
@@ -55,6 +116,10 @@ Result<StillImage> decodeHeif(std::span<const std::uint8_t> data) {
   std::uint64_t height = std::max(0, heif_image_handle_get_height(handle.get()));
   if (width == 0 || height == 0) return invalid("corrupt HEIF file: no picture size");
   if (width * height > StillImage::kMaximumPixels) return tooLarge(width, height);
+  // libheif's planes (up to three bytes a pixel at 8 bits) and its
+  // interleaved picture (three more).
+  if (!lease) lease = DecodeBudget::shared().acquire(data.size() + width * height * 6 + (std::uint64_t{4} << 20));
+  const std::uint64_t reduction = reductionFor(ImageFileFormat::heif, width, height, smallestSide);
 
   heif_image* rawImage = nullptr;
   result = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
@@ -65,8 +130,8 @@ Result<StillImage> decodeHeif(std::span<const std::uint8_t> data) {
   int planeWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
   int planeHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
   if (!plane || planeWidth <= 0 || planeHeight <= 0) return invalid("corrupt HEIF file: no pixels");
-  cv::Mat rgb(planeHeight, planeWidth, CV_8UC3, const_cast<std::uint8_t*>(plane), stride);
-  auto buffer = PixelBuffer::create(planeWidth, planeHeight, PixelFormat::BGRA32);
+  cv::Mat rgb = reduced(cv::Mat(planeHeight, planeWidth, CV_8UC3, const_cast<std::uint8_t*>(plane), stride), reduction);
+  auto buffer = PixelBuffer::create(rgb.cols, rgb.rows, PixelFormat::BGRA32);
   if (!buffer) return Error{Error::Kind::internal, "out of memory"};
   cv::Mat target = wrap(*buffer);
   cv::cvtColor(rgb, target, cv::COLOR_RGB2BGRA);
@@ -103,15 +168,33 @@ Result<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path)
 Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data) { return fromData(data, 0); }
 
 Result<StillImage> StillImage::contentsOfFile(const std::filesystem::path& path, int smallestSide) {
-  auto data = ImageFile::read(path);
+  // The budget is taken once the header is known and before the rest of the
+  // file is read, so the file's bytes count too.
+  std::optional<DecodeBudget::Lease> lease;
+  auto data = ImageFile::read(path, [&](std::span<const std::uint8_t> head, std::uint64_t fileBytes) {
+    if (auto bytes = decodingBytes(head, fileBytes, smallestSide)) lease = DecodeBudget::shared().acquire(*bytes);
+  });
   if (!data) return data.error();
-  return fromData(*data, smallestSide);
+  return decode(*data, smallestSide, lease);
 }
 
 Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data, int smallestSide) {
+  std::optional<DecodeBudget::Lease> lease;
+  return decode(data, smallestSide, lease);
+}
+
+std::optional<std::uint64_t> StillImage::decodingBytes(std::span<const std::uint8_t> head, std::uint64_t fileBytes,
+                                                       int smallestSide) {
+  auto header = ImageFileHeader::read(head);
+  if (!header) return std::nullopt;
+  return decodingBytesOf(*header, head, fileBytes, smallestSide);
+}
+
+Result<StillImage> StillImage::decode(std::span<const std::uint8_t> data, int smallestSide,
+                                      std::optional<DecodeBudget::Lease>& lease) {
   auto header = ImageFileHeader::read(data);
   if (!header) return header.error();
-  if (header->format == ImageFileFormat::heif) return decodeHeif(data);
+  if (header->format == ImageFileFormat::heif) return decodeHeif(data, smallestSide, lease);
   if (header->width * header->height > kMaximumPixels) {
     return tooLarge(header->width, header->height);
   }
@@ -119,16 +202,21 @@ Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data, int 
   // Only a file that can hold what it declares reaches a decoder, which
   // allocates and works for the declared size whatever follows.
   if (auto why = header->implausibleFor(data.size())) return invalid(*why);
+  if (!lease) lease = DecodeBudget::shared().acquire(*decodingBytesOf(*header, data, data.size(), smallestSide));
 
-  // JPEG's DCT scaling decodes straight to 1/2, 1/4 or 1/8 of the size.
-  std::uint64_t reduction = 1;
-  if (header->format == ImageFileFormat::jpeg && smallestSide > 0) {
-    std::uint64_t shorter = std::min(header->width, header->height);
-    while (reduction < 8 && shorter / (reduction * 2) >= std::uint64_t(smallestSide)) reduction *= 2;
+  const std::uint64_t reduction = reductionFor(header->format, header->width, header->height, smallestSide);
+  if (header->format == ImageFileFormat::png && reduction > 1) {
+    // Row by row: the whole picture is never in memory.
+    auto buffer = ReducedPng::decode(data, unsigned(reduction));
+    if (!buffer) return buffer.error();
+    return StillImage(std::move(*buffer), header->orientation);
   }
+  // JPEG's DCT scaling decodes straight to 1/2, 1/4 or 1/8 of the size;
+  // other formats are decoded whole and then shrunk.
+  const std::uint64_t scaled = header->format == ImageFileFormat::jpeg ? reduction : 1;
   const int flags[] = {cv::IMREAD_COLOR, cv::IMREAD_REDUCED_COLOR_2, cv::IMREAD_REDUCED_COLOR_4,
                        cv::IMREAD_REDUCED_COLOR_8};
-  const int flag = flags[reduction == 8 ? 3 : reduction == 4 ? 2 : reduction == 2 ? 1 : 0];
+  const int flag = flags[scaled == 8 ? 3 : scaled == 4 ? 2 : scaled == 2 ? 1 : 0];
   cv::Mat encoded(1, static_cast<int>(data.size()), CV_8UC1, const_cast<std::uint8_t*>(data.data()));
   cv::Mat bgr;
   try {
@@ -137,10 +225,11 @@ Result<StillImage> StillImage::fromData(std::span<const std::uint8_t> data, int 
     bgr.release();
   }
   if (bgr.empty()) return invalid("corrupt or truncated picture");
-  if (static_cast<std::uint64_t>(bgr.cols) != (header->width + reduction - 1) / reduction ||
-      static_cast<std::uint64_t>(bgr.rows) != (header->height + reduction - 1) / reduction) {
+  if (static_cast<std::uint64_t>(bgr.cols) != reducedSide(header->width, scaled) ||
+      static_cast<std::uint64_t>(bgr.rows) != reducedSide(header->height, scaled)) {
     return invalid("corrupt picture (size differs from its header)");
   }
+  if (scaled == 1) bgr = reduced(std::move(bgr), reduction);
   auto buffer = bufferFromBgr(bgr);
   if (!buffer) return Error{Error::Kind::internal, "out of memory"};
   return StillImage(std::move(buffer), header->orientation);
@@ -178,8 +267,13 @@ bool StillImage::draw(PixelBuffer& target) const {
       cv::resize(source, drawn, cv::Size(), 1.0 / scale_, 1.0 / scale_, interpolation);
       drawn = drawn(cv::Rect(0, 0, std::min(drawn.cols, target.width()), std::min(drawn.rows, target.height())));
     } else {
-      cv::warpAffine(source, drawn, transform, destination.size(), interpolation, cv::BORDER_CONSTANT,
-                     cv::Scalar(0, 0, 0, 255));
+      // Only the part that lands in the target: warpAffine takes no side
+      // of 32767 pixels or more, and a panorama may have one.
+      const int width = std::min(source.cols, static_cast<int>(std::ceil(target.width() * scale_)) + 2);
+      const int height = std::min(source.rows, static_cast<int>(std::ceil(target.height() * scale_)) + 2);
+      if (std::max(width, height) >= SHRT_MAX || std::max(target.width(), target.height()) >= SHRT_MAX) return false;
+      cv::warpAffine(source(cv::Rect(0, 0, width, height)), drawn, transform, destination.size(), interpolation,
+                     cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0, 255));
     }
   }
   cv::Mat region = destination(cv::Rect(0, 0, drawn.cols, drawn.rows));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CGImagePropertyOrientation.h"
+#include "DecodeBudget.h"
 #include "PixelBuffer.h"
 #include "Result.h"
 
@@ -40,12 +41,24 @@ class StillImage {
   static Result<StillImage> fromData(std::span<const std::uint8_t> data);
 
   // The same, for a caller that needs no more than `smallestSide` pixels on
-  // the picture's shorter side (a classifier's input, not a display): a JPEG
-  // is decoded straight to 1/2, 1/4 or 1/8 of its size (the largest step
-  // that keeps the shorter side at least `smallestSide`), which skips most
-  // of the decoding work. Other formats decode whole.
+  // the picture's shorter side (a classifier's input, not a display): the
+  // picture is shrunk while it is decoded, by the largest factor that keeps
+  // the shorter side at least `smallestSide` and at most 2 megapixels in
+  // all. A JPEG is decoded straight to 1/2, 1/4 or 1/8 of its size (DCT
+  // scaling, which skips most of the decoding work), a PNG row by row into
+  // the smaller picture (never whole in memory); WebP, BMP, TIFF and HEIF
+  // are decoded whole, then shrunk.
+  //
+  // Every decode first takes what it will hold from DecodeBudget::shared()
+  // (decodingBytes), so decodes on many threads together stay within it.
   static Result<StillImage> contentsOfFile(const std::filesystem::path& path, int smallestSide);
   static Result<StillImage> fromData(std::span<const std::uint8_t> data, int smallestSide);
+
+  // What decoding the picture whose file begins with `head` (the whole file
+  // is `fileBytes` long) holds at most, those bytes included; none when the
+  // header does not say (HEIF's size is known only to its decoder).
+  static std::optional<std::uint64_t> decodingBytes(std::span<const std::uint8_t> head, std::uint64_t fileBytes,
+                                                    int smallestSide);
 
   // What to tell a person who picked a file that gave `error`: "This file
   // could not be opened", "This is not a photo Woofsy can read" or "This
@@ -66,6 +79,10 @@ class StillImage {
   bool draw(PixelBuffer& target) const;
 
  private:
+  // Takes `lease` from the budget when it holds none yet.
+  static Result<StillImage> decode(std::span<const std::uint8_t> data, int smallestSide,
+                                   std::optional<DecodeBudget::Lease>& lease);
+
   std::shared_ptr<const PixelBuffer> pixels_;
   CGImagePropertyOrientation orientation_;
   double scale_;

@@ -390,6 +390,36 @@ TEST_F(IdentifyCommand, DryRunListsSidecarsAndWritesNothing) {
   }
 }
 
+TEST_F(IdentifyCommand, ASidecarThatDoesNotReadCompletelyIsLeftAsItWasAndTheRunGoesOn) {
+  fs::create_directories(library);
+  const fs::path rex = library / "rex.jpg", bella = library / "bella.jpg";
+  fs::copy_file(kBeagle, rex);
+  fs::copy_file(kBeagle, bella);
+  // A rating, keywords and a title with one "&" left unescaped.
+  const std::string hostile = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="" xmlns:xmp="http://ns.adobe.com/xap/1.0/" xmlns:dc="http://purl.org/dc/elements/1.1/"
+    xmp:Rating="5">
+   <dc:title><rdf:Alt><rdf:li xml:lang="x-default">Rex & Bella</rdf:li></rdf:Alt></dc:title>
+   <dc:subject><rdf:Bag><rdf:li>Holiday</rdf:li></rdf:Bag></dc:subject>
+  </rdf:Description>
+ </rdf:RDF>
+</x:xmpmeta>
+)";
+  std::ofstream(rex.string() + ".xmp", std::ios::binary) << hostile;
+
+  auto run = identify({"--json", "--xmp", rex.string(), bella.string()});
+  EXPECT_EQ(run.status, 1) << run.describe();
+  EXPECT_EQ(readWholeFile(rex.string() + ".xmp"), hostile);
+  const std::string why = rex.string() + ".xmp: is not well-formed XML (line 5: not well-formed (invalid token)); left alone";
+  EXPECT_EQ(linesOf(run.err).at(0), "woofsy-cli identify: " + why) << run.err;
+  ASSERT_EQ(run.lines().size(), 2u) << run.out;
+  auto row = nlohmann::json::parse(run.lines()[0]);
+  EXPECT_EQ(row["error"], why);
+  EXPECT_EQ(row["name"], "Beagle") << "the answer still stands";
+  EXPECT_NE(readWholeFile(bella.string() + ".xmp").find("Animals|Dog|Beagle"), std::string::npos) << "the run went on";
+}
+
 // The whole shared library, as a photo manager's user would run it: a CSV
 // report and sidecars, interrupted with Ctrl-C part way, then resumed.
 TEST_F(IdentifyCommand, ALibraryRunInterruptedAndResumedEndsWithEveryPhotoOnce) {
