@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <numeric>
+#include <cmath>
+#include <algorithm>
 
 #include "Bundle.h"
 #include "MLClassifierHead.h"
@@ -38,6 +40,7 @@ TEST(ClassifierHead, IsReadFromEachShapeOfFullyConnectedLayer) {
     const char* name;
     std::function<void(OnnxModelBuilder&)> tail;
     std::vector<float> weights;  // classes x channels
+    std::vector<float> bias;     // one per class
   };
   const std::vector<Case> cases = {
       {"Gemm with transposed weights and a bias",
@@ -47,18 +50,21 @@ TEST(ClassifierHead, IsReadFromEachShapeOfFullyConnectedLayer) {
          n.node("Gemm", {"row", "w", "b"}, {"logits"}, {{"transB", std::int64_t(1)}});
          n.node("Softmax", {"logits"}, {"p"}).output("p", {1, 2});
        },
-       {1, 2, 3, 4, 5, 6}},
+       {1, 2, 3, 4, 5, 6},
+       {7, 8}},
       {"MatMul, Add, and a slice of the classes",
        [](OnnxModelBuilder& n) {
-         n.floats("w", {3, 4}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}).floats("b", {4}, {0, 0, 0, 0});
+         n.floats("w", {3, 4}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
          n.int64s("start", {1}, {1}).int64s("end", {1}, {3}).int64s("axis", {1}, {1});
+         n.floats("b", {4}, {0.5f, 1.5f, 2.5f, 3.5f});
          n.node("GlobalAveragePool", {"features"}, {"pooled"}).node("Reshape", {"pooled", "shape"}, {"row"});
          n.int64s("shape", {2}, {1, 3});
          n.node("MatMul", {"row", "w"}, {"product"}).node("Add", {"b", "product"}, {"logits"});
          n.node("Slice", {"logits", "start", "end", "axis"}, {"breeds"}).node("Softmax", {"breeds"}, {"p"});
          n.output("p", {1, 2});
        },
-       {2, 6, 10, 3, 7, 11}},
+       {2, 6, 10, 3, 7, 11},
+       {1.5f, 2.5f}},
       {"weights kept quantised per class",
        [](OnnxModelBuilder& n) {
          n.int8s("q", {3, 2}, {10, -4, 20, 0, -10, 8}).floats("s", {2}, {0.5f, 0.25f}).int8s("z", {2}, {0, 4});
@@ -66,7 +72,8 @@ TEST(ClassifierHead, IsReadFromEachShapeOfFullyConnectedLayer) {
          n.node("GlobalAveragePool", {"features"}, {"pooled"}).node("Flatten", {"pooled"}, {"row"});
          n.node("MatMul", {"row", "w"}, {"p"}).output("p", {1, 2});
        },
-       {5, 10, -5, -2, -1, 1}},
+       {5, 10, -5, -2, -1, 1},
+       {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,6 +85,7 @@ TEST(ClassifierHead, IsReadFromEachShapeOfFullyConnectedLayer) {
     EXPECT_EQ(head->channels, 3u);
     EXPECT_EQ(head->classes(), 2u);
     EXPECT_EQ(head->weights, c.weights);
+    EXPECT_EQ(head->bias, c.bias);
   }
 }
 
@@ -158,3 +166,72 @@ TEST(ClassifierHead, TheShippedBreedModelsWeightsRankItsBreedsAsItDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::shared_ptr<PixelBuffer> patterned(int width, int height) {
+  auto picture = PixelBuffer::create(width, height, PixelFormat::BGRA32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width * 4; ++x) picture->row(y)[x] = std::uint8_t((x * 7 + y * 13 + x * y / 97) % 256);
+  }
+  return picture;
+}
+
+}  // namespace
+
+// The classifier applied at every position of the map and averaged is the
+// classifier applied to the pooled map: at a size other than its own, the
+// network's answer must be what its positions' scores say together, with
+// either engine.
+TEST(ClassifierHead, ThePositionsScoresTogetherAreTheNetworksAnswerAtAnySize) {
+  const fs::path folder = Bundle::main().requiredURL("Resnet50", "mlmodelc");
+  auto head = readClassifierHead(folder / "model.onnx");
+  ASSERT_TRUE(head) << head.error().message;
+  ASSERT_EQ(head->classes(), 1000u);
+  auto picture = patterned(700, 500);
+  for (MLEngine engine : {MLEngine::onednn, MLEngine::opencv}) {
+    SCOPED_TRACE(engine == MLEngine::onednn ? "oneDNN" : "OpenCV DNN");
+    MLModelConfiguration configuration;
+    configuration.setComputeUnits(MLComputeUnits::cpuOnly);
+    configuration.setPreferredEngine(engine);
+    configuration.setInnerTensorNames({head->featureMapName});
+    auto model = MLModel::load(folder, configuration);
+    ASSERT_TRUE(model) << model.error().message;
+    auto prediction = (*model)->predictWhole(*picture, 448, 320);
+    ASSERT_TRUE(prediction) << prediction.error().message;
+    const auto& map = prediction->innerTensors.at(0);
+    ASSERT_EQ(map.shape, (std::vector<std::int64_t>{1, 1280, 10, 14})) << "a cell a 32-pixel patch";
+    auto scores = scoresAtEveryPosition(*head, map);
+    ASSERT_EQ(scores.size(), 140u * 1000u);
+    std::vector<double> pooled(1000, 0.0);
+    for (std::size_t p = 0; p < 140; ++p) {
+      for (std::size_t c = 0; c < 1000; ++c) pooled[c] += scores[p * 1000 + c] / 140.0;
+    }
+    const double top = *std::max_element(pooled.begin(), pooled.end());
+    double sum = 0;
+    for (double& value : pooled) sum += (value = std::exp(value - top));
+    double differs = 0;
+    for (std::size_t c = 0; c < 1000; ++c) differs = std::max(differs, std::abs(pooled[c] / sum - prediction->probabilities[c]));
+    // The network rounds its pooled map and scores to eight bits; the sum here does not.
+    EXPECT_LT(differs, 0.03);
+    EXPECT_EQ(std::max_element(pooled.begin(), pooled.end()) - pooled.begin(),
+              std::max_element(prediction->probabilities.begin(), prediction->probabilities.end()) -
+                  prediction->probabilities.begin());
+  }
+}
+
+TEST(ClassifierHead, APictureIsReadWholeOnlyAtAUsableSize) {
+  const fs::path folder = Bundle::main().requiredURL("Resnet50", "mlmodelc");
+  MLModelConfiguration configuration;
+  configuration.setComputeUnits(MLComputeUnits::cpuOnly);
+  auto model = MLModel::load(folder, configuration);
+  ASSERT_TRUE(model);
+  auto picture = patterned(300, 200);
+  for (auto [width, height] : std::vector<std::pair<int, int>>{{0, 224}, {224, -1}, {4096, 224}}) {
+    auto prediction = (*model)->predictWhole(*picture, width, height);
+    ASSERT_FALSE(prediction) << width << " x " << height;
+    EXPECT_EQ(prediction.error().kind, Error::Kind::invalidData);
+  }
+  EXPECT_FALSE((*model)->predictWhole(PixelBuffer(4, 4, 8, PixelFormat::BGRA32), 224, 224)) << "rows too short";
+  EXPECT_TRUE((*model)->predictWhole(*picture, 224, 224)) << "its own size, uncropped";
+}

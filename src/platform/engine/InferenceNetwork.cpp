@@ -80,6 +80,14 @@ Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::create(std::span<con
 
 Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph graph, const Options& options) {
   auto implementation = std::make_unique<Implementation>();
+  if (options.inputSize) {
+    if (graph.inputs.size() != 1 || graph.inputs[0].dims.size() != 4) {
+      return Error{Error::Kind::unsupported, "only a network with one picture input reads another size"};
+    }
+    const auto [height, width] = *options.inputSize;
+    if (height <= 0 || width <= 0) return Error{Error::Kind::invalidData, "a picture size must be positive"};
+    graph.inputs[0].dims[2] = height, graph.inputs[0].dims[3] = width;
+  }
   auto folded = foldShapes(std::move(graph), options.extraOutputs);
   if (!folded) return folded.error();
   implementation->graph = std::move(*folded);

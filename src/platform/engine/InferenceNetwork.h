@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,6 +29,11 @@ class InferenceNetwork {
     // Inner tensors to return besides the graph's outputs, by their names in
     // the graph (e.g. the last convolution's feature map).
     std::vector<std::string> extraOutputs;
+    // The picture's height and width, in place of the ones the graph
+    // states: a network that pools globally reads a picture of any size, and
+    // its feature map then covers the larger picture cell by cell. None:
+    // the graph's own size.
+    std::optional<std::array<std::int64_t, 2>> inputSize;
   };
   struct TensorShape {
     std::string name;

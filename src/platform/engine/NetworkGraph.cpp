@@ -76,6 +76,11 @@ std::int64_t GraphNode::intAttribute(const std::string& key, std::int64_t fallba
   return found != attributes.end() && found->second.kind == NodeAttribute::Kind::integer ? found->second.i : fallback;
 }
 
+float GraphNode::floatAttribute(const std::string& key, float fallback) const {
+  auto found = attributes.find(key);
+  return found != attributes.end() && found->second.kind == NodeAttribute::Kind::real ? found->second.f : fallback;
+}
+
 std::vector<std::int64_t> GraphNode::intsAttribute(const std::string& key, std::vector<std::int64_t> fallback) const {
   auto found = attributes.find(key);
   return found != attributes.end() && found->second.kind == NodeAttribute::Kind::integers ? found->second.ints

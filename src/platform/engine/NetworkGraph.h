@@ -53,6 +53,7 @@ struct GraphNode {
 
   std::int64_t intAttribute(const std::string& key, std::int64_t fallback) const;
   std::vector<std::int64_t> intsAttribute(const std::string& key, std::vector<std::int64_t> fallback = {}) const;
+  float floatAttribute(const std::string& key, float fallback) const;
   std::string textAttribute(const std::string& key, std::string fallback = {}) const;
   bool has(const std::string& key) const { return attributes.contains(key); }
   // The input at `index`, or "" when it is absent or omitted.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "MatrixProduct.h"
 #include "OnnxReader.h"
 
 namespace {
@@ -92,6 +93,7 @@ Result<MLClassifierHead> readClassifierHead(const std::filesystem::path& onnxFil
   std::string name = graph->outputs.front().name;
   std::int64_t offset = 0;
   std::optional<std::int64_t> classes;
+  std::optional<std::vector<float>> bias;
   const GraphNode* layer = nullptr;
   while (!layer) {
     const GraphNode* node = walk.producer(name);
@@ -100,11 +102,20 @@ Result<MLClassifierHead> readClassifierHead(const std::filesystem::path& onnxFil
     if (kPassThrough.contains(op)) {
       name = node->input(0);
     } else if (op == "Add" || op == "QLinearAdd") {
-      // A bias: the same at every position of the map, so it is left out.
+      // The bias: the same at every position of the map.
       const std::string& a = node->input(0);
       const std::string& b = node->input(op == "Add" ? 1 : 3);
       if (walk.constant(a) && walk.constant(b)) return unsupported(node->label() + " adds two constants");
-      name = walk.constant(a) ? b : a;
+      const bool first = walk.constant(a) != nullptr;
+      if (bias) return unsupported(node->label() + " adds a second bias");
+      if (op == "Add") {
+        std::vector<std::int64_t> biasDims;
+        bias = walk.weights(first ? a : b, biasDims);
+      } else if (const auto* quantised = walk.constant(first ? a : b)) {
+        bias = walk.dequantised(*quantised, node->input(first ? 1 : 4), node->input(first ? 2 : 5), 0);
+      }
+      if (!bias) return unsupported(node->label() + " adds no constant bias");
+      name = first ? b : a;
     } else if (op == "Slice") {
       const auto* starts = walk.constant(node->input(1));
       const auto* ends = walk.constant(node->input(2));
@@ -147,6 +158,17 @@ Result<MLClassifierHead> readClassifierHead(const std::filesystem::path& onnxFil
   const auto outputs = std::int64_t(transposed ? dims[0] : dims[1]);
   const std::int64_t count = std::min(classes.value_or(outputs), outputs - offset);
   if (count <= 0) return unsupported("the scores take no output of " + layer->label());
+  if (!bias && layer->opType == "Gemm" && !layer->input(2).empty()) {
+    std::vector<std::int64_t> biasDims;
+    bias = walk.weights(layer->input(2), biasDims);
+    if (!bias) return unsupported(layer->label() + " has no constant bias");
+    if (layer->floatAttribute("beta", 1.0f) != 1.0f) {
+      for (float& value : *bias) value *= layer->floatAttribute("beta", 1.0f);
+    }
+  }
+  if (bias && bias->size() != 1 && bias->size() != std::size_t(outputs)) {
+    return unsupported(layer->label() + "'s bias does not fit its outputs");
+  }
 
   // From the layer's input back to the pooling and the map it averages.
   name = layer->input(0);
@@ -173,6 +195,10 @@ Result<MLClassifierHead> readClassifierHead(const std::filesystem::path& onnxFil
   MLClassifierHead head;
   head.featureMapName = featureMap;
   head.channels = inputs;
+  head.bias.assign(std::size_t(count), 0.0f);
+  if (bias) {
+    for (std::int64_t c = 0; c < count; ++c) head.bias[std::size_t(c)] = (*bias)[bias->size() == 1 ? 0 : std::size_t(offset + c)];
+  }
   head.weights.resize(std::size_t(count) * inputs);
   for (std::int64_t c = 0; c < count; ++c) {
     for (std::size_t k = 0; k < inputs; ++k) {
@@ -181,4 +207,27 @@ Result<MLClassifierHead> readClassifierHead(const std::filesystem::path& onnxFil
     }
   }
   return head;
+}
+
+std::vector<float> scoresAtEveryPosition(const MLClassifierHead& head, const MLTensor& features, int threads) {
+  const auto& shape = features.shape;
+  if (shape.size() != 4 || shape[0] != 1 || shape[1] <= 0 || std::size_t(shape[1]) != head.channels ||
+      shape[2] <= 0 || shape[3] <= 0 || features.values.size() != std::size_t(shape[1] * shape[2] * shape[3]) ||
+      head.classes() == 0) {
+    return {};
+  }
+  const std::size_t positions = std::size_t(shape[2] * shape[3]), classes = head.classes();
+  std::vector<float> scores(positions * classes);
+  // The map holds each channel's plane in turn (channels x positions) and the
+  // weights each class's channels (classes x channels): both are read
+  // transposed.
+  multiplyMatrices(features.values, true, head.weights, true, scores, positions, head.channels, classes,
+                   threads > 0 ? threads : MLComputeThreads::current());
+  if (head.bias.size() == classes) {
+    for (std::size_t p = 0; p < positions; ++p) {
+      float* row = scores.data() + p * classes;
+      for (std::size_t c = 0; c < classes; ++c) row[c] += head.bias[c];
+    }
+  }
+  return scores;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MLPredictionOptions.h"
 #include "Result.h"
 
 // What a class activation map needs from an image classifier's network: the
@@ -25,6 +26,9 @@ struct MLClassifierHead {
   // layer's outputs taken by the network, as the breed model takes its
   // breeds from the 1000 general classes, is followed).
   std::vector<float> weights;
+  // The layer's bias, one per class (zeros when it has none): a position's
+  // scores are its weighted channels plus these.
+  std::vector<float> bias;
 
   std::size_t classes() const { return channels ? weights.size() / channels : 0; }
   std::span<const float> weightsOf(std::size_t classIndex) const {
@@ -40,3 +44,11 @@ struct MLClassifierHead {
 // reader rejects; `unsupported`, saying where the walk stopped, for a network
 // not shaped that way (an occlusion map is the way for such a model).
 Result<MLClassifierHead> readClassifierHead(const std::filesystem::path& onnxFile);
+
+// The scores `head` gives at every position of `features` (a 1 x channels x
+// height x width map, as the engine returns it): as if the network had
+// pooled only that position, a classification of the patch of the picture
+// the position sees. height x width rows of head.classes() scores, position
+// by position, row by row; empty when the shapes do not match. `threads` as
+// for a model's evaluation (0: the calling thread's count).
+std::vector<float> scoresAtEveryPosition(const MLClassifierHead& head, const MLTensor& features, int threads = 0);

@@ -116,20 +116,46 @@ Result<std::shared_ptr<MLModel>> MLModel::load(const fs::path& url, const MLMode
   }
 }
 
-Result<MLPrediction> MLModel::predictTensor(std::span<const float> tensor, const MLPredictionOptions& options) const {
-  int threads = options.threads > 0 ? options.threads : MLComputeThreads::current();
-  auto outputs = engine_->run(tensor, threads);
-  if (!outputs) return outputs.error();
+namespace {
+
+MLPrediction predictionOf(std::vector<MLTensor> outputs, bool logits) {
   MLPrediction prediction;
-  prediction.probabilities = std::move(outputs->front().values);
-  if (outputsLogits_ && !prediction.probabilities.empty()) {
+  prediction.probabilities = std::move(outputs.front().values);
+  if (logits && !prediction.probabilities.empty()) {
     float top = *std::max_element(prediction.probabilities.begin(), prediction.probabilities.end());
     double sum = 0;
     for (float& value : prediction.probabilities) sum += (value = std::exp(value - top));
     for (float& value : prediction.probabilities) value = float(value / sum);
   }
-  prediction.innerTensors.assign(std::make_move_iterator(outputs->begin() + 1), std::make_move_iterator(outputs->end()));
+  prediction.innerTensors.assign(std::make_move_iterator(outputs.begin() + 1), std::make_move_iterator(outputs.end()));
   return prediction;
+}
+
+}  // namespace
+
+Result<MLPrediction> MLModel::predictTensor(std::span<const float> tensor, const MLPredictionOptions& options) const {
+  int threads = options.threads > 0 ? options.threads : MLComputeThreads::current();
+  auto outputs = engine_->run(tensor, threads);
+  if (!outputs) return outputs.error();
+  return predictionOf(std::move(*outputs), outputsLogits_);
+}
+
+Result<MLPrediction> MLModel::predictWhole(const PixelBuffer& image, int width, int height,
+                                           const MLPredictionOptions& options) const {
+  if (image.width() <= 0 || image.height() <= 0 || image.bytesPerRow() < std::size_t(image.width()) * 4) {
+    return Error{Error::Kind::invalidData, "the picture's size or layout is unusable"};
+  }
+  if (width <= 0 || height <= 0 || width > kLargestWholeSide || height > kLargestWholeSide) {
+    return Error{Error::Kind::invalidData, "a picture is read whole at 1 to " + std::to_string(kLargestWholeSide) +
+                                               " pixels a side"};
+  }
+  MLImageInputDescription input = description_.imageInput;
+  input.width = width, input.height = height, input.centerCropFraction = 1;
+  cv::Mat tensor = makeInputTensor(image, input);
+  int threads = options.threads > 0 ? options.threads : MLComputeThreads::current();
+  auto outputs = engine_->runAt(std::span<const float>(tensor.ptr<float>(), tensor.total()), width, height, threads);
+  if (!outputs) return outputs.error();
+  return predictionOf(std::move(*outputs), outputsLogits_);
 }
 
 Result<MLPrediction> MLModel::predict(const PixelBuffer& image, const MLPredictionOptions& options) const {

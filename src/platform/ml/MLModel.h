@@ -48,6 +48,16 @@ class MLModel {
   Result<MLPrediction> predict(const PixelBuffer& image, const MLPredictionOptions& options = {}) const;
   Result<MLPrediction> predictTensor(std::span<const float> tensor, const MLPredictionOptions& options = {}) const;
 
+  // One evaluation of the whole picture, without the centre crop, scaled to
+  // width x height (its aspect, within rounding) rather than to the input
+  // size: for a network that pools its last feature map globally, which
+  // then covers the picture at the finer size. Kernels for a new size are
+  // made on its first evaluation (tens of milliseconds). The probabilities
+  // are the network's answer for the picture at that size.
+  Result<MLPrediction> predictWhole(const PixelBuffer& image, int width, int height,
+                                    const MLPredictionOptions& options = {}) const;
+  static constexpr int kLargestWholeSide = 2048;
+
   // Runs the model on the feature named by the description's image input
   // (a pixel buffer of any size). The output holds the probabilities under
   // predictedProbabilitiesName and the best label under predictedFeatureName.

@@ -1,6 +1,8 @@
 #include "MLModelEngines.h"
 
+#include <map>
 #include <mutex>
+#include <utility>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/dnn.hpp>
 
@@ -11,22 +13,21 @@ namespace {
 
 class OneDnnEngine final : public MLModel::Engine {
  public:
-  OneDnnEngine(std::shared_ptr<InferenceNetwork> network, std::size_t scores)
-      : network_(std::move(network)), scores_(scores) {}
+  OneDnnEngine(std::shared_ptr<InferenceNetwork> network, std::size_t scores, std::filesystem::path onnxFile,
+               std::vector<std::string> innerTensors)
+      : network_(std::move(network)),
+        scores_(scores),
+        onnxFile_(std::move(onnxFile)),
+        innerTensors_(std::move(innerTensors)) {}
 
   Result<std::vector<MLTensor>> run(std::span<const float> input, int threads) const override {
-    auto outputs = network_->run(input, threads);
-    if (!outputs) return outputs.error();
-    std::vector<MLTensor> tensors;
-    auto take = [&](InferenceNetwork::Tensor& tensor) {
-      tensors.push_back({std::move(tensor.name), std::move(tensor.dims), std::move(tensor.values)});
-    };
-    take((*outputs)[scores_]);
-    for (std::size_t i = 0; i < outputs->size(); ++i) {
-      // The graph's other outputs are not asked for; only the inner tensors follow.
-      if (i != scores_ && i >= graphOutputs()) take((*outputs)[i]);
-    }
-    return tensors;
+    return runOn(*network_, input, threads);
+  }
+  Result<std::vector<MLTensor>> runAt(std::span<const float> input, int width, int height,
+                                      int threads) const override {
+    auto network = networkFor(width, height);
+    if (!network) return network.error();
+    return runOn(**network, input, threads);
   }
   MLEngine kind() const override { return MLEngine::onednn; }
   std::optional<std::size_t> scoreCount() const override {
@@ -35,12 +36,48 @@ class OneDnnEngine final : public MLModel::Engine {
     return count;
   }
 
-  std::size_t graphOutputs() const { return network_->outputs().size() - innerTensors; }
-  std::size_t innerTensors = 0;
-
  private:
+  Result<std::vector<MLTensor>> runOn(const InferenceNetwork& network, std::span<const float> input,
+                                      int threads) const {
+    auto outputs = network.run(input, threads);
+    if (!outputs) return outputs.error();
+    std::vector<MLTensor> tensors;
+    auto take = [&](InferenceNetwork::Tensor& tensor) {
+      tensors.push_back({std::move(tensor.name), std::move(tensor.dims), std::move(tensor.values)});
+    };
+    take((*outputs)[scores_]);
+    const std::size_t graphOutputs = outputs->size() - innerTensors_.size();
+    for (std::size_t i = 0; i < outputs->size(); ++i) {
+      // The graph's other outputs are not asked for; only the inner tensors follow.
+      if (i != scores_ && i >= graphOutputs) take((*outputs)[i]);
+    }
+    return tensors;
+  }
+
+  // The network folded for pictures of another size, made on first use:
+  // its kernels are fitted to the size, as they are to a thread count.
+  Result<std::shared_ptr<InferenceNetwork>> networkFor(int width, int height) const {
+    const auto& dims = network_->input().dims;
+    if (dims.size() == 4 && dims[2] == height && dims[3] == width) return network_;
+    std::lock_guard lock(mutex_);
+    auto& slot = sized_[{height, width}];
+    if (!slot) {
+      auto made = InferenceNetwork::create(onnxFile_, {.extraOutputs = innerTensors_, .inputSize = {{height, width}}});
+      if (!made) {
+        sized_.erase({height, width});
+        return made.error();
+      }
+      slot = std::move(*made);
+    }
+    return slot;
+  }
+
   std::shared_ptr<InferenceNetwork> network_;
   std::size_t scores_;
+  std::filesystem::path onnxFile_;
+  std::vector<std::string> innerTensors_;
+  mutable std::mutex mutex_;  // guards sized_
+  mutable std::map<std::pair<int, int>, std::shared_ptr<InferenceNetwork>> sized_;
 };
 
 class OpenCvEngine final : public MLModel::Engine {
@@ -55,13 +92,18 @@ class OpenCvEngine final : public MLModel::Engine {
         innerLayers_(std::move(innerLayers)) {}
 
   Result<std::vector<MLTensor>> run(std::span<const float> input, int threads) const override {
+    return runAt(input, shape_[3], shape_[2], threads);
+  }
+  Result<std::vector<MLTensor>> runAt(std::span<const float> input, int width, int height,
+                                      int threads) const override {
     static std::mutex processWide;
     std::lock_guard lock(processWide);
     try {
       cv::setNumThreads(threads);
       // A copy: OpenCV may compute a first layer in place, and the input
       // may be shared with the next model (MLInputTensorReuse).
-      cv::Mat tensor = cv::Mat(4, shape_, CV_32F, const_cast<float*>(input.data())).clone();
+      const int shape[] = {1, 3, height, width};
+      cv::Mat tensor = cv::Mat(4, shape, CV_32F, const_cast<float*>(input.data())).clone();
       net_.setInput(tensor, inputName_);
       if (innerLayers_.empty()) {
         cv::Mat scores = net_.forward();
@@ -114,7 +156,7 @@ std::optional<cv::String> layerMaking(cv::dnn::Net& net, const NetworkGraph& gra
 Result<std::unique_ptr<MLModel::Engine>> makeOneDnnEngine(const std::filesystem::path& onnxFile,
                                                           const MLModelDescription& description,
                                                           const std::vector<std::string>& innerTensors) {
-  auto network = InferenceNetwork::create(onnxFile, {.extraOutputs = innerTensors});
+  auto network = InferenceNetwork::create(onnxFile, {.extraOutputs = innerTensors, .inputSize = std::nullopt});
   if (!network) return network.error();
   const auto& input = (*network)->input();
   const auto& image = description.imageInput;
@@ -132,9 +174,7 @@ Result<std::unique_ptr<MLModel::Engine>> makeOneDnnEngine(const std::filesystem:
   for (std::size_t i = 0; i < graphOutputs; ++i) {
     if (outputs[i].name == description.predictedProbabilitiesName) scores = i;
   }
-  auto engine = std::make_unique<OneDnnEngine>(*network, scores);
-  engine->innerTensors = innerTensors.size();
-  return std::unique_ptr<MLModel::Engine>(std::move(engine));
+  return std::unique_ptr<MLModel::Engine>(std::make_unique<OneDnnEngine>(*network, scores, onnxFile, innerTensors));
 }
 
 Result<std::unique_ptr<MLModel::Engine>> makeOpenCvEngine(const std::filesystem::path& onnxFile,

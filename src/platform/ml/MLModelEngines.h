@@ -19,6 +19,10 @@ struct MLModel::Engine {
   // `threads` intra-op threads (> 0). The scores come first, then the inner
   // tensors asked for at load.
   virtual Result<std::vector<MLTensor>> run(std::span<const float> input, int threads) const = 0;
+  // The same on a 1 x 3 x height x width tensor of another size, for a
+  // network that reads any size (see MLModel::predictWhole).
+  virtual Result<std::vector<MLTensor>> runAt(std::span<const float> input, int width, int height,
+                                              int threads) const = 0;
   virtual MLEngine kind() const = 0;
   // The number of scores, when the engine knows it without a run.
   virtual std::optional<std::size_t> scoreCount() const { return std::nullopt; }

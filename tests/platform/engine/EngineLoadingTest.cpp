@@ -82,7 +82,7 @@ TEST(EngineLoading, ModelsItCannotReadOrRunAreRefusedWithTheReason) {
 
 TEST(EngineOutputs, AnInnerTensorIsReturnedByNameDequantised) {
   auto model = smallModel();
-  auto network = InferenceNetwork::create(model, {.extraOutputs = {"features"}});
+  auto network = InferenceNetwork::create(model, {.extraOutputs = {"features"}, .inputSize = std::nullopt});
   ASSERT_TRUE(network) << network.error().message;
   ASSERT_EQ((*network)->outputs().size(), 2u);
   EXPECT_EQ((*network)->outputs()[1].name, "features");
@@ -101,7 +101,7 @@ TEST(EngineOutputs, AnInnerTensorIsReturnedByNameDequantised) {
   // The graph's own output is unchanged by the extra one.
   EXPECT_EQ((*outputs)[0].values, reference->at("y").reals);
 
-  auto unknown = InferenceNetwork::create(model, {.extraOutputs = {"no_such_tensor"}});
+  auto unknown = InferenceNetwork::create(model, {.extraOutputs = {"no_such_tensor"}, .inputSize = std::nullopt});
   ASSERT_FALSE(unknown);
   EXPECT_NE(unknown.error().message.find("\"no_such_tensor\""), std::string::npos);
 }
