@@ -26,6 +26,7 @@
 #include "DispatchQueue.h"
 #include "HeatMapFile.h"
 #include "HtmlReport.h"
+#include "MLPredictionOptions.h"
 #include "ImageFile.h"
 #include "PhotoIdentifier.h"
 #include "PhotoList.h"
@@ -42,7 +43,7 @@ namespace {
 struct Options {
   std::vector<std::string> photos;
   std::string filesFrom;
-  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  unsigned jobs = unsigned(MLComputeThreads::allCores());
   std::string format = "text";
   bool json = false;
   std::string output;
@@ -228,7 +229,7 @@ int run(Options& options) {
   auto loop = std::make_shared<RunLoop>();
   auto previousMain = DispatchQueue::installMain(loop);
   const unsigned workers = std::max(1u, std::min<unsigned>(options.jobs, std::max<std::size_t>(1, photos.size())));
-  const unsigned classifiers = std::min(workers, std::max(1u, std::thread::hardware_concurrency()));
+  const unsigned classifiers = std::min(workers, unsigned(MLComputeThreads::allCores()));
   std::vector<PhotoIdentifier> identifiers;
   for (unsigned i = 0; i < classifiers; ++i) {
     auto components = BreedClassifier::shippedComponents();

@@ -16,9 +16,12 @@ struct MLPredictionOptions {
 // thread: every core unless a Scope on that thread says otherwise.
 namespace MLComputeThreads {
 
+// The cores this process may run on (its affinity: taskset, a cpuset).
 int allCores();
-// The cores no other thread of the machine wants right now (at least one),
-// read from the kernel's count of runnable tasks. A thread team larger than
+// The cores no other thread of the machine wants right now (at least one,
+// at most the calling thread's count, so a Scope around a caller that asks
+// for idle cores still holds), read from the kernel's count of runnable
+// tasks. A thread team larger than
 // this waits at every step for members the scheduler has put aside: on a
 // busy machine two threads made one forward pass a hundred times slower
 // than one thread did.
