@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <opencv2/core/utility.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ struct Answer {
   bool strict = false;
   std::optional<ScanResult> result;  // under any of five
   std::optional<DogRegion> region;
+  double dogMass = 0, regionDogMass = 0;
 };
 
 Answer answerOf(BreedClassifier& classifier, const std::shared_ptr<const PixelBuffer>& buffer) {
@@ -60,6 +62,8 @@ Answer answerOf(BreedClassifier& classifier, const std::shared_ptr<const PixelBu
   if (!recognition) return answer;
   answer.anyOfFive = recognition->evidence.dogInTopFive;
   answer.strict = BreedClassifier::passes(recognition->evidence, DogCheck::strict);
+  answer.dogMass = recognition->evidence.dogMass;
+  answer.regionDogMass = recognition->evidence.regionDogMass;
   answer.result = std::move(recognition->result);
   answer.region = recognition->evidence.region;
   if (!answer.region && !recognition->evidence.regions.empty()) answer.region = recognition->evidence.regions.front();
@@ -75,8 +79,12 @@ struct Tally {
   int photos = 0, labelled = 0, top1 = 0, top1Strict = 0, top5 = 0, named = 0, namedRight = 0, anyOfFive = 0,
       strict = 0, onTheDog = 0;
 
+  // Every photo's dog evidence (the photo's, the region's), for other thresholds.
+  std::vector<std::pair<double, double>> masses;
+
   void add(const EvaluationPhoto& photo, const Answer& answer) {
     ++photos;
+    masses.emplace_back(answer.dogMass, answer.regionDogMass);
     if (answer.anyOfFive) ++anyOfFive;
     if (answer.strict) ++strict;
     if (photo.dogWidth > 0 && answer.region) {
@@ -103,6 +111,13 @@ struct Tally {
     photos += other.photos, labelled += other.labelled, top1 += other.top1, top5 += other.top5;
     top1Strict += other.top1Strict, onTheDog += other.onTheDog;
     named += other.named, namedRight += other.namedRight, anyOfFive += other.anyOfFive, strict += other.strict;
+    masses.insert(masses.end(), other.masses.begin(), other.masses.end());
+  }
+  // Dogs by the strict check with the region's threshold at `threshold`.
+  int above(double threshold) const {
+    return int(std::count_if(masses.begin(), masses.end(), [&](const auto& m) {
+      return m.first > BreedClassifier::kStrictDogMass || m.second > threshold;
+    }));
   }
 };
 
@@ -179,9 +194,28 @@ void reportClip(const fs::path& cli) {
               share(name->second, events).c_str());
 }
 
+// "0,0.5" as numbers.
+std::vector<double> numbersIn(const std::string& list) {
+  std::vector<double> numbers;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) numbers.push_back(std::atof(list.substr(start, end - start).c_str()));
+    start = end + 1;
+  }
+  return numbers;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As woofsy-cli starts identify: OpenMP's threads wait without spinning,
+  // or their spinning would count as the photos' CPU time.
+  if (!std::getenv("OMP_WAIT_POLICY")) {
+    ::setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
+    ::execv("/proc/self/exe", argv);
+  }
   int scenesPerDog = 3;
   std::size_t views = BreedClassifier::kShippedPhotoViews;
   bool cost = true, clip = true, perturbed = true, oracle = false;
@@ -199,18 +233,18 @@ int main(int argc, char** argv) {
     else if (argument == "--only" && valued) only = argv[++i];
     else if (argument == "--no-perturbed") perturbed = false;
     else if (argument == "--oracle") oracle = true;
-    else if (argument == "--no-refine") fusion.refine = false;
     else if (argument == "--no-clip") clip = false;
     else if (argument == "--no-locator") components.locator = nullptr;
     else if (argument == "--mean") fusion.breeds = ViewPooling::mean;
     else if (argument == "--unweighted") fusion.weighByDogMass = false;
     else if (argument == "--no-region-mirror") fusion.mirrorRegion = false;
     else if (argument == "--temperature" && valued) fusion.temperature = std::atof(argv[++i]);
-    else if (argument == "--margin" && valued) fusion.margin = std::atof(argv[++i]);
+    else if (argument == "--growths" && valued) fusion.regionGrowths = numbersIn(argv[++i]);
+    else if (argument == "--clear-dog" && valued) fusion.clearDogMass = std::atof(argv[++i]);
+    else if (argument == "--largest-region" && valued) fusion.largestRegionShare = std::atof(argv[++i]);
+    else if (argument == "--long-side" && valued) locatorOptions.longSide = std::atoi(argv[++i]);
     else if (argument == "--candidates" && valued) fusion.candidates = std::strtoul(argv[++i], nullptr, 10);
     else if (argument == "--threshold" && valued) locatorOptions.threshold = std::atof(argv[++i]);
-    else if (argument == "--plain-weights") locatorOptions.against = DogLocator::Options::Against::nothing;
-    else if (argument == "--against-answer") locatorOptions.against = DogLocator::Options::Against::answer;
     else if (argument == "--baseline") {
       // The classifier as it was: three views of the whole photo, probabilities averaged.
       components.locator = nullptr;
@@ -219,8 +253,9 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr, "usage: %s [--scenes N] [--views N] [--no-cost] [--no-clip] [--baseline] [--no-locator] "
                    "[--only frame|scene|other] [--no-perturbed] [--mean] [--unweighted] [--no-region-mirror] "
-                   "[--temperature T] [--margin M] [--threshold T] "
-                   "[--plain-weights] [--against-answer] [--candidates N] [--no-refine] [--oracle]\n", argv[0]);
+                   "[--temperature T] [--growths G,G...] [--long-side N] [--threshold T] [--candidates N] "
+                   "[--largest-region S] [--clear-dog M] "
+                   "[--oracle]\n", argv[0]);
       return 2;
     }
   }
@@ -239,6 +274,9 @@ int main(int argc, char** argv) {
   auto photos = makeEvaluationSets(kShared / "photos", folder, scenesPerDog);
 
   std::map<std::pair<EvaluationSet, Half>, Tally> tallies;
+  // The development half's dog photos and perturbed copies: every breed's
+  // pooled confidence, and the breed it is.
+  std::vector<std::pair<std::vector<Pupkin>, std::string>> calibration;
   std::vector<double> dogPhotoCpuMs;
   auto wanted = [&](const EvaluationPhoto& photo) {
     if (!perturbed && photo.perturbed) return false;
@@ -260,11 +298,19 @@ int main(int argc, char** argv) {
       auto full = whole ? BreedClassifier::pixelBuffer(*whole) : nullptr;
       if (full) buffer = croppedPicture(*full, photo.dogX, photo.dogY, photo.dogWidth, photo.dogHeight);
     }
-    tallies[{photo.set, photo.half}].add(photo, answerOf(*classifier, buffer));
+    Answer answer = answerOf(*classifier, buffer);
+    if (answer.result && !photo.breed.empty() && photo.set == EvaluationSet::frame &&
+        photo.half == Half::development) {
+      calibration.push_back({answer.result->breeds(), photo.breed});
+    }
+    tallies[{photo.set, photo.half}].add(photo, answer);
   }
   if (cost) {
     // A dog photo of a batch on one thread: decoding, drawing, classifying.
+    // OpenCV's own pool would otherwise resize on other cores, and its
+    // waiting threads' time would count as the photo's.
     MLComputeThreads::Scope oneThread(1);
+    cv::setNumThreads(1);
     for (const auto& photo : photos) {
       if (photo.set != EvaluationSet::frame || photo.perturbed) continue;
       double started = processCpuMs();
@@ -301,12 +347,61 @@ int main(int argc, char** argv) {
     if (!frame) row("region centred on the dog", [](const Tally& t) { return t.onTheDog; }, photosOf, "");
   }
 
+  // The strict check at other thresholds of the region's dog evidence, to
+  // choose one on the development half.
+  std::printf("\n| region's dog evidence above | frame: found (development, check) | scene: found | "
+              "no dog: called a dog |\n"
+              "|---|---|---|---|\n");
+  for (double threshold : {0.5, 0.6, 0.7, 0.8, 0.9}) {
+    std::printf("| %.1f |", threshold);
+    for (EvaluationSet set : {EvaluationSet::frame, EvaluationSet::scene, EvaluationSet::other}) {
+      const Tally& dev = tallies[{set, Half::development}];
+      const Tally& check = tallies[{set, Half::check}];
+      std::printf(" %s, %s |", share(dev.above(threshold), dev.photos).c_str(),
+                  share(check.above(threshold), check.photos).c_str());
+    }
+    std::printf("\n");
+  }
+
+  // The temperature that makes the pooled confidences most likely on the
+  // development half's dog photos (the largest likelihood of the right breed),
+  // to set Fusion::temperature from: above 1 the answers were too sure, below
+  // 1 not sure enough.
+  if (!calibration.empty()) {
+    auto meanLoss = [&](double t) {
+      double loss = 0;
+      for (const auto& [breeds, right] : calibration) {
+        double top = -1e300, sum = 0, truth = -1e300;
+        for (const auto& breed : breeds) top = std::max(top, std::log(std::max(breed.confidence, 1e-12)) / t);
+        for (const auto& breed : breeds) {
+          const double scaled = std::log(std::max(breed.confidence, 1e-12)) / t;
+          sum += std::exp(scaled - top);
+          if (breed.identifier == right) truth = scaled;
+        }
+        loss -= truth - top - std::log(sum);
+      }
+      return loss / double(calibration.size());
+    };
+    double best = 1;
+    for (double t = 0.5; t <= 2.0001; t += 0.05) {
+      if (meanLoss(t) < meanLoss(best)) best = t;
+    }
+    std::printf("\ntemperature of the pooled breeds most likely on the development half's %zu dog photos: %.2f "
+                "(mean loss %.3f; at the temperature used: %.3f)\n", calibration.size(), best * fusion.temperature,
+                meanLoss(best), meanLoss(1));
+  }
+
   if (cost && !dogPhotoCpuMs.empty()) {
     double ours = median(dogPhotoCpuMs);
     auto ort = ortForwardCpuMs();
-    std::printf("\ncost: a dog photo of a batch, one thread: median %.1f ms of CPU over %zu photos", ours,
-                dogPhotoCpuMs.size());
-    if (ort) std::printf("; ONNX Runtime forward %.2f ms: %.1f forwards (target: <= 10)", *ort, ours / *ort);
+    double mean = 0;
+    for (double ms : dogPhotoCpuMs) mean += ms / double(dogPhotoCpuMs.size());
+    std::printf("\ncost: a dog photo of a batch, one thread: median %.1f ms of CPU over %zu photos (mean %.1f ms)", ours,
+                dogPhotoCpuMs.size(), mean);
+    if (ort) {
+      std::printf("; ONNX Runtime forward %.2f ms: %.1f forwards, mean %.1f (target: <= 10)", *ort, ours / *ort,
+                  mean / *ort);
+    }
     std::printf("\n");
   }
   if (clip) reportClip(fs::path(WOOFSY_BINARY_DIR) / "bin" / "woofsy-cli");

@@ -98,7 +98,8 @@ bool BreedClassifier::isDogLabel(std::string_view label) const {
 }
 
 bool BreedClassifier::passes(const DogEvidence& evidence, DogCheck check) {
-  return check == DogCheck::anyOfFive ? evidence.dogInTopFive : evidence.dogMass > kStrictDogMass;
+  if (check == DogCheck::anyOfFive) return evidence.dogInTopFive;
+  return evidence.dogMass > kStrictDogMass || evidence.regionDogMass > kStrictRegionDogMass;
 }
 
 double BreedClassifier::dogMassOf(const std::vector<Pupkin>& generalAnswer) const {

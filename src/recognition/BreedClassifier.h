@@ -24,10 +24,11 @@ struct DogEvidence {
   // A dog label among the five best of the general answer (the views'
   // probabilities averaged): the rule the app's screens keep.
   bool dogInTopFive = false;
-  // The dog classes' share of the general network's probability where the
-  // dog is seen best: the photo's own views together, or the views of the
-  // dog's region together, whichever holds more.
+  // The dog classes' share of the general network's probability in the
+  // photo's own views together.
   double dogMass = 0;
+  // The share the views of the dog's region agree on (0 without a region).
+  double regionDogMass = 0;
   // The region the breeds were read from (photo pixels); none when the
   // photo was read whole.
   std::optional<DogRegion> region;
@@ -40,7 +41,7 @@ enum class DogCheck {
   // A dog label anywhere among the general network's five best.
   anyOfFive,
   // The dog classes hold more than half of the general network's
-  // probability, in the photo or in the dog's region.
+  // probability in the photo, or clearly more in the dog's region.
   strict,
 };
 
@@ -67,9 +68,10 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
     std::shared_ptr<const VNCoreMLModel> breedModel;   // none: every classify() yields none
     std::shared_ptr<const VNCoreMLModel> resnetModel;  // none: every classify() yields none
     // How many views of a photo (never of a live frame) are classified and
-    // averaged: 1 the picture as it is, 2 also its mirror image, 3 also the
-    // whole picture letter-boxed (see letterboxedWhole). 0 counts as 1, more
-    // than 3 as 3.
+    // pooled: 1 the picture as it is, 2 also its mirror image, 3 also the
+    // whole picture letter-boxed (see letterboxedWhole), or, where the dog
+    // is not clear in the picture and the locator finds its region, the
+    // picture and the region's views. 0 counts as 1, more than 3 as 3.
     std::size_t photoViews = 1;
     // Why a model slot above is empty (the first model that failed to load).
     std::optional<Error> loadError = std::nullopt;
@@ -85,18 +87,27 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
       ViewPooling breeds = ViewPooling::logMean;
       double temperature = 1;
       bool weighByDogMass = true;
-      // Added to each side of a dog's region before it is read, as a share
-      // of the region's longer side: none, as the heat already reaches past
-      // the dog (measured: 0.15 read fewer breeds right).
-      double margin = 0;
-      // The region is also read as its mirror image (photos only).
+      // The region is read as its box grown by each of these, in cells of
+      // the locator's map on each side: the box as its dog cells cover it,
+      // and with half a cell more, which the network reads with some of
+      // the dog's surroundings.
+      std::vector<double> regionGrowths = {0, 0.5};
+      // Each of the region's views is also read as its mirror image.
       bool mirrorRegion = true;
-      // How many squares the general network reads before the one most
-      // like a dog is taken as the dog's region (photos; a live frame reads
-      // the first only).
-      std::size_t candidates = 3;
-      // The square taken is looked at once more, around the dog heat it holds.
-      bool refine = true;
+      // How many regions are read before the one most like a dog is taken
+      // (photos; a live frame reads the first only).
+      std::size_t candidates = 1;
+      // A region covering more than this share of the photo is the photo:
+      // the photo and its mirror image are read instead.
+      double largestRegionShare = 0.5;
+      // Where the dog classes hold more than this share of the photo's own
+      // answer, the dog is clear and large: it is not looked for, which
+      // spares most photos of a dog the locator's pass.
+      double clearDogMass = 0.99;
+      // The longer side a live frame is read at to find the dog (see
+      // DogLocator::Options::longSide): a live frame gets one core, ten
+      // times a second.
+      int liveLongSide = 448;
     } fusion = {};
   };
 
@@ -109,6 +120,10 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
   // The share of the dog classes above which the strict check sees a dog:
   // more likely a dog than anything else together.
   static constexpr double kStrictDogMass = 0.5;
+  // The same for the dog's region, which was picked for looking most like
+  // a dog and so must show it more clearly: on the development half of the
+  // photos without a dog, 0.5 called 10 % of them dogs.
+  static constexpr double kStrictRegionDogMass = 0.8;
   static bool passes(const DogEvidence& evidence, DogCheck check);
 
   // The views that measured best on the shared photos and perturbed copies

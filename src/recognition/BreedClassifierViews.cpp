@@ -1,8 +1,8 @@
 // The classifier's reading of a picture from several views: the photo as it
-// is, its mirror image, the whole photo letter-boxed, and the dog's region
-// found by the locator.
+// is, its mirror image, and the dog's region found by the locator.
 
 #include <algorithm>
+#include <cmath>
 
 #include "BreedClassifier.h"
 #include "PhotoViews.h"
@@ -32,22 +32,9 @@ std::optional<std::vector<Pupkin>> answerOf(VNImageRequestHandler& view, const s
   return answer;
 }
 
-// The locator's general answer as candidates, most confident first.
-std::vector<Pupkin> candidatesOf(const std::vector<float>& probabilities, const std::vector<std::string>& labels) {
-  std::vector<Pupkin> list;
-  list.reserve(labels.size());
-  for (std::size_t i = 0; i < labels.size() && i < probabilities.size(); ++i) {
-    list.push_back({labels[i], probabilities[i]});
-  }
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Pupkin& a, const Pupkin& b) { return a.confidence > b.confidence; });
-  return list;
-}
-
 struct View {
   std::unique_ptr<VNImageRequestHandler> handler;
-  bool region = false;     // a view of the dog's region rather than of the whole picture
-  bool readsBreeds = true;  // false: only the dog test reads it
+  bool region = false;  // a view of the dog's region rather than of the whole picture
   std::optional<std::vector<Pupkin>> general;
   double dogMass = 0;
 };
@@ -60,25 +47,64 @@ View viewOf(std::shared_ptr<const PixelBuffer> picture, CGImagePropertyOrientati
   return view;
 }
 
-double meanDogMass(const std::vector<View>& views) {
+double meanDogMass(const std::vector<View>& views, bool region) {
   double sum = 0;
   int count = 0;
   for (const auto& view : views) {
-    if (view.region) continue;
+    if (view.region != region) continue;
     sum += view.dogMass;
     ++count;
   }
   return count ? sum / count : 0;
 }
 
-// The region's views must agree: the square was picked for looking most like
-// a dog, so the least any of its views finds is what it shows.
-double leastRegionDogMass(const std::vector<View>& views) {
-  double least = 2;
-  for (const auto& view : views) {
-    if (view.region) least = std::min(least, view.dogMass);
+// The dog share the region's views agree on: their odds of a dog against
+// anything else, multiplied together, taken to one view's worth (the
+// geometric mean), as a share again. One view that sees no dog weighs as
+// much as one that is sure it does.
+double agreedDogShare(const std::vector<double>& shares) {
+  if (shares.empty()) return 0;
+  constexpr double kEdge = 1e-9;
+  double sum = 0;
+  for (double share : shares) {
+    const double p = std::clamp(share, kEdge, 1 - kEdge);
+    sum += std::log(p / (1 - p));
   }
-  return least > 1 ? 0 : least;
+  return 1 / (1 + std::exp(-sum / double(shares.size())));
+}
+
+// The pictures of a region the models read: its box grown by each growth
+// (in cells), each also as its mirror image.
+struct RegionRead {
+  DogRegion box;
+  std::vector<View> views;
+};
+
+RegionRead regionViews(const PixelBuffer& photo, const DogRegion& region, const DogSighting& sighting,
+                       const BreedClassifier::Components::Fusion& fusion) {
+  RegionRead read;
+  read.box = region;
+  for (double growth : fusion.regionGrowths) {
+    // The box itself, not a square around it: the models' centre crop then
+    // takes the dog's middle with little of the scene (measured on the dogs
+    // in scenes: 68.9 % named right, against 59.0 % for squares).
+    const DogRegion box =
+        grownRegion(region, growth * sighting.cellWidth, growth * sighting.cellHeight, photo.width(), photo.height());
+    auto crop = croppedPicture(photo, box.x, box.y, box.width, box.height);
+    if (!crop) continue;
+    read.views.push_back(viewOf(crop, CGImagePropertyOrientation::up, true));
+    if (fusion.mirrorRegion) read.views.push_back(viewOf(crop, CGImagePropertyOrientation::upMirrored, true));
+  }
+  return read;
+}
+
+// Whether reading a region would show the models nothing the photo's own
+// view does not: the square they take of the region's box is nearly the one
+// they take of the photo.
+bool addsNothing(const DogRegion& box, int width, int height) {
+  const int side = std::min(box.width, box.height);
+  const DogRegion read{box.x + (box.width - side) / 2, box.y + (box.height - side) / 2, side, side, box.evidence};
+  return isNearlyTheCentre(read, width, height);
 }
 
 }  // namespace
@@ -88,11 +114,10 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyLiveFrame(
   auto breedModel = breedModel_;
   auto resnetModel = resnetModel_;
   auto locator = locator_;
-  const auto fusion = fusion_;
   std::weak_ptr<BreedClassifier> weakSelf = weak_from_this();
   const int width = pixelBuffer->width(), height = pixelBuffer->height();
-  // The dog test reads the frame as it is: the letter-boxed frame shrinks a
-  // cat on a chair until it looks like a dog.
+  // The dog test reads the frame as it is: a smaller view of the frame
+  // shrinks a cat on a chair until it looks like a dog.
   VNImageRequestHandler frame(pixelBuffer, CGImagePropertyOrientation::up, VNImageRequestHandler::Options{});
   auto general = answerOf(frame, resnetModel);
   if (!general) return std::nullopt;
@@ -107,27 +132,34 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyLiveFrame(
   if (verdict) verdict(isDog);
   if (!isDog) return recognition;
 
-  // The whole frame, letter-boxed, says where the dog is, also near its ends.
-  auto sighting = locator->locate(*pixelBuffer);
-  if (sighting) recognition.evidence.regions = sighting->regions;
-
   // The breeds come from the dog's region where one stands out, so a dog
   // crossing a lawn is named for itself rather than for the lawn.
-  std::optional<DogRegion> square;
+  auto sighting = locator->locate(*pixelBuffer, fusion_.liveLongSide);
+  std::optional<DogRegion> region;
   std::shared_ptr<const PixelBuffer> picture = pixelBuffer;
   if (sighting && !sighting->regions.empty()) {
+    recognition.evidence.regions = sighting->regions;
+    const DogRegion& found = sighting->regions.front();
+    const double growth = fusion_.regionGrowths.empty() ? 0 : fusion_.regionGrowths.back();
+    // A square the models' centre crop takes the whole dog in from: a dog
+    // crossing the frame is long, and the middle of its body alone reads
+    // as any black dog (measured on the setter clip: 72 % of the results
+    // named the breed most named, against 51 % for the region's box).
     const double crop = locator->model().modelDescription().imageInput.centerCropFraction;
-    auto candidate = regionSquare(sighting->regions.front(), width, height, fusion.margin, crop);
-    if (!isNearlyTheCentre(candidate, width, height)) {
-      if (auto region = croppedPicture(*pixelBuffer, candidate.x, candidate.y, candidate.width, candidate.height)) {
-        square = candidate, picture = std::move(region);
+    const DogRegion box = squareAround(
+        grownRegion(found, growth * sighting->cellWidth, growth * sighting->cellHeight, width, height), width, height,
+        crop);
+    if (!addsNothing(box, width, height)) {
+      if (auto crop = croppedPicture(*pixelBuffer, box.x, box.y, box.width, box.height)) {
+        region = found, picture = std::move(crop);
       }
     }
   }
   VNImageRequestHandler view(picture, CGImagePropertyOrientation::up, VNImageRequestHandler::Options{});
   auto answer = answerOf(view, breedModel);
   if (!answer || answer->empty()) return recognition;
-  recognition.result = ScanResult(std::move(*answer), pixelBuffer).withDogRegion(square);
+  recognition.evidence.region = region;
+  recognition.result = ScanResult(std::move(*answer), pixelBuffer).withDogRegion(region);
   return recognition;
 }
 
@@ -149,63 +181,57 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
   if (live && locator) return classifyLiveFrame(pixelBuffer, check, verdict);
   const int width = pixelBuffer->width(), height = pixelBuffer->height();
 
-  std::optional<DogSighting> sighting;
+  std::vector<View> views;
+  views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::up));
+  // A dog the photo as it is already shows clearly fills much of it: it is
+  // named from the photo. Otherwise it is looked for.
+  views.front().general = answerOf(*views.front().handler, resnetModel);
+  if (!views.front().general) return std::nullopt;
+  double photoDogMass = 0;
   if (locator) {
+    for (const auto& candidate : *views.front().general) {
+      if (locator->isDogClassLabel(candidate.identifier)) photoDogMass += candidate.confidence;
+    }
+  }
+  std::optional<DogSighting> sighting;
+  if (locator && photoViews > 2 && photoDogMass <= fusion.clearDogMass) {
     auto located = locator->locate(*pixelBuffer);
     if (located) sighting = std::move(*located);
   }
-  // The dog's region: of the squares the heat points to, the one the
-  // general network finds most like a dog.
-  std::optional<DogRegion> square;
-  bool searched = false;
-  std::shared_ptr<const PixelBuffer> squarePicture;
-  std::optional<std::vector<Pupkin>> squareAnswer;
+  // The dog's region: of the first few the locator finds, the one whose
+  // views hold the most dog. Its views take the mirror image's place.
+  std::optional<RegionRead> region;
+  double regionShare = 0;
   if (sighting) {
-    const double crop = locator->model().modelDescription().imageInput.centerCropFraction;
-    double best = -1;
-    std::optional<DogSighting> closest;
-    // A dog the whole photo already shows clearly is where its heat is; a
-    // small or doubtful one is searched for among a few squares.
-    searched = sighting->dogMass <= kStrictDogMass;
-    const std::size_t count = searched ? std::max<std::size_t>(fusion.candidates, 1) : 1;
-    for (const auto& candidate : candidateSquares(*sighting, width, height, fusion.margin, crop, count)) {
-      auto closer = locator->locate(*pixelBuffer, candidate);
-      if (closer && closer->dogMass > best) best = closer->dogMass, square = candidate, closest = std::move(*closer);
-    }
-    // Looked at closer, the dog's heat in that square says where it is
-    // within it, also when the square cut it: its region, read in turn,
-    // stands if the network finds it more like a dog.
-    if (closest && searched && fusion.refine && !closest->regions.empty()) {
-      auto refined = regionSquare(closest->regions.front(), width, height, fusion.margin, crop);
-      auto closer = refined == *square ? std::nullopt : std::optional(locator->locate(*pixelBuffer, refined));
-      if (closer && *closer && (*closer)->dogMass > closest->dogMass) square = refined, closest = std::move(**closer);
-    }
-    if (closest) {
-      squarePicture = closest->view;
-      squareAnswer = candidatesOf(closest->probabilities, locator->model().modelDescription().classLabels);
+    const std::size_t count = std::max<std::size_t>(fusion.candidates, 1);
+    for (std::size_t i = 0; i < sighting->regions.size() && i < count; ++i) {
+      const DogRegion& found = sighting->regions[i];
+      // A dog that fills most of the photo is read from the photo itself.
+      if (double(found.width) * found.height > fusion.largestRegionShare * width * height) continue;
+      RegionRead read = regionViews(*pixelBuffer, found, *sighting, fusion);
+      if (read.views.empty() || addsNothing(read.box, width, height)) continue;
+      std::vector<double> shares;
+      for (auto& view : read.views) {
+        view.general = answerOf(*view.handler, resnetModel);
+        if (!view.general) return std::nullopt;
+        double mass = 0;
+        for (const auto& candidate : *view.general) {
+          if (locator->isDogClassLabel(candidate.identifier)) mass += candidate.confidence;
+        }
+        shares.push_back(view.dogMass = mass);
+      }
+      const double share = agreedDogShare(shares);
+      if (!region || share > regionShare) region = std::move(read), regionShare = share;
     }
   }
-
-  std::vector<View> views;
-  views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::up));
-  // The region, when there is one, takes the place of the mirror image.
-  if (photoViews > 1 && !square) views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::upMirrored));
-  if (sighting) {
-    View whole = viewOf(sighting->view, CGImagePropertyOrientation::up);
-    whole.general = candidatesOf(sighting->probabilities, locator->model().modelDescription().classLabels);
-    // Only the photo's third view reads breeds from it; otherwise it serves the dog test.
-    whole.readsBreeds = photoViews > 2;
-    views.push_back(std::move(whole));
-  } else if (photoViews > 2) {
+  if (photoViews > 1 && !region) views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::upMirrored));
+  // A dog read from the photo itself is also read from the whole photo,
+  // letter-boxed: the centre crop may cut off its head or tail.
+  if (photoViews > 2 && !region) {
     if (auto whole = letterboxedWhole(*pixelBuffer)) views.push_back(viewOf(whole, CGImagePropertyOrientation::up));
   }
-  if (square) {
-    View region = viewOf(squarePicture, CGImagePropertyOrientation::up, true);
-    region.general = std::move(squareAnswer);
-    views.push_back(std::move(region));
-    if (searched && fusion.mirrorRegion) {
-      views.push_back(viewOf(squarePicture, CGImagePropertyOrientation::upMirrored, true));
-    }
+  if (region) {
+    for (auto& view : region->views) views.push_back(std::move(view));
   }
 
   for (auto& view : views) {
@@ -216,20 +242,21 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
   if (!self) return std::nullopt;
 
   Recognition recognition;
-  std::vector<WeightedAnswer> whole, region;
+  std::vector<WeightedAnswer> whole, regionAnswers;
   for (auto& view : views) {
     view.dogMass = self->dogMassOf(*view.general);
-    (view.region ? region : whole).push_back({*view.general, 1});
+    (view.region ? regionAnswers : whole).push_back({*view.general, 1});
   }
-  const double regionDogMass = leastRegionDogMass(views);
   // The photo's own views decide as they always have; the region, picked for
-  // looking most like a dog, adds its five best labels only where every view
-  // of it holds more dog than anything else, or it would find dogs in horses.
+  // looking most like a dog, adds its five best labels only where its views
+  // agree it holds more dog than anything else, or it would find dogs in
+  // horses.
   recognition.evidence.dogInTopFive =
       self->isDogAmong(pooledAnswer(whole, fusion.general)) ||
-      (regionDogMass > kStrictDogMass && self->isDogAmong(pooledAnswer(region, fusion.general)));
-  recognition.evidence.dogMass = std::max(meanDogMass(views), regionDogMass);
-  recognition.evidence.region = square;
+      (regionShare > kStrictRegionDogMass && self->isDogAmong(pooledAnswer(regionAnswers, fusion.general)));
+  recognition.evidence.dogMass = meanDogMass(views, false);
+  recognition.evidence.regionDogMass = regionShare;
+  if (region) recognition.evidence.region = region->box;
   if (sighting) recognition.evidence.regions = sighting->regions;
   const bool isDog = passes(recognition.evidence, check);
   if (verdict) verdict(isDog);
@@ -237,12 +264,10 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
 
   std::vector<WeightedAnswer> breeds;
   for (auto& view : views) {
-    if (!view.readsBreeds) continue;
     auto answer = answerOf(*view.handler, breedModel);
     if (!answer || answer->empty()) return recognition;
     breeds.push_back({std::move(*answer), fusion.weighByDogMass ? view.dogMass : 1.0});
   }
-  if (breeds.empty()) return recognition;
   std::vector<Pupkin> answer;
   if (breeds.size() == 1) {
     answer = std::move(breeds.front().answer);  // one view: the breed model's own answer
@@ -254,6 +279,6 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
     answer = pooledAnswer(breeds, fusion.breeds, fusion.temperature);
   }
   // One picture, however many views: the result rests on the picture itself.
-  recognition.result = ScanResult(std::move(answer), pixelBuffer).withDogRegion(square);
+  recognition.result = ScanResult(std::move(answer), pixelBuffer).withDogRegion(recognition.evidence.region);
   return recognition;
 }

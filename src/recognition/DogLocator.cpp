@@ -7,26 +7,14 @@
 
 #include "CanonicalText.h"
 
-#include "MLImagePreprocessor.h"
-#include "PhotoViews.h"
-
-namespace {
-
-// The heat grid's longer side: the model reads the photo at 224 pixels, so a
-// finer grid would only interpolate.
-constexpr int kHeatSide = 224;
-
-}  // namespace
-
 DogLocator::DogLocator(std::shared_ptr<const MLModel> model, MLClassifierHead head, std::vector<std::size_t> dogClasses,
-                       Options options)
-    : model_(std::move(model)), head_(std::move(head)), dogClasses_(std::move(dogClasses)), options_(options) {
+                       int stride, Options options)
+    : model_(std::move(model)),
+      head_(std::move(head)),
+      dogClasses_(std::move(dogClasses)),
+      stride_(std::max(1, stride)),
+      options_(options) {
   for (std::size_t index : dogClasses_) dogLabels_.insert(model_->modelDescription().classLabels.at(index));
-  meanWeights_.assign(head_.channels, 0.0f);
-  for (std::size_t c = 0; c < head_.classes(); ++c) {
-    auto weights = head_.weightsOf(c);
-    for (std::size_t k = 0; k < head_.channels; ++k) meanWeights_[k] += weights[k] / float(head_.classes());
-  }
 }
 
 Result<std::shared_ptr<const DogLocator>> DogLocator::create(std::shared_ptr<const MLModel> model,
@@ -42,8 +30,20 @@ Result<std::shared_ptr<const DogLocator>> DogLocator::create(std::shared_ptr<con
   for (std::size_t index : dogClasses) {
     if (index >= classes) return Error{Error::Kind::invalidData, "a dog class lies beyond the general model's classes"};
   }
+  // How many picture pixels a cell spans, from the map of a picture of the
+  // model's own size.
+  const auto& input = model->modelDescription().imageInput;
+  auto blank = PixelBuffer::create(input.width, input.height, PixelFormat::BGRA32);
+  if (!blank) return Error{Error::Kind::invalidData, "the general model's picture size is unusable"};
+  auto probe = model->predict(*blank);
+  if (!probe) return probe.error();
+  if (probe->innerTensors.empty() || probe->innerTensors.front().shape.size() != 4 ||
+      probe->innerTensors.front().shape[3] <= 0) {
+    return Error{Error::Kind::invalidData, "the general model gives no feature map"};
+  }
+  const int stride = int(std::lround(double(input.width) / double(probe->innerTensors.front().shape[3])));
   return std::shared_ptr<const DogLocator>(
-      std::make_shared<DogLocator>(std::move(model), std::move(head), std::move(dogClasses), options));
+      std::make_shared<DogLocator>(std::move(model), std::move(head), std::move(dogClasses), stride, options));
 }
 
 Result<std::shared_ptr<const DogLocator>> DogLocator::load(const std::filesystem::path& folder,
@@ -64,85 +64,85 @@ Result<std::shared_ptr<const DogLocator>> DogLocator::load(const std::filesystem
   return create(std::move(*model), std::move(*head), std::move(dogClasses), options);
 }
 
-Result<DogSighting> DogLocator::locate(const PixelBuffer& photo, const std::optional<DogRegion>& square) const {
-  auto whole = square ? croppedPicture(photo, square->x, square->y, square->width, square->height)
-                      : letterboxedWhole(photo);
-  if (!whole) return Error{Error::Kind::invalidData, "the picture's size or layout is unusable"};
-  auto prediction = model_->predict(*whole);
+DogLocator::ReadSize DogLocator::readSize(int width, int height, int longSide) const {
+  if (width <= 0 || height <= 0 || longSide <= 0) return {};
+  // Whole cells, at least two a side, and no side beyond what a model reads whole.
+  const int most = std::max(2, std::min(longSide, MLModel::kLargestWholeSide) / stride_);
+  const double scale = double(longSide) / std::max(width, height);
+  auto cellsOf = [&](int side) { return std::clamp(int(std::lround(side * scale / stride_)), 2, most); };
+  return {cellsOf(width) * stride_, cellsOf(height) * stride_};
+}
+
+Result<DogSighting> DogLocator::locate(const PixelBuffer& photo, int longSide) const {
+  const ReadSize size = readSize(photo.width(), photo.height(), longSide);
+  if (size.width <= 0) return Error{Error::Kind::invalidData, "the picture's size or layout is unusable"};
+  auto prediction = model_->predictWhole(photo, size.width, size.height);
   if (!prediction) return prediction.error();
   DogSighting sighting;
-  sighting.view = whole;
   sighting.probabilities = std::move(prediction->probabilities);
   for (std::size_t index : dogClasses_) sighting.dogMass += sighting.probabilities[index];
-  if (prediction->innerTensors.empty() || sighting.dogMass <= 0) return sighting;
+  if (prediction->innerTensors.empty()) return sighting;
 
-  // The dog classes' weights, each as likely as the network finds it among them.
-  std::vector<float> weights(head_.channels, 0.0f);
-  for (std::size_t index : dogClasses_) {
-    const float share = float(sighting.probabilities[index] / sighting.dogMass);
-    auto classWeights = head_.weightsOf(index);
-    for (std::size_t k = 0; k < head_.channels; ++k) weights[k] += share * classWeights[k];
+  const MLTensor& map = prediction->innerTensors.front();
+  std::vector<float> scores = scoresAtEveryPosition(head_, map);
+  if (scores.empty()) return sighting;
+  const int columns = int(map.shape[3]), rows = int(map.shape[2]);
+  sighting.cells = {columns, rows, std::vector<float>(std::size_t(columns) * std::size_t(rows))};
+  const std::size_t classes = head_.classes();
+  for (std::size_t cell = 0; cell < sighting.cells.values.size(); ++cell) {
+    sighting.cells.values[cell] =
+        float(dogShareOfScores(std::span<const float>(scores).subspan(cell * classes, classes), dogClasses_));
   }
-  if (options_.against == Options::Against::everyClass) {
-    for (std::size_t k = 0; k < head_.channels; ++k) weights[k] -= meanWeights_[k];
-  } else if (options_.against == Options::Against::answer) {
-    for (std::size_t c = 0; c < head_.classes(); ++c) {
-      const float p = sighting.probabilities[c];
-      if (p < 1e-6f) continue;
-      auto classWeights = head_.weightsOf(c);
-      for (std::size_t k = 0; k < head_.channels; ++k) weights[k] -= p * classWeights[k];
-    }
-  }
-  HeatGrid map = classActivationMap(prediction->innerTensors.front(), weights);
-  if (map.empty()) return sighting;
-
-  // Which part of the photo the model read, in photo pixels: the centre of
-  // the square, or of the letter-boxed whole photo.
-  const cv::Rect read = inputCropOf(whole->width(), whole->height(), model_->modelDescription().imageInput);
-  double readX = read.x + (square ? square->x : 0), readY = read.y + (square ? square->y : 0);
-  double readWidth = read.width, readHeight = read.height;
-  if (!square) {
-    const LetterboxPlacement place = letterboxPlacement(photo.width(), photo.height());
-    readX = (read.x - place.left) / place.scale, readY = (read.y - place.top) / place.scale;
-    readWidth /= place.scale, readHeight /= place.scale;
-  }
-  sighting.heatScale = double(std::max(photo.width(), photo.height())) / kHeatSide;
-  sighting.heat = heatOverRegion(map, readX, readY, readWidth, readHeight,
-                                 std::max(1, int(std::lround(photo.width() / sighting.heatScale))),
-                                 std::max(1, int(std::lround(photo.height() / sighting.heatScale))),
-                                 sighting.heatScale);
-  sighting.regions = regionsOf(sighting.heat, sighting.heatScale, photo.width(), photo.height(), options_.threshold);
+  // The read size rounds the photo's sides to whole cells, each on its own.
+  sighting.cellWidth = double(photo.width()) / columns;
+  sighting.cellHeight = double(photo.height()) / rows;
+  sighting.regions = regionsOf(sighting.cells, sighting.cellWidth, sighting.cellHeight, photo.width(), photo.height(),
+                               options_.threshold);
   return sighting;
 }
 
-std::vector<DogRegion> regionsOf(const HeatGrid& heat, double scale, int width, int height, double threshold) {
-  if (heat.empty()) return {};
-  const cv::Mat grid(heat.height, heat.width, CV_32F, const_cast<float*>(heat.values.data()));
-  double largest = 0;
-  cv::minMaxLoc(grid, nullptr, &largest);
-  if (largest <= 0) return {};
-  cv::Mat mask = grid >= std::max(threshold, 1e-6) * largest;
+double dogShareOfScores(std::span<const float> scores, const std::vector<std::size_t>& dogClasses) {
+  if (scores.empty()) return 0;
+  const float top = *std::max_element(scores.begin(), scores.end());
+  // Classes this far below the best add less than a part in a billion.
+  const float negligible = top - 21.0f;
+  double all = 0;
+  for (float score : scores) {
+    if (score > negligible) all += std::exp(double(score - top));
+  }
+  double dogs = 0;
+  for (std::size_t index : dogClasses) {
+    if (index < scores.size() && scores[index] > negligible) dogs += std::exp(double(scores[index] - top));
+  }
+  return all > 0 ? std::clamp(dogs / all, 0.0, 1.0) : 0.0;
+}
+
+std::vector<DogRegion> regionsOf(const HeatGrid& cells, double cellWidth, double cellHeight, int width, int height,
+                                 double threshold) {
+  if (cells.empty() || width <= 0 || height <= 0 || !(cellWidth > 0) || !(cellHeight > 0)) return {};
+  const cv::Mat grid(cells.height, cells.width, CV_32F, const_cast<float*>(cells.values.data()));
+  cv::Mat mask = grid > threshold;
   cv::Mat labels, stats, centroids;
   const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
-  std::vector<double> heatOf(std::size_t(count), 0.0);
+  std::vector<double> heatOf(std::size_t(std::max(count, 1)), 0.0);
   double total = 0;
   for (int y = 0; y < grid.rows; ++y) {
     const float* values = grid.ptr<float>(y);
     const int* label = labels.ptr<int>(y);
     for (int x = 0; x < grid.cols; ++x) {
-      if (values[x] <= 0) continue;
+      if (label[x] == 0) continue;
       total += values[x];
       heatOf[std::size_t(label[x])] += values[x];
     }
   }
   std::vector<DogRegion> regions;
   for (int i = 1; i < count; ++i) {
-    const int x0 = std::clamp(int(std::floor(stats.at<int>(i, cv::CC_STAT_LEFT) * scale)), 0, width - 1);
-    const int y0 = std::clamp(int(std::floor(stats.at<int>(i, cv::CC_STAT_TOP) * scale)), 0, height - 1);
-    const int x1 = std::clamp(
-        int(std::ceil((stats.at<int>(i, cv::CC_STAT_LEFT) + stats.at<int>(i, cv::CC_STAT_WIDTH)) * scale)), x0 + 1, width);
-    const int y1 = std::clamp(
-        int(std::ceil((stats.at<int>(i, cv::CC_STAT_TOP) + stats.at<int>(i, cv::CC_STAT_HEIGHT)) * scale)), y0 + 1, height);
+    const int left = stats.at<int>(i, cv::CC_STAT_LEFT), top = stats.at<int>(i, cv::CC_STAT_TOP);
+    const int right = left + stats.at<int>(i, cv::CC_STAT_WIDTH), bottom = top + stats.at<int>(i, cv::CC_STAT_HEIGHT);
+    const int x0 = std::clamp(int(std::floor(left * cellWidth)), 0, width - 1);
+    const int y0 = std::clamp(int(std::floor(top * cellHeight)), 0, height - 1);
+    const int x1 = std::clamp(int(std::ceil(right * cellWidth)), x0 + 1, width);
+    const int y1 = std::clamp(int(std::ceil(bottom * cellHeight)), y0 + 1, height);
     regions.push_back({x0, y0, x1 - x0, y1 - y0, total > 0 ? heatOf[std::size_t(i)] / total : 0});
   }
   std::stable_sort(regions.begin(), regions.end(),
@@ -150,82 +150,31 @@ std::vector<DogRegion> regionsOf(const HeatGrid& heat, double scale, int width, 
   return regions;
 }
 
-DogRegion regionSquare(const DogRegion& region, int width, int height, double margin, double centreCropFraction) {
+DogRegion grownRegion(const DogRegion& region, double byX, double byY, int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  const double longer = std::max(region.width, region.height) * (1 + 2 * std::max(margin, 0.0));
-  const int side = std::clamp(int(std::lround(longer / std::clamp(centreCropFraction, 0.1, 1.0))), 1,
-                              std::min(width, height));
-  const double centreX = region.x + region.width / 2.0, centreY = region.y + region.height / 2.0;
+  const int x0 = std::clamp(int(std::floor(region.x - byX)), 0, width - 1);
+  const int y0 = std::clamp(int(std::floor(region.y - byY)), 0, height - 1);
+  const int x1 = std::clamp(int(std::ceil(region.x + region.width + byX)), x0 + 1, width);
+  const int y1 = std::clamp(int(std::ceil(region.y + region.height + byY)), y0 + 1, height);
+  return {x0, y0, x1 - x0, y1 - y0, region.evidence};
+}
+
+DogRegion squareAround(const DogRegion& box, int width, int height, double centreCropFraction) {
+  if (width <= 0 || height <= 0) return {};
+  const double fraction = std::clamp(centreCropFraction, 0.1, 1.0);
+  const int side =
+      std::clamp(int(std::lround(std::max(box.width, box.height) / fraction)), 1, std::min(width, height));
+  const double centreX = box.x + box.width / 2.0, centreY = box.y + box.height / 2.0;
   const int x = std::clamp(int(std::lround(centreX - side / 2.0)), 0, width - side);
   const int y = std::clamp(int(std::lround(centreY - side / 2.0)), 0, height - side);
-  return {x, y, side, side, region.evidence};
+  return {x, y, side, side, box.evidence};
 }
 
-bool isNearlyTheCentre(const DogRegion& square, int width, int height) {
+bool isNearlyTheCentre(const DogRegion& box, int width, int height) {
   const int side = std::min(width, height);
   const cv::Rect centre((width - side) / 2, (height - side) / 2, side, side);
-  const cv::Rect box(square.x, square.y, square.width, square.height);
-  const double overlap = (centre & box).area();
-  const double joined = double(centre.area()) + double(box.area()) - overlap;
+  const cv::Rect rect(box.x, box.y, box.width, box.height);
+  const double overlap = (centre & rect).area();
+  const double joined = double(centre.area()) + double(rect.area()) - overlap;
   return joined > 0 && overlap / joined >= 0.9;
-}
-
-namespace {
-
-double overlapOf(const DogRegion& a, const DogRegion& b) {
-  const cv::Rect first(a.x, a.y, a.width, a.height), second(b.x, b.y, b.width, b.height);
-  const double smaller = std::min(first.area(), second.area());
-  return smaller > 0 ? (first & second).area() / smaller : 0;
-}
-
-// The dog heat inside a square, from the sighting's reduced grid.
-double heatIn(const DogSighting& sighting, const DogRegion& square) {
-  const HeatGrid& heat = sighting.heat;
-  if (heat.empty()) return 0;
-  const int x0 = std::clamp(int(square.x / sighting.heatScale), 0, heat.width);
-  const int y0 = std::clamp(int(square.y / sighting.heatScale), 0, heat.height);
-  const int x1 = std::clamp(int(std::ceil((square.x + square.width) / sighting.heatScale)), x0, heat.width);
-  const int y1 = std::clamp(int(std::ceil((square.y + square.height) / sighting.heatScale)), y0, heat.height);
-  double sum = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) sum += heat.at(x, y);
-  }
-  return sum;
-}
-
-}  // namespace
-
-std::vector<DogRegion> candidateSquares(const DogSighting& sighting, int width, int height, double margin,
-                                        double centreCropFraction, std::size_t count) {
-  std::vector<DogRegion> candidates;
-  auto offer = [&](const DogRegion& square) {
-    if (candidates.size() >= count || square.width <= 0 || isNearlyTheCentre(square, width, height)) return;
-    for (const auto& taken : candidates) {
-      if (overlapOf(taken, square) >= 0.5) return;
-    }
-    candidates.push_back(square);
-  };
-  for (const auto& region : sighting.regions) offer(regionSquare(region, width, height, margin, centreCropFraction));
-
-  const int side = std::max(1, int(std::lround(0.6 * std::min(width, height))));
-  auto starts = [side](int length) {
-    std::vector<int> at;
-    const int steps = std::max(1, int(std::ceil((length - side) / (side / 2.0))));
-    for (int i = 0; i <= steps; ++i) at.push_back(int(std::lround(double(length - side) * i / steps)));
-    return at;
-  };
-  std::vector<DogRegion> windows;
-  for (int y : starts(height)) {
-    for (int x : starts(width)) {
-      DogRegion window{x, y, side, side, 0};
-      window.evidence = heatIn(sighting, window);
-      windows.push_back(window);
-    }
-  }
-  std::stable_sort(windows.begin(), windows.end(),
-                   [](const DogRegion& a, const DogRegion& b) { return a.evidence > b.evidence; });
-  for (const auto& window : windows) {
-    if (window.evidence > 0) offer(window);
-  }
-  return candidates;
 }

@@ -16,69 +16,70 @@
 #include "Result.h"
 #include "ResnetTitle.h"
 
-
-// What one forward pass of the general network over the whole photo says
-// about dogs: its answer, the dog classes' share of it, where the dog
-// evidence lies and the regions it makes.
+// What the general network, reading a whole photo at a finer size than its
+// own, says about dogs: its answer, and cell by cell of its last feature map
+// how much of each cell's answer the dog classes hold, with the regions the
+// dog cells make.
 struct DogSighting {
   std::vector<float> probabilities;  // every general class, in the model's label order
   double dogMass = 0;                // the dog classes' probabilities, summed
-  HeatGrid heat;                     // dog heat over the photo, reduced (see heatScale)
-  double heatScale = 1;              // photo pixels per heat cell
-  std::vector<DogRegion> regions;    // most evidence first; empty when there is no dog heat
-  std::shared_ptr<const PixelBuffer> view;  // what the network read: the letter-boxed photo, or the square
+  // One value a cell of the feature map, row by row: the dog classes' share
+  // of the answer the network gives that cell alone (0 to 1).
+  HeatGrid cells;
+  double cellWidth = 0, cellHeight = 0;  // photo pixels a cell covers
+  std::vector<DogRegion> regions;        // most evidence first; empty when no cell holds a dog
 };
 
-// Finds the dog in a photo before it is named. The general network reads the
-// whole photo letter-boxed (nothing cut off), and its last feature map, from
-// the same forward pass, is weighted with what its classifier gives the dog
-// classes, each in proportion to its probability among them: a class
-// activation map of "dog" that costs no pass of its own. Places holding at
-// least a fraction of the hottest place's heat make regions.
+// Finds the dog in a photo before it is named. The general network pools its
+// last feature map globally, so it reads a picture of any size: it reads the
+// whole photo (nothing cut off) at a longer side of `Options::longSide`, and
+// its classifier, applied at each position of that map rather than to its
+// mean, classifies each patch the position sees. Cells where the dog classes
+// hold most of that answer are the dog; a small dog across a lawn is a few
+// such cells among many that are lawn. Connected dog cells make a region.
 //
 // Made once; immutable and safe from several threads, as MLModel is.
 class DogLocator {
  public:
   struct Options {
-    // Heat at or above this share of the hottest place belongs to a region.
-    // A feature map position covers a seventh of the photo, so the heat
-    // spreads past the dog; on the development half of the dogs in scenes,
-    // 0.6 put the region on the dog most often (0.3: 47 %, 0.5: 50 %, 0.6:
-    // 72 %, 0.7: 72 %).
-    double threshold = 0.6;
-    // What the dog classes' weights are weighed against, so that features
-    // every class shares (the lawn, the light) count for nothing.
-    enum class Against {
-      nothing,
-      // The mean of every class's weights.
-      everyClass,
-      // Every class's weights as likely as the network finds the class: the
-      // map then shows what raises the dog classes' share of the answer (the
-      // gradient of its logarithm), strongest where a small dog stands out
-      // against the scene the network sees.
-      answer,
-    } against = Against::everyClass;
+    // The longer side, in pixels, the photo is read at (the shorter in
+    // proportion, both rounded to whole cells): 576 reads a dog a third of
+    // a photo's height a few cells wide (measured on the dogs in scenes:
+    // 89 % of the regions on the dog, against 86 % at 448 and 384).
+    int longSide = 576;
+    // A cell belongs to a dog where the dog classes hold more than this
+    // share of its answer: more dog than anything else.
+    double threshold = 0.5;
   };
 
   // `model`: the general classifier, loaded with `head`'s feature map among
   // its inner tensors; `dogClasses`: the indices of its dog classes.
-  // `invalidData` when the head does not fit the model.
+  // `invalidData` when the head does not fit the model; the model's errors
+  // when it cannot read a picture.
   static Result<std::shared_ptr<const DogLocator>> create(std::shared_ptr<const MLModel> model, MLClassifierHead head,
                                                           std::vector<std::size_t> dogClasses, Options options);
 
   // The general classifier in the compiled model folder `folder`, loaded as
   // `configuration` says plus its feature map, with the classes whose labels
-  // `dogTable` lists as dogs. `unsupported` for a network without a class
-  // activation map (see readClassifierHead); the model's load errors
-  // otherwise.
+  // `dogTable` lists as dogs. `unsupported` for a network whose classifier
+  // does not read a globally pooled feature map (see readClassifierHead);
+  // the model's load errors otherwise.
   static Result<std::shared_ptr<const DogLocator>> load(const std::filesystem::path& folder,
                                                         MLModelConfiguration configuration,
                                                         const std::vector<ResnetTitle>& dogTable, Options options);
 
-  // One forward pass over the whole photo (BGRA32 or ARGB32), or over a
-  // `square` of it (photo pixels) to look closer, on the calling thread's
-  // thread count. Fails as the model does for an unusable picture.
-  Result<DogSighting> locate(const PixelBuffer& photo, const std::optional<DogRegion>& square = std::nullopt) const;
+  // One forward pass over the whole photo (BGRA32 or ARGB32) at the finer
+  // size, on the calling thread's thread count. Fails as the model does for
+  // an unusable picture.
+  Result<DogSighting> locate(const PixelBuffer& photo) const { return locate(photo, options_.longSide); }
+  // The same at another longer side (see Options::longSide).
+  Result<DogSighting> locate(const PixelBuffer& photo, int longSide) const;
+
+  // The size a width x height photo is read at with that longer side.
+  struct ReadSize {
+    int width = 0, height = 0;
+  };
+  ReadSize readSize(int width, int height, int longSide) const;
 
   const MLModel& model() const { return *model_; }
   // The model itself, for the classifier to run on other views.
@@ -86,45 +87,48 @@ class DogLocator {
   const Options& options() const { return options_; }
   // The same locator (sharing its model) with other options.
   std::shared_ptr<const DogLocator> withOptions(Options options) const {
-    return std::make_shared<DogLocator>(model_, head_, dogClasses_, options);
+    return std::make_shared<DogLocator>(model_, head_, dogClasses_, stride_, options);
   }
   const std::vector<std::size_t>& dogClasses() const { return dogClasses_; }
   // Whether a label of the model's is one of its dog classes.
   bool isDogClassLabel(const std::string& label) const { return dogLabels_.contains(label); }
 
+  // Use create(). `stride`: picture pixels a cell of the feature map spans.
   DogLocator(std::shared_ptr<const MLModel> model, MLClassifierHead head, std::vector<std::size_t> dogClasses,
-             Options options);  // use create()
+             int stride, Options options);
 
  private:
   std::shared_ptr<const MLModel> model_;
   MLClassifierHead head_;
   std::vector<std::size_t> dogClasses_;
   std::unordered_set<std::string> dogLabels_;
-  std::vector<float> meanWeights_;  // every class's weights, averaged
+  int stride_;
   Options options_;
 };
 
-// The regions of a heat grid: connected places at or above `threshold` of
-// its largest value, each as its bounding box scaled by `scale` to photo
-// pixels (clipped to width x height) with its share of the grid's heat; most
-// heat first. None for a grid without positive heat.
-std::vector<DogRegion> regionsOf(const HeatGrid& heat, double scale, int width, int height, double threshold);
+// The dog classes' share of one cell's answer, from its scores (logits) over
+// every class: the softmax of the scores, summed over `dogClasses`.
+double dogShareOfScores(std::span<const float> scores, const std::vector<std::size_t>& dogClasses);
 
-// The square of a width x height photo to hand the models for a region: the
-// region with `margin` of its longer side added on each side, grown so that
-// the models' centre crop (`centreCropFraction`) still takes it in, at most
-// the photo's shorter side, moved inside the photo. Empty for an empty photo.
-DogRegion regionSquare(const DogRegion& region, int width, int height, double margin, double centreCropFraction);
+// The regions of a grid of cells (each covering cellWidth x cellHeight photo
+// pixels of a width x height photo): connected cells above `threshold`, each
+// as the photo box its cells cover (clipped to the photo) with its share of
+// the grid's heat above the threshold; most heat first. None for a grid
+// without such a cell.
+std::vector<DogRegion> regionsOf(const HeatGrid& cells, double cellWidth, double cellHeight, int width, int height,
+                                 double threshold);
 
-// Squares of a width x height photo worth reading for the dog, most promising
-// first, at most `count`: the squares of the sighting's regions (see
-// regionSquare), then windows of a grid over the photo (each 0.6 of its
-// shorter side, half overlapping) by the dog heat they hold. None that is
-// nearly the centre view (isNearlyTheCentre) or half covers an earlier one.
-std::vector<DogRegion> candidateSquares(const DogSighting& sighting, int width, int height, double margin,
-                                        double centreCropFraction, std::size_t count);
+// `region` grown by `by` pixels horizontally and vertically on each side,
+// clipped to a width x height photo.
+DogRegion grownRegion(const DogRegion& region, double byX, double byY, int width, int height);
 
-// Whether a square of the photo is nearly the centred square the models read
+// The square of a width x height photo whose centre crop (the share
+// `centreCropFraction` of its side that the models read) takes in `box`:
+// centred on it, at most the photo's shorter side, moved inside the photo.
+// Empty for an empty photo.
+DogRegion squareAround(const DogRegion& box, int width, int height, double centreCropFraction);
+
+// Whether a box of the photo is nearly the centred square the models read
 // of the photo as it is (they overlap by nine tenths or more): reading it
 // again would add nothing.
-bool isNearlyTheCentre(const DogRegion& square, int width, int height);
+bool isNearlyTheCentre(const DogRegion& box, int width, int height);

@@ -267,20 +267,22 @@ TEST(Report, WritesEachFormatOfTheSameRecords) {
             R"({"file":"/p/cat.jpg","dog":false,"name":null,"breeds":[],"error":null,"heatmap":null,)"
             R"("uri":"file:///p/cat.jpg"})");
 
-  EXPECT_EQ(csvHeader(), "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion");
+  EXPECT_EQ(csvHeader(),
+            "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass");
   EXPECT_EQ(csvRow(beagle),
             "/p/beagle.jpg,true,Beagle,label_Beagle,0.8183,Beagle 81.8%; Other Dog 5.0%,,"
-            "maps/beagle-0123456789ab.png,file:///p/beagle.jpg,,,");
+            "maps/beagle-0123456789ab.png,file:///p/beagle.jpg,,,,");
   auto records = csvRecords(csvHeader() + "\n" + csvRow(mixed) + "\n" + csvRow(none) + "\n");
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1][0], "/p/mix, \"odd\".jpg") << "quoted fields read back whole";
   EXPECT_EQ(records[1][2], "Mixed Breed");
   EXPECT_EQ(records[2],
-            (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", "", "", "file:///p/cat.jpg", "", "", ""}));
+            (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", "", "", "file:///p/cat.jpg", "", "", "", ""}));
 }
 
 // What made the verdict goes into the rows: the dog classes' share, whether
-// a dog was among the five best labels, the region read.
+// a dog was among the five best labels, the region read and what its views
+// agree on.
 TEST(Report, RowsCarryTheDogEvidence) {
   struct Case {
     const char* name;
@@ -291,10 +293,12 @@ TEST(Report, RowsCarryTheDogEvidence) {
   PhotoRecord horse;
   horse.file = "/p/horse.jpg";
   const std::vector<Case> cases = {
-      {"a small dog found in its region", dogRecord("/p/lawn.jpg", "Beagle", 0.9), {0.97, true, {{10, 20, 300, 310}}},
-       R"("dogMass":0.97,"dogInTopFive":true,"dogRegion":[10,20,300,310]})", ",0.9700,true,10 20 300 310"},
-      {"a horse the strict check turned down", horse, {0.21, true, std::nullopt},
-       R"("dogMass":0.21,"dogInTopFive":true,"dogRegion":null})", ",0.2100,true,"},
+      {"a small dog found in its region", dogRecord("/p/lawn.jpg", "Beagle", 0.9),
+       {0.17, true, {{10, 20, 300, 310}}, 0.95},
+       R"("dogMass":0.17,"dogInTopFive":true,"dogRegion":[10,20,300,310],"regionDogMass":0.95})",
+       ",0.1700,true,10 20 300 310,0.9500"},
+      {"a horse the strict check turned down", horse, {0.21, true, std::nullopt, 0},
+       R"("dogMass":0.21,"dogInTopFive":true,"dogRegion":null,"regionDogMass":0.0})", ",0.2100,true,,0.0000"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,6 +350,14 @@ TEST(Report, AnEarlierReportGivesItsRowsWithTheirKeysAndWhereTheCompleteRowsEnd)
   ASSERT_EQ(old->rows.size(), 1u);
   EXPECT_EQ(old->rows[0].key, "/p/a.jpg");
   EXPECT_FALSE(old->rows[0].keyFromUri);
+  // Rows of the versions since, each a few columns shorter than today's.
+  for (const char* earlier : {"/p/a.jpg,true,Beagle,beagle,0.9000,Beagle 90.0%,,,file:///p/a.jpg\n",
+                              "/p/a.jpg,true,Beagle,beagle,0.9000,Beagle 90.0%,,,file:///p/a.jpg,0.9900,true,\n"}) {
+    auto read = reportRows(earlier, ReportFormat::csv);
+    ASSERT_TRUE(read) << earlier;
+    ASSERT_EQ(read->rows.size(), 1u) << earlier;
+    EXPECT_EQ(read->rows[0].key, "file:///p/a.jpg");
+  }
 
   // Another kind of file is never taken for a report (and so never overwritten).
   EXPECT_FALSE(reportRows("name,age\nRex,3\n", ReportFormat::csv));

@@ -30,8 +30,7 @@
 
 namespace {
 
-const std::string kShepherd =
-    std::string(WOOFSY_SHARED_DIR) + "/photos/dogs/german_shepherd/n02106662_German_shepherd.JPEG";
+const std::string kBoxer = WOOFSY_SHARED_DIR "/photos/dogs/boxer/n02108089_boxer.JPEG";
 
 // Every message of a .ts file that a translator has not finished: no
 // translation, an empty one, or one marked unfinished, vanished or obsolete.
@@ -107,12 +106,12 @@ TEST_F(GermanOnScreen, TheScanScreenAndTheSettingsSpeakGerman) {
 }
 
 TEST_F(GermanOnScreen, AResultShowsTheGermanNameWhileTheHistoryKeepsTheEnglishKey) {
-  launch({"woofsy", "--photo", kShepherd});
+  launch({"woofsy", "--photo", kBoxer});
   auto result = top<ScanResultViewController>();
   ASSERT_TRUE(result);
   ASSERT_TRUE(result->historyEntryID);
-  EXPECT_EQ(result->breedNameLabel->text(), "Deutscher Schäferhund");
-  EXPECT_TRUE(shows("Deutscher Schäferhund")) << texts();
+  EXPECT_EQ(result->breedNameLabel->text(), "Deutscher Boxer");
+  EXPECT_TRUE(shows("Deutscher Boxer")) << texts();
   EXPECT_TRUE(shows("Stimmt nicht?")) << texts();
   std::string sure = result->confidenceLabel->text();
   EXPECT_NE(sure.find(','), std::string::npos) << sure;
@@ -122,14 +121,14 @@ TEST_F(GermanOnScreen, AResultShowsTheGermanNameWhileTheHistoryKeepsTheEnglishKe
   auto kept = ScanHistory::store()->entry(*result->historyEntryID);
   ASSERT_TRUE(kept && *kept);
   ASSERT_TRUE((*kept)->topBreed());
-  EXPECT_EQ((*kept)->topBreed()->identifier, "german_shepherd");
-  EXPECT_EQ(ScanHistory::listedName(**kept, BreedNames()), "German Shepherd");
+  EXPECT_EQ((*kept)->topBreed()->identifier, "boxer");
+  EXPECT_EQ(ScanHistory::listedName(**kept, BreedNames()), "Boxer");
 
   navigation()->popViewController(false);
   top<ScanViewController>()->historyTapped();
   ASSERT_TRUE(top<HistoryViewController>());
-  EXPECT_TRUE(shows("Deutscher Schäferhund")) << texts();
-  EXPECT_TRUE(shows("Foto · n02106662_German_shepherd.JPEG")) << texts();
+  EXPECT_TRUE(shows("Deutscher Boxer")) << texts();
+  EXPECT_TRUE(shows("Foto · n02108089_boxer.JPEG")) << texts();
 }
 
 TEST_F(GermanOnScreen, WithTheCatalogueRemovedTheScreensAreEnglishAgain) {

@@ -1,9 +1,10 @@
-// Where the dog heat makes regions, and which square of the photo the models
+// Where the dog cells make regions, and which part of the photo the models
 // are then handed.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "DogLocator.h"
 
@@ -30,41 +31,68 @@ void expectRegions(const std::vector<DogRegion>& actual, const std::vector<DogRe
   }
 }
 
-TEST(DogRegions, ConnectedHeatAboveTheThresholdMakesRegionsMostHeatFirst) {
-  HeatGrid heat = gridOf(20, 10);
-  fill(heat, 1, 5, 2, 2, 0.5f);   // a small warm place: 2 of the heat
-  fill(heat, 10, 4, 4, 3, 1.0f);  // the dog: 12
-  fill(heat, 0, 7, 20, 1, 0.1f);  // a faint band under both: 2
-  // In photo pixels, with its share of the heat.
-  expectRegions(regionsOf(heat, 4.0, 80, 40, 0.3), {{40, 16, 16, 12, 12.0 / 16.0}, {4, 20, 8, 8, 2.0 / 16.0}});
-
-  EXPECT_EQ(regionsOf(heat, 4.0, 80, 40, 0.6).size(), 1u) << "the warm place is under 60 % of the hottest";
-  expectRegions(regionsOf(heat, 4.0, 80, 40, 0.05), {{0, 16, 80, 16, 1.0}});  // the band joins everything into one
-  expectRegions(regionsOf(heat, 4.0, 50, 20, 0.6), {{40, 16, 10, 4, 12.0 / 16.0}});  // clipped to the photo
-  EXPECT_TRUE(regionsOf(gridOf(20, 10), 4.0, 80, 40, 0.3).empty()) << "no heat, no region";
-  EXPECT_TRUE(regionsOf(HeatGrid{}, 4.0, 80, 40, 0.3).empty());
+TEST(DogRegions, ConnectedDogCellsMakeRegionsMostHeatFirst) {
+  HeatGrid cells = gridOf(20, 10);
+  fill(cells, 1, 5, 2, 2, 0.6f);   // a small dog-like place: 2.4 of the heat
+  fill(cells, 10, 4, 4, 3, 1.0f);  // the dog: 12
+  fill(cells, 0, 7, 20, 1, 0.3f);  // a band that is mostly something else
+  // In photo pixels (cells of 4 x 5), with its share of the heat above the threshold.
+  expectRegions(regionsOf(cells, 4.0, 5.0, 80, 50, 0.5),
+                {{40, 20, 16, 15, 12.0 / 14.4}, {4, 25, 8, 10, 2.4 / 14.4}});
+  EXPECT_EQ(regionsOf(cells, 4.0, 5.0, 80, 50, 0.7).size(), 1u) << "the small place is under 0.7";
+  expectRegions(regionsOf(cells, 4.0, 5.0, 80, 50, 0.2), {{0, 20, 80, 20, 1.0}});  // the band joins everything
+  expectRegions(regionsOf(cells, 4.0, 5.0, 50, 30, 0.7), {{40, 20, 10, 10, 1.0}});  // clipped to the photo
+  EXPECT_TRUE(regionsOf(gridOf(20, 10), 4.0, 5.0, 80, 50, 0.5).empty()) << "no dog cell, no region";
+  EXPECT_TRUE(regionsOf(HeatGrid{}, 4.0, 5.0, 80, 50, 0.5).empty());
 }
 
-TEST(DogRegions, TheModelsGetASquareWithAMarginThatTheirCentreCropTakesIn) {
+TEST(DogRegions, AGrownRegionStaysInsideThePhoto) {
   struct Case {
     const char* name;
     DogRegion region;
-    int width, height;
-    double margin;
-    DogRegion square;
+    double byX, byY;
+    DogRegion grown;
   };
   const std::vector<Case> cases = {
-      // 100 x 60 plus 20 on each side: 140, over 0.875: 160, centred on (250, 130).
-      {"in the middle of a large photo", {200, 100, 100, 60, 0.9}, 1000, 800, 0.2, {170, 50, 160, 160, 0.9}},
-      {"moved inside at the corner", {900, 700, 100, 100, 0.5}, 1000, 800, 0.2, {840, 640, 160, 160, 0.5}},
-      {"never larger than the shorter side", {0, 0, 900, 700, 1}, 1000, 800, 0.2, {50, 0, 800, 800, 1}},
-      {"no margin", {10, 10, 70, 35, 1}, 1000, 800, 0, {5, 0, 80, 80, 1}},
+      {"in the middle", {200, 100, 100, 60, 0.9}, 16, 12, {184, 88, 132, 84, 0.9}},
+      {"at the corner", {900, 700, 100, 100, 0.5}, 30, 30, {870, 670, 130, 130, 0.5}},
+      {"not grown", {10, 10, 70, 35, 1}, 0, 0, {10, 10, 70, 35, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(regionSquare(c.region, c.width, c.height, c.margin, 0.875), c.square);
+    EXPECT_EQ(grownRegion(c.region, c.byX, c.byY, 1000, 800), c.grown);
   }
-  EXPECT_EQ(regionSquare({0, 0, 10, 10, 1}, 0, 0, 0.2, 0.875), DogRegion{});
+  EXPECT_EQ(grownRegion({0, 0, 10, 10, 1}, 2, 2, 0, 0), DogRegion{});
+}
+
+TEST(DogRegions, TheModelsGetASquareThatTheirCentreCropTakesTheBoxIn) {
+  struct Case {
+    const char* name;
+    DogRegion box;
+    int width, height;
+    DogRegion square;
+  };
+  const std::vector<Case> cases = {
+      // 140 over 0.875: 160, centred on (250, 130).
+      {"a long dog in a large photo", {180, 100, 140, 60, 0.9}, 1000, 800, {170, 50, 160, 160, 0.9}},
+      {"moved inside at the corner", {900, 700, 100, 100, 0.5}, 1000, 800, {886, 686, 114, 114, 0.5}},
+      {"never larger than the shorter side", {0, 0, 900, 700, 1}, 1000, 800, {50, 0, 800, 800, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(squareAround(c.box, c.width, c.height, 0.875), c.square);
+  }
+  EXPECT_EQ(squareAround({0, 0, 10, 10, 1}, 0, 0, 0.875), DogRegion{});
+}
+
+TEST(DogCells, TheDogShareOfACellIsItsSoftmaxOverTheDogClasses) {
+  // Scores of four classes, the first two dogs.
+  const std::vector<std::size_t> dogs = {0, 1};
+  EXPECT_NEAR(dogShareOfScores(std::vector<float>{0, 0, 0, 0}, dogs), 0.5, 1e-9);
+  EXPECT_NEAR(dogShareOfScores(std::vector<float>{std::log(3.0f), 0, 0, 0}, dogs), 4.0 / 6.0, 1e-6);
+  EXPECT_NEAR(dogShareOfScores(std::vector<float>{1000, 990, -5, 0}, dogs), 1.0, 1e-9) << "large scores stay finite";
+  EXPECT_NEAR(dogShareOfScores(std::vector<float>{-40, -40, 10, 0}, dogs), 0.0, 1e-9);
+  EXPECT_EQ(dogShareOfScores({}, dogs), 0.0);
 }
 
 TEST(DogRegions, ASquareNearlyTheCentreViewAddsNothing) {

@@ -35,9 +35,10 @@ struct PhotoRecord {
 
   // What the photo showed of a dog, whatever the verdict.
   struct DogEvidence {
-    double dogMass = 0;         // the dog classes' share of the general model's answer, 0 to 1
+    double dogMass = 0;         // the dog classes' share of the general model's answer for the photo, 0 to 1
     bool dogInTopFive = false;  // a dog among the general model's five best labels
     std::optional<std::array<int, 4>> region;  // the dog's region read: x, y, width, height in pixels
+    double regionDogMass = 0;   // the dog classes' share its views agree on; 0 without a region
   };
   std::optional<DogEvidence> evidence;  // none for a photo that was not classified
 };

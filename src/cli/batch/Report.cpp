@@ -24,11 +24,13 @@ constexpr std::size_t kErrorColumn = 6;
 constexpr std::size_t kUriColumn = 8;
 constexpr std::size_t kColumnsBeforeUri = 7;
 constexpr std::size_t kColumnsBeforeEvidence = 9;
+constexpr std::size_t kColumnsBeforeRegionDogMass = 12;
 
 // The dog evidence's columns: the dog classes' share, whether a dog was among
-// the five best labels, the region as "x y width height"; empty without.
+// the five best labels, the region as "x y width height", the region's dog
+// classes' share; empty without.
 std::string evidenceFields(const PhotoRecord& record) {
-  if (!record.evidence) return ",,";
+  if (!record.evidence) return ",,,";
   const auto& evidence = *record.evidence;
   std::string region;
   if (evidence.region) {
@@ -36,7 +38,8 @@ std::string evidenceFields(const PhotoRecord& record) {
     region = std::to_string(box[0]) + " " + std::to_string(box[1]) + " " + std::to_string(box[2]) + " " +
              std::to_string(box[3]);
   }
-  return fraction(evidence.dogMass) + "," + (evidence.dogInTopFive ? "true" : "false") + "," + region;
+  return fraction(evidence.dogMass) + "," + (evidence.dogInTopFive ? "true" : "false") + "," + region + "," +
+         fraction(evidence.regionDogMass);
 }
 
 const std::vector<std::string>& csvColumns() {
@@ -46,7 +49,7 @@ const std::vector<std::string>& csvColumns() {
 
 bool looksLikeOurCsvRow(const std::vector<std::string>& fields) {
   return fields.size() == kColumnsBeforeUri || fields.size() == kColumnsBeforeEvidence ||
-         fields.size() >= csvColumns().size();
+         fields.size() == kColumnsBeforeRegionDogMass || fields.size() >= csvColumns().size();
 }
 
 bool isCsvHeader(const std::vector<std::string>& fields) {
@@ -154,12 +157,13 @@ std::string jsonLine(const PhotoRecord& record) {
     object["dogMass"] = evidence.dogMass;
     object["dogInTopFive"] = evidence.dogInTopFive;
     object["dogRegion"] = evidence.region ? Json(*evidence.region) : Json(nullptr);
+    object["regionDogMass"] = evidence.regionDogMass;
   }
   return jsonText(object);
 }
 
 std::string csvHeader() {
-  return "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion";
+  return "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass";
 }
 
 std::string csvRow(const PhotoRecord& record) {

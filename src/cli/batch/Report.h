@@ -23,9 +23,10 @@ std::string textLine(const PhotoRecord& record);
 std::string resultText(const PhotoRecord& record);
 // One JSON object: file, dog, name, breeds [{identifier, name, confidence}],
 // error, heatmap, uri, and for a photo that was classified its dog evidence:
-// dogMass, dogInTopFive, dogRegion ([x, y, width, height] or null).
+// dogMass, dogInTopFive, dogRegion ([x, y, width, height] or null),
+// regionDogMass.
 std::string jsonLine(const PhotoRecord& record);
-// file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion (the dog
+// file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass (the dog
 // evidence, the region as "x y width height"; empty for a photo that was not classified)
 std::string csvHeader();
 std::string csvRow(const PhotoRecord& record);

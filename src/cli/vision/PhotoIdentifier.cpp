@@ -88,6 +88,7 @@ PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const BreedClassi
   PhotoRecord::DogEvidence evidence;
   evidence.dogMass = recognition.evidence.dogMass;
   evidence.dogInTopFive = recognition.evidence.dogInTopFive;
+  evidence.regionDogMass = recognition.evidence.regionDogMass;
   if (const auto& region = recognition.evidence.region) {
     evidence.region = std::array<int, 4>{region->x, region->y, region->width, region->height};
   }

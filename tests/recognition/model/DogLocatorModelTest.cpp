@@ -47,7 +47,9 @@ TEST(DogLocator, ADogInTheCornerOfASceneIsCroppedAroundAndNamed) {
     const cv::Rect square(evidence.region->x, evidence.region->y, evidence.region->width, evidence.region->height);
     EXPECT_GT((square & onDog).area(), 0.6 * onDog.area()) << "most of the dog is in the square " << square;
     EXPECT_LT(square.area(), 0.5 * scene.cols * scene.rows) << "and not much of the beach";
-    EXPECT_GT(evidence.dogMass, BreedClassifier::kStrictDogMass);
+    EXPECT_LT(evidence.dogMass, BreedClassifier::kStrictDogMass) << "the photo as it is shows sand and sea";
+    EXPECT_GT(evidence.regionDogMass, BreedClassifier::kStrictRegionDogMass) << "its region shows a dog";
+    EXPECT_TRUE(BreedClassifier::passes(evidence, DogCheck::strict));
     EXPECT_TRUE(evidence.dogInTopFive);
     ASSERT_TRUE(recognition->result);
     EXPECT_EQ(recognition->result->topBreed()->identifier, "beagle");

@@ -113,11 +113,13 @@ TEST_F(IdentifyCommand, ViewsArePooledAndAPurebredSeenClearlyStaysNamed) {
     std::string line;
   };
   for (const auto& [views, line] : std::vector<Case>{
-           // The probabilities' mean over the three views gave "Mixed Breed: Beagle 62.5%".
-           // The region takes the mirror image's place, so one and two views read the same.
-           {{"--views", "1"}, ": Beagle 85.8%"},
-           {{"--views", "2"}, ": Beagle 85.8%"},
-           {{}, ": Beagle 81.0%"},
+           // The mirror image alone reads "Mixed Breed: Beagle 47.5%, Treeing Walker
+           // Coonhound 47.5%". The probabilities' mean over the photo, its mirror
+           // image and the whole photo letter-boxed gave "Mixed Breed: Beagle 62.5%";
+           // their log mean keeps the beagle named.
+           {{"--views", "1"}, ": Beagle 81.8%"},
+           {{"--views", "2"}, ": Beagle 68.4%"},
+           {{}, ": Beagle 65.9%"},
        }) {
     std::vector<std::string> arguments = {"identify"};
     arguments.insert(arguments.end(), views.begin(), views.end());
@@ -236,7 +238,8 @@ TEST_F(IdentifyCommand, TheStrictCheckTurnsDownAHorseTheAppsRuleCallsADog) {
   auto beagle = nlohmann::json::parse(identify({"--json", kBeagle.string()}).lines().at(0));
   EXPECT_EQ(beagle["dog"], true);
   EXPECT_GT(beagle["dogMass"].get<double>(), 0.99);
-  EXPECT_EQ(beagle["dogRegion"].size(), 4u) << "the region the breeds were read from";
+  EXPECT_TRUE(beagle["dogRegion"].is_null()) << "a dog this clear is read from the photo itself";
+  EXPECT_EQ(beagle["regionDogMass"], 0.0);
 
   auto bad = runCli({"identify", "--dog-check", "maybe", kBeagle.string()});
   EXPECT_EQ(bad.status, 2) << bad.describe();
@@ -325,7 +328,8 @@ TEST_F(IdentifyCommand, WritesCsvAndASelfContainedHtmlReport) {
   EXPECT_EQ(run.out, "") << "the report went to the file";
   auto rows = linesOf(readWholeFile(csv));
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_EQ(rows[0], "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion");
+  EXPECT_EQ(rows[0],
+            "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass");
   EXPECT_NE(readWholeFile(csv).find(",true,"), std::string::npos);
 
   fs::path html = home.path() / "r.html";
