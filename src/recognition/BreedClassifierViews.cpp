@@ -193,8 +193,9 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
       if (locator->isDogClassLabel(candidate.identifier)) photoDogMass += candidate.confidence;
     }
   }
+  const bool clearDog = locator && photoDogMass > fusion.clearDogMass;
   std::optional<DogSighting> sighting;
-  if (locator && photoViews > 2 && photoDogMass <= fusion.clearDogMass) {
+  if (locator && photoViews > 2 && !clearDog) {
     auto located = locator->locate(*pixelBuffer);
     if (located) sighting = std::move(*located);
   }
@@ -234,7 +235,10 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
     for (auto& view : region->views) views.push_back(std::move(view));
   }
 
+  // The dog test of a clear dog needs no more than the photo's own view;
+  // its other views are read for the breeds only.
   for (auto& view : views) {
+    if (clearDog) break;
     if (!view.general) view.general = answerOf(*view.handler, resnetModel);
     if (!view.general) return std::nullopt;
   }
@@ -244,6 +248,10 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
   Recognition recognition;
   std::vector<WeightedAnswer> whole, regionAnswers;
   for (auto& view : views) {
+    if (!view.general) {
+      view.dogMass = views.front().dogMass;
+      continue;
+    }
     view.dogMass = self->dogMassOf(*view.general);
     (view.region ? regionAnswers : whole).push_back({*view.general, 1});
   }
