@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -69,6 +70,15 @@ class StillImage {
   // divided by the scale.
   Size size() const;
   double scale() const { return scale_; }
+  // How many of the file's pixels a side each stored pixel stands for: more
+  // than 1 for a picture shrunk while it was decoded (about, where the
+  // file's sides do not divide by it).
+  int reduction() const { return reduction_; }
+  StillImage withReduction(std::uint64_t reduction) const {
+    StillImage copy = *this;
+    copy.reduction_ = int(std::max<std::uint64_t>(reduction, 1));
+    return copy;
+  }
   CGImagePropertyOrientation imageOrientation() const { return orientation_; }
   const std::shared_ptr<const PixelBuffer>& storedPixels() const { return pixels_; }
 
@@ -86,4 +96,5 @@ class StillImage {
   std::shared_ptr<const PixelBuffer> pixels_;
   CGImagePropertyOrientation orientation_;
   double scale_;
+  int reduction_ = 1;
 };

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <set>
 #include <string>
 #include <thread>
@@ -28,9 +29,9 @@ const fs::path kPhotos = fs::path(WOOFSY_SHARED_DIR) / "photos";
 const fs::path kBeagle = kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG";
 const fs::path kCat = kPhotos / "other" / "coral_cat.bmp";
 
-// The report's workings are checked on the beagle photo as one view of the
-// whole photo and the view of the dog's region read it (Beagle 85.8 %);
-// ViewsArePooledAndAPurebredSeenClearlyStaysNamed checks the other counts.
+// The report's workings are checked on the photo as it is alone (the beagle
+// photo: Beagle 81.8 %), which is quicker; ViewsArePooledAndAPurebredSeenClearlyStaysNamed
+// and EveryDogOfAPhotoHasItsBoxAndItsBreedsInTheRow read the shipped views.
 CliRun identify(std::vector<std::string> arguments, const CliOptions& options = {}) {
   arguments.insert(arguments.begin(), {"identify", "--views", "1"});
   return runCli(arguments, options);
@@ -204,6 +205,60 @@ TEST_F(IdentifyCommand, AHeatMapNeverReplacesAFileItDidNotWrite) {
   EXPECT_TRUE(row["heatmap"].is_null());
 }
 
+// Two dogs side by side in a large photo: a row for the photo, naming the
+// larger dog as before, and every dog with its box in the photo's own pixels
+// (the photo is decoded smaller to be read) and its breeds; the CSV counts them.
+TEST_F(IdentifyCommand, EveryDogOfAPhotoHasItsBoxAndItsBreedsInTheRow) {
+  cv::Mat scene = cv::imread((kPhotos / "other" / "inet_n09428293_seashore.JPEG").string());
+  cv::resize(scene, scene, cv::Size(1800, 1800 * scene.rows / scene.cols));
+  const std::vector<std::pair<std::string, std::string>> dogs = {
+      {"dalmatian/n02110341_dalmatian.JPEG", "dalmatian"}, {"rottweiler/n02106550_Rottweiler.JPEG", "rottweiler"}};
+  std::vector<cv::Rect> placed;
+  for (std::size_t i = 0; i < dogs.size(); ++i) {
+    cv::Mat dog = cv::imread((kPhotos / "dogs" / dogs[i].first).string());
+    const double scale = std::min(0.38 * scene.cols / dog.cols, 0.9 * scene.rows / dog.rows);
+    cv::resize(dog, dog, {}, scale, scale, cv::INTER_AREA);
+    const int x = i == 0 ? 40 : scene.cols - dog.cols - 40;
+    placed.emplace_back(x, (scene.rows - dog.rows) / 2, dog.cols, dog.rows);
+    dog.copyTo(scene(placed.back()));
+  }
+  fs::create_directories(library);
+  const fs::path photo = library / "pair.jpg";
+  ASSERT_TRUE(cv::imwrite(photo.string(), scene));
+
+  auto run = runCli({"identify", "--json", photo.string()});
+  ASSERT_EQ(run.status, 0) << run.describe();
+  auto json = nlohmann::json::parse(run.lines().at(0));
+  ASSERT_EQ(json["dogs"].size(), 2u) << json.dump();
+  std::set<std::string> named;
+  for (const auto& dog : json["dogs"]) {
+    const auto& box = dog["box"];
+    const cv::Rect rect(box[0].get<int>(), box[1].get<int>(), box[2].get<int>(), box[3].get<int>());
+    const cv::Point centre = (rect.tl() + rect.br()) / 2;
+    auto on = std::find_if(placed.begin(), placed.end(), [&](const cv::Rect& r) { return r.contains(centre); });
+    ASSERT_NE(on, placed.end()) << "a box on a dog, in the photo's pixels: " << dog.dump();
+    EXPECT_GT((rect & *on).area(), 0.5 * on->area()) << dog.dump();
+    EXPECT_EQ(dog["dog"], true);
+    EXPECT_EQ(dog["identifier"], dogs[std::size_t(on - placed.begin())].second) << dog.dump();
+    EXPECT_EQ(dog["breeds"][0]["identifier"], dog["identifier"]);
+    named.insert(dog["identifier"].get<std::string>());
+  }
+  EXPECT_EQ(named.size(), 2u) << "one box a dog";
+  EXPECT_EQ(json["breeds"][0]["identifier"], json["dogs"][0]["identifier"]) << "the row names the first dog";
+
+  auto csv = runCli({"identify", "--format", "csv", photo.string()});
+  ASSERT_EQ(csv.status, 0) << csv.describe();
+  const auto row = csv.lines().at(1);
+  EXPECT_NE(row.find(",2,"), std::string::npos) << row;
+  EXPECT_NE(row.find(" | "), std::string::npos) << row;
+
+  auto single = nlohmann::json::parse(runCli({"identify", "--json", kBeagle.string()}).lines().at(0));
+  ASSERT_EQ(single["dogs"].size(), 1u) << "one dog stays one";
+  EXPECT_EQ(single["dogs"][0]["identifier"], "beagle");
+  auto none = nlohmann::json::parse(runCli({"identify", "--json", kCat.string()}).lines().at(0));
+  EXPECT_TRUE(none["dogs"].empty());
+}
+
 TEST_F(IdentifyCommand, ReportsNoDogForACat) {
   auto run = identify({"--json", kCat.string()});
   ASSERT_EQ(run.status, 0) << run.describe();
@@ -329,7 +384,8 @@ TEST_F(IdentifyCommand, WritesCsvAndASelfContainedHtmlReport) {
   auto rows = linesOf(readWholeFile(csv));
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[0],
-            "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass");
+            "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass,"
+            "dogs,everyDog");
   EXPECT_NE(readWholeFile(csv).find(",true,"), std::string::npos);
 
   fs::path html = home.path() / "r.html";
