@@ -136,10 +136,10 @@ void HistoryStore::moveAside(const char* why) const {
     if (fs::exists(side, ignored)) fs::rename(side, sideAside, ignored);
   }
   if (error) {
-    Console::print("History store " + file_.string() + " is unreadable (" + why + ") and could not be moved aside.");
+    Console::warn("History store " + file_.string() + " is unreadable (" + why + ") and could not be moved aside.");
   } else {
-    Console::print("History store " + file_.string() + " was unreadable (" + why + "); moved it to " +
-                   aside.string() + " and started a fresh one.");
+    Console::warn("History store " + file_.string() + " was unreadable (" + why + "); moved it to " +
+                  aside.string() + " and started a fresh one.");
   }
 }
 
