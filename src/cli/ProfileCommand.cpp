@@ -40,7 +40,6 @@ void print(const std::string& name, const DogFacts& facts, bool json) {
 int run(const Options& options) {
   const bool json = options.json;
   const bool regenerate = options.regenerate;
-  Console::useStandardError(true);
   // Profiles are asked for, and kept, under the breed's display name, as the
   // result screen does.
   auto identifier = breedIdentifier("profile", options.breed);

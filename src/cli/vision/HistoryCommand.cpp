@@ -7,7 +7,6 @@
 
 #include "CliOutput.h"
 #include "Command.h"
-#include "Console.h"
 #include "HistoryExport.h"
 #include "ScanHistory.h"
 
@@ -109,11 +108,10 @@ const CommandRegistration registration({
       deleteCommand->add_option("ID", options->id, "as the list shows it")->required();
       app.add_subcommand("clear", "forget every kept scan");
       auto* exportCommand = app.add_subcommand("export", "the whole history on standard output");
-      exportCommand->add_option("--format", options->format, "csv or html")->required();
+      addChoice(*exportCommand, "--format", options->format, {"csv", "html"},
+                "csv (one RFC 4180 row per scan) or html (one page, thumbnails inlined)")
+          ->required();
       return [&app, options] {
-        // stdout carries only the history; console lines (a store moved
-        // aside, a breed missing from the table) go aside.
-        Console::useStandardError(true);
         auto chosen = app.get_subcommands();
         const std::string action = chosen.empty() ? "list" : chosen.front()->get_name();
         if (action == "delete") return remove(*options);
