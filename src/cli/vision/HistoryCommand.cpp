@@ -35,8 +35,7 @@ Json entryJson(const HistoryEntry& entry, const BreedNames& names) {
   return {{"id", entry.id},
           {"time", isoTime(entry.time)},
           {"source", entry.source.kindName()},
-          {"file", entry.source.kind == ScanSource::Kind::photo ? Json(entry.source.fileName)
-                                                                : Json(nullptr)},
+          {"file", entry.source.kind == ScanSource::Kind::photo ? Json(entry.source.file) : Json(nullptr)},
           {"verdict", entry.mixed ? "mixed" : "single"},
           {"name", ScanHistory::listedName(entry, names)},
           {"breeds", breeds},
@@ -44,7 +43,8 @@ Json entryJson(const HistoryEntry& entry, const BreedNames& names) {
 }
 
 std::string entryLine(const HistoryEntry& entry, const BreedNames& names) {
-  std::string line = std::to_string(entry.id) + "  " + isoTime(entry.time) + "  ";
+  // People read the time on their own clock; --json keeps it in UTC.
+  std::string line = std::to_string(entry.id) + "  " + localTime(entry.time) + "  ";
   if (entry.mixed) {
     line += "Mixed Breed:";
     for (const auto& breed : entry.breeds) {
@@ -56,7 +56,7 @@ std::string entryLine(const HistoryEntry& entry, const BreedNames& names) {
   }
   // A file name and a typed correction are the user's text: quoted where
   // they hold what a terminal would act on (an escape, a line end).
-  line += entry.source.kind == ScanSource::Kind::photo ? "  photo " + terminalQuoted(entry.source.fileName) : "  camera";
+  line += entry.source.kind == ScanSource::Kind::photo ? "  photo " + terminalQuoted(entry.source.file) : "  camera";
   if (entry.correction) line += "  corrected: " + terminalQuoted(ScanHistory::correctionName(*entry.correction, names));
   return line;
 }

@@ -181,7 +181,7 @@ Result<std::int64_t> HistoryStore::add(const HistoryEntry& entry) {
     if (!insert.ok()) return finish(insert.code());
     insert.bind(1, entry.time);
     insert.bind(2, std::string(entry.source.kindName()));
-    insert.bind(3, entry.source.kind == ScanSource::Kind::photo ? entry.source.fileName : std::string());
+    insert.bind(3, entry.source.kind == ScanSource::Kind::photo ? entry.source.file : std::string());
     insert.bind(4, std::string(entry.mixed ? "mixed" : "single"));
     std::vector<Pupkin> breeds(entry.breeds.begin(),
                                entry.breeds.begin() + std::min(entry.breeds.size(), HistoryEntry::kBreedCount));
