@@ -1,18 +1,24 @@
 // woofsy-cli profile: a breed's generated profile, from the cache the app
 // shares or from the language model.
 
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 
 #include "CliOutput.h"
 #include "Command.h"
-#include "Console.h"
 #include "DispatchQueue.h"
+#include "Interruption.h"
 #include "LLMManager.h"
 #include "PupkinRepository.h"
 #include "RunLoop.h"
 
 namespace {
+
+// How often the wait for the model looks for a Ctrl-C: soon enough to feel
+// at once.
+constexpr double kInterruptionCheck = 0.05;
 
 struct Options {
   std::string breed;
@@ -70,13 +76,34 @@ int run(const Options& options) {
   // replaces it in the cache, and a time-out, a refusal or Ctrl-C leaves it.
   if (regenerate) manager->setSession(manager->makeSession());
 
+  // Ctrl-C while the model writes: the kept profile stays (the answer
+  // never arrived to replace it) and the command says so, exiting 130.
+  Interruption interruption;
   std::optional<DogFacts> answer;
+  bool answered = false;
   manager->requestFacts(*name, *name, [&](std::optional<DogFacts> facts) {
     answer = std::move(facts);
+    answered = true;
     mainQueue->stop();
   });
+  std::function<void()> watch = [&] {
+    if (interruption.requested()) {
+      mainQueue->stop();
+      return;
+    }
+    mainQueue->asyncAfter(kInterruptionCheck, watch);
+  };
+  watch();
   mainQueue->run();
   DispatchQueue::installMain(previousMain);
+
+  if (!answered) {
+    std::cerr << "woofsy-cli profile: interrupted before the language model answered; no profile was changed\n";
+    // The request's thread still waits on the server; ending the process
+    // here leaves it nothing to write into.
+    std::cout.flush();
+    std::_Exit(interruption.exitStatus());
+  }
 
   if (!answer) {
     auto failure = manager->lastFailure();

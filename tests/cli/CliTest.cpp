@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -403,4 +406,36 @@ TEST_F(Cli, TheAppsAndTheLibrariesOwnLinesShowOnlyWithVerbose) {
       EXPECT_EQ(scanned.err, said);
     }
   }
+}
+
+// Ctrl-C while the language model writes: the command ends at once with
+// 130, as every command does, and the kept profile is still the one shown.
+TEST_F(Cli, CtrlCWhileAProfileIsWrittenExitsWith130AndKeepsTheKeptOne) {
+  const nlohmann::json kept = {{"description", "The kept one."}, {"homeAndOwner", "a"}, {"diet", "b"},
+                               {"health", "c"}, {"suggestedExercise", "d"}, {"funnyDetail", "e"}};
+  const std::string cache = nlohmann::json{{"Beagle", kept}}.dump();
+  {
+    UserDefaults store(StateDirectories::config() / "defaults.sqlite");
+    store.set(Data(cache.begin(), cache.end()), "LLM_CACHE");
+  }
+  StubLanguageModelServer server;
+  server.setModels({"stub-model"});
+  server.setChatReply({200, "", true});
+  CliOptions toServer;
+  toServer.environment = {{"WOOFSY_LLM_URL", server.url()}};
+  auto started = startCli({"profile", "--regenerate", "Beagle"}, home.path() / "out", home.path() / "err", toServer);
+  ASSERT_TRUE(started);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (server.chatRequestCount() == 0 && started->running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(server.chatRequestCount(), 1u) << readWholeFile(home.path() / "err");
+  ::kill(started->pid(), SIGINT);
+  auto ending = started->wait(10);
+  ASSERT_TRUE(ending) << "Ctrl-C ends the wait at once";
+  EXPECT_EQ(ending->describe(), "exit status 130") << readWholeFile(home.path() / "err");
+  EXPECT_EQ(readWholeFile(home.path() / "err"),
+            "woofsy-cli profile: interrupted before the language model answered; no profile was changed\n");
+  auto shown = runCli({"profile", "Beagle"}, toServer);
+  EXPECT_NE(shown.out.find("Description: The kept one."), std::string::npos) << shown.describe();
 }

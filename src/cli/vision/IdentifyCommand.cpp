@@ -28,6 +28,7 @@
 #include "HtmlReport.h"
 #include "MLPredictionOptions.h"
 #include "ImageFile.h"
+#include "Interruption.h"
 #include "PhotoIdentifier.h"
 #include "PhotoList.h"
 #include "ProgressBar.h"
@@ -115,18 +116,6 @@ Status reportIsNoInput(const std::string& output, const std::vector<PhotoEntry>&
     }
   }
   return Done{};
-}
-
-std::atomic<bool> interrupted{false};
-std::atomic<int> interruption{0};
-
-// The first Ctrl-C (or SIGTERM, as a cluster's scheduler sends at its time
-// limit) lets the photos in hand finish and the report be written; a second
-// one ends the process at once.
-void onSignal(int signal) {
-  interruption = signal;
-  interrupted = true;
-  std::signal(signal, SIG_DFL);
 }
 
 // "12 photos: 9 dogs, 2 without a dog, 1 unreadable; 3.1 s": the last line
@@ -251,9 +240,10 @@ int run(Options& options) {
     }
   }
 
-  interrupted = false;
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
+  // The first Ctrl-C (or SIGTERM) lets the photos in hand finish and the
+  // report be written; a second one ends the process at once.
+  auto interruption = std::make_optional<Interruption>();
+  std::atomic<bool>& interrupted = interruption->requested();
 
   ProgressBar progress(stderr, ::isatty(STDERR_FILENO) == 1, photos.size());
   const auto started = std::chrono::steady_clock::now();
@@ -311,8 +301,9 @@ int run(Options& options) {
       },
       interrupted, [&] { progress.update(done); });
   progress.finish();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  const bool stoppedEarly = interrupted;
+  const int interruptedStatus = interruption->exitStatus();
+  interruption.reset();
   DispatchQueue::installMain(previousMain);
 
   if (written) {
@@ -326,12 +317,12 @@ int run(Options& options) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cerr << "woofsy-cli identify: " << summaryText(done, dogs, unreadable, seconds);
-  if (interrupted) {
+  if (stoppedEarly) {
     std::cerr << "; interrupted after " << done << " of " << photos.size() << " photos"
               << (options.output.empty() ? "" : "; " + terminalQuoted(options.output) + " holds them (--resume goes on)");
   }
   std::cerr << "\n";
-  if (interrupted) return 128 + interruption.load();
+  if (stoppedEarly) return interruptedStatus;
   return status;
 }
 
