@@ -257,6 +257,7 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   fs::copy_file(kBeagle, folder / "rex");  // found by content, not by name
   fs::copy_file(kBeagle, folder / ".cache" / "hidden.jpg");
   std::ofstream(folder / "readme.txt") << "not a photo";
+  std::ofstream(folder / "cut.jpg");  // a copy that never got its bytes
 
   const std::vector<std::string> arguments = {kBeagle.string(), notes.string(), pipe.string(), folder.string(),
                                               (library / "missing.jpg").string(), kCat.string()};
@@ -268,12 +269,13 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   EXPECT_EQ(lines[1].rfind((folder / "rex").string() + ": Beagle ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2], kCat.string() + ": no dog found");
   auto errors = linesOf(run.err);
-  ASSERT_EQ(errors.size(), 4u) << run.err;
+  ASSERT_EQ(errors.size(), 5u) << run.err;
   EXPECT_EQ(errors[0].rfind("woofsy-cli identify: " + notes.string() + ": ", 0), 0u) << errors[0];
   EXPECT_EQ(errors[1].rfind("woofsy-cli identify: " + pipe.string() + ": ", 0), 0u) << errors[1];
-  EXPECT_EQ(errors[2].rfind("woofsy-cli identify: " + (library / "missing.jpg").string() + ": ", 0), 0u) << errors[2];
-  EXPECT_EQ(errors[3].rfind("woofsy-cli identify: 6 photos: 2 dogs, 1 without a dog, 3 unreadable; ", 0), 0u)
-      << "a summary line ends the run: " << errors[3];
+  EXPECT_EQ(errors[2], "woofsy-cli identify: " + (folder / "cut.jpg").string() + ": empty file");
+  EXPECT_EQ(errors[3].rfind("woofsy-cli identify: " + (library / "missing.jpg").string() + ": ", 0), 0u) << errors[3];
+  EXPECT_EQ(errors[4].rfind("woofsy-cli identify: 7 photos: 2 dogs, 1 without a dog, 4 unreadable; ", 0), 0u)
+      << "a summary line ends the run: " << errors[4];
 
   // Into a report the errors go too, and still to stderr, where a
   // scheduler's log shows them; --unreadable-ok lets such a run succeed.
@@ -281,8 +283,8 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   toReport.insert(toReport.end(), arguments.begin(), arguments.end());
   auto reported = identify(toReport);
   EXPECT_EQ(reported.status, 0) << reported.describe();
-  EXPECT_EQ(linesOf(reported.err).size(), 4u) << reported.err;
-  EXPECT_EQ(linesOf(readWholeFile(home.path() / "r.jsonl")).size(), 6u);
+  EXPECT_EQ(linesOf(reported.err).size(), 5u) << reported.err;
+  EXPECT_EQ(linesOf(readWholeFile(home.path() / "r.jsonl")).size(), 7u);
 }
 
 TEST_F(IdentifyCommand, ReadsListsAndPhotosFromFilesAndStandardInput) {
