@@ -68,9 +68,8 @@ int run(const Options& options) {
   const auto& configuration = manager->model()->configuration();
   auto availability = manager->model()->checkAvailability(configuration.probeTimeout + 1);
   if (!availability.isAvailable()) {
-    std::cerr << "language model unavailable: " << availability.description() << "\n";
     DispatchQueue::installMain(previousMain);
-    return kExitFailure;
+    return failure("profile", "language model unavailable: " + availability.description());
   }
   // The kept profile stays until the new one is complete: the answer
   // replaces it in the cache, and a time-out, a refusal or Ctrl-C leaves it.
