@@ -59,6 +59,17 @@ std::vector<std::pair<std::string, std::string>> visionCommands(const fs::path& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `help COMMAND...` is `COMMAND... --help`, answered by whichever program
+  // runs the command.
+  std::vector<char*> helpArguments;
+  if (argc > 2 && std::strcmp(argv[1], "help") == 0) {
+    helpArguments.push_back(argv[0]);
+    helpArguments.insert(helpArguments.end(), argv + 2, argv + argc);
+    helpArguments.push_back(const_cast<char*>("--help"));
+    helpArguments.push_back(nullptr);
+    argc = static_cast<int>(helpArguments.size()) - 1;
+    argv = helpArguments.data();
+  }
   const std::string first = argc > 1 ? argv[1] : "";
   const bool wantsHelp = argc == 1 || first == "-h" || first == "--help" || first == "help";
   if (!wantsHelp && !first.starts_with("-") && !isLocalCommand(first)) {
@@ -79,6 +90,8 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   if (first == "help") argv[1] = const_cast<char*>("--help");
-  int status = runCommandLine(argc, argv, wantsHelp ? visionCommands(visionProgram()) : decltype(visionCommands({})){});
+  CommandLine line;
+  if (wantsHelp) line.moreCommands = visionCommands(visionProgram());
+  int status = runCommandLine(argc, argv, line);
   return argc == 1 ? kExitUsage : status;
 }

@@ -66,7 +66,8 @@ TEST_F(PhotoListTest, WalksFoldersInNameOrderTakingPhotosByContent) {
   write(root / "notes.jpg", "shopping list");  // named like a photo, is not one
   write(root / ".hidden.jpg", kJpeg);
   write(root / ".thumbnails" / "t.jpg", kJpeg);
-  write(root / "c" / "empty.jpg", "");
+  write(root / "c" / "empty.jpg", "");  // no content to judge, named like a photo: fails on its own line
+  write(root / "c" / "empty.txt", "");
   fs::create_directories(root / "loop");
   fs::create_directory_symlink("..", root / "loop" / "up");       // a link back up: walked once only
   fs::create_symlink(root / "nowhere.jpg", root / "dangling.jpg");  // nothing to identify
@@ -74,7 +75,8 @@ TEST_F(PhotoListTest, WalksFoldersInNameOrderTakingPhotosByContent) {
 
   const std::string r = root.string();
   EXPECT_EQ(paths(expandPhotoItems({r})),
-            (std::vector<std::string>{r + "/a/photo-without-extension", r + "/a/z.png", r + "/b.jpg"}));
+            (std::vector<std::string>{r + "/a/photo-without-extension", r + "/a/z.png", r + "/b.jpg",
+                                      r + "/c/empty.jpg"}));
 
   // Named on the command line, a file is tried whatever it holds; other
   // entries get their error, and everything stays in the order given.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "CliOutput.h"
+#include "Html.h"
 #include "Report.h"
 
 namespace {
@@ -104,22 +105,6 @@ std::string row(const PhotoRecord& record) {
 }
 
 }  // namespace
-
-std::string htmlEscaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string htmlReport(const std::vector<PhotoRecord>& records, const std::string& title) {
   std::map<std::string, int> breeds;

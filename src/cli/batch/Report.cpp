@@ -10,11 +10,7 @@
 
 namespace {
 
-std::string fraction(double confidence) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", confidence);
-  return text;
-}
+std::string fraction(double confidence) { return csvFraction(confidence); }
 
 // The fields of a CSV row, by position: columns are only ever added at the
 // end, so rows of earlier versions (without heatmap and uri, or without the

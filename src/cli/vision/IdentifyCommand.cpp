@@ -28,6 +28,7 @@
 #include "HtmlReport.h"
 #include "MLPredictionOptions.h"
 #include "ImageFile.h"
+#include "Interruption.h"
 #include "PhotoIdentifier.h"
 #include "PhotoList.h"
 #include "ProgressBar.h"
@@ -115,18 +116,6 @@ Status reportIsNoInput(const std::string& output, const std::vector<PhotoEntry>&
     }
   }
   return Done{};
-}
-
-std::atomic<bool> interrupted{false};
-std::atomic<int> interruption{0};
-
-// The first Ctrl-C (or SIGTERM, as a cluster's scheduler sends at its time
-// limit) lets the photos in hand finish and the report be written; a second
-// one ends the process at once.
-void onSignal(int signal) {
-  interruption = signal;
-  interrupted = true;
-  std::signal(signal, SIG_DFL);
 }
 
 // "12 photos: 9 dogs, 2 without a dog, 1 unreadable; 3.1 s": the last line
@@ -251,9 +240,10 @@ int run(Options& options) {
     }
   }
 
-  interrupted = false;
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
+  // The first Ctrl-C (or SIGTERM) lets the photos in hand finish and the
+  // report be written; a second one ends the process at once.
+  auto interruption = std::make_optional<Interruption>();
+  std::atomic<bool>& interrupted = interruption->requested();
 
   ProgressBar progress(stderr, ::isatty(STDERR_FILENO) == 1, photos.size());
   const auto started = std::chrono::steady_clock::now();
@@ -311,8 +301,9 @@ int run(Options& options) {
       },
       interrupted, [&] { progress.update(done); });
   progress.finish();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  const bool stoppedEarly = interrupted;
+  const int interruptedStatus = interruption->exitStatus();
+  interruption.reset();
   DispatchQueue::installMain(previousMain);
 
   if (written) {
@@ -326,12 +317,12 @@ int run(Options& options) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cerr << "woofsy-cli identify: " << summaryText(done, dogs, unreadable, seconds);
-  if (interrupted) {
+  if (stoppedEarly) {
     std::cerr << "; interrupted after " << done << " of " << photos.size() << " photos"
               << (options.output.empty() ? "" : "; " + terminalQuoted(options.output) + " holds them (--resume goes on)");
   }
   std::cerr << "\n";
-  if (interrupted) return 128 + interruption.load();
+  if (stoppedEarly) return interruptedStatus;
   return status;
 }
 
@@ -345,12 +336,11 @@ const CommandRegistration registration({
       app.add_option("--files-from", options->filesFrom,
                      "also the photos listed in FILE, one a line or NUL-separated (find -print0); - is standard input")
           ->type_name("FILE");
-      app.add_option("-j,--jobs", options->jobs, "photos identified at once (default: the number of cores)")
-          ->check(CLI::Range(1u, 64u))
+      app.add_option("-j,--jobs", options->jobs, "photos identified at once, 1 to 64 (default: the number of cores)")
+          ->check(inRange(1u, 64u))
           ->type_name("N");
-      app.add_option("--format", options->format, "text, jsonl, csv or html (one self-contained page with thumbnails)")
-          ->check(CLI::IsMember({"text", "jsonl", "csv", "html"}))
-          ->type_name("FORMAT");
+      addChoice(app, "--format", options->format, {"text", "jsonl", "csv", "html"},
+                "the report: text (default), jsonl, csv or html (one self-contained page with thumbnails)");
       app.add_flag("--json", options->json, "the same as --format jsonl");
       app.add_option("-o,--output", options->output,
                      "write the report to FILE, replaced whole when the run ends; rows done are kept at once for --resume "
@@ -367,7 +357,8 @@ const CommandRegistration registration({
       app.add_option("--views", options->views,
                      "views of each photo whose answers are averaged: 1 the photo as it is, 2 also its mirror image, "
                      "3 also the whole photo letter-boxed (default)")
-          ->check(CLI::Range(std::size_t{1}, std::size_t{3}));
+          ->check(inRange(std::size_t{1}, std::size_t{3}))
+          ->type_name("N");
       app.add_option("--heatmap", options->heatMaps,
                      "also write, for each photo with a dog, a PNG into DIR (made if missing), NAME-HASH.png after the photo "
                      "(never over a file it did not write): "
@@ -379,12 +370,10 @@ const CommandRegistration registration({
       app.add_flag("--unreadable-ok", options->unreadableOk,
                    "exit 0 when the run finished and its only failures are photos that could not be read (each still "
                    "gets its error line and row), for schedulers that hold later jobs on a failure");
-      app.add_option("--dog-check", options->dogCheck,
-                     "what makes a dog: strict (default), the dog classes hold more than half of the general "
-                     "model's answer, in the photo or in the dog's region; any-of-five, a dog among its five best "
-                     "labels (as the app decides; calls more animals dogs)")
-          ->check(CLI::IsMember({"strict", "any-of-five"}))
-          ->type_name("strict|any-of-five");
+      addChoice(app, "--dog-check", options->dogCheck, {"strict", "any-of-five"},
+                "what makes a dog: strict (default), the dog classes hold more than half of the general "
+                "model's answer, in the photo or in the dog's region; any-of-five, a dog among its five best "
+                "labels (as the app decides; calls more animals dogs)");
       app.footer(
           "Every photo that cannot be read gets a line on stderr, and a summary line (photos, dogs, unreadable, time) "
           "ends every run there. Exit status: 0 all photos identified, 1 a photo could not be read (0 with "

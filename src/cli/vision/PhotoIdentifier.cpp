@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Base64.h"
 #include "HeatMapFile.h"
 #include "ImageEncoding.h"
 #include "MLModelConfiguration.h"
@@ -14,22 +15,6 @@
 #include "StillImage.h"
 
 namespace {
-
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t chunk = bytes[i] << 16;
-    if (i + 1 < bytes.size()) chunk |= bytes[i + 1] << 8;
-    if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
-    out += kDigits[(chunk >> 18) & 63];
-    out += kDigits[(chunk >> 12) & 63];
-    out += i + 1 < bytes.size() ? kDigits[(chunk >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[chunk & 63] : '=';
-  }
-  return out;
-}
 
 // The classifiers read 224 x 224 pixels from the centre 87.5 % of a picture
 // (256 on its shorter side). A large JPEG is decoded straight to a smaller

@@ -1,6 +1,7 @@
 #include "HistoryViewController.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include "ClearHistoryAlert.h"
 #include "HistoryDateText.h"
@@ -20,7 +21,8 @@ std::int64_t nowMilliseconds() {
 
 std::string sourceText(const ScanSource& source) {
   return source.kind == ScanSource::Kind::photo
-             ? withArguments(localized("HistoryViewController", "Photo · %1"), {source.fileName})
+             ? withArguments(localized("HistoryViewController", "Photo · %1"),
+                             {std::filesystem::path(source.file).filename().string()})
              : localized("HistoryViewController", "Camera");
 }
 

@@ -74,7 +74,7 @@ std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& sou
   std::lock_guard lock(failureMutex());
   if (!id) {
     if (!failureSaid()) {
-      Console::print(id.error().message + "; scans are not kept in the history until it can be written again.");
+      Console::warn(id.error().message + "; scans are not kept in the history until it can be written again.");
       failureSaid() = true;
       failureUnreported() = true;
     }

@@ -312,6 +312,7 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   fs::copy_file(kBeagle, folder / "rex");  // found by content, not by name
   fs::copy_file(kBeagle, folder / ".cache" / "hidden.jpg");
   std::ofstream(folder / "readme.txt") << "not a photo";
+  std::ofstream(folder / "cut.jpg");  // a copy that never got its bytes
 
   const std::vector<std::string> arguments = {kBeagle.string(), notes.string(), pipe.string(), folder.string(),
                                               (library / "missing.jpg").string(), kCat.string()};
@@ -323,12 +324,13 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   EXPECT_EQ(lines[1].rfind((folder / "rex").string() + ": Beagle ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2], kCat.string() + ": no dog found");
   auto errors = linesOf(run.err);
-  ASSERT_EQ(errors.size(), 4u) << run.err;
+  ASSERT_EQ(errors.size(), 5u) << run.err;
   EXPECT_EQ(errors[0].rfind("woofsy-cli identify: " + notes.string() + ": ", 0), 0u) << errors[0];
   EXPECT_EQ(errors[1].rfind("woofsy-cli identify: " + pipe.string() + ": ", 0), 0u) << errors[1];
-  EXPECT_EQ(errors[2].rfind("woofsy-cli identify: " + (library / "missing.jpg").string() + ": ", 0), 0u) << errors[2];
-  EXPECT_EQ(errors[3].rfind("woofsy-cli identify: 6 photos: 2 dogs, 1 without a dog, 3 unreadable; ", 0), 0u)
-      << "a summary line ends the run: " << errors[3];
+  EXPECT_EQ(errors[2], "woofsy-cli identify: " + (folder / "cut.jpg").string() + ": empty file");
+  EXPECT_EQ(errors[3].rfind("woofsy-cli identify: " + (library / "missing.jpg").string() + ": ", 0), 0u) << errors[3];
+  EXPECT_EQ(errors[4].rfind("woofsy-cli identify: 7 photos: 2 dogs, 1 without a dog, 4 unreadable; ", 0), 0u)
+      << "a summary line ends the run: " << errors[4];
 
   // Into a report the errors go too, and still to stderr, where a
   // scheduler's log shows them; --unreadable-ok lets such a run succeed.
@@ -336,8 +338,8 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   toReport.insert(toReport.end(), arguments.begin(), arguments.end());
   auto reported = identify(toReport);
   EXPECT_EQ(reported.status, 0) << reported.describe();
-  EXPECT_EQ(linesOf(reported.err).size(), 4u) << reported.err;
-  EXPECT_EQ(linesOf(readWholeFile(home.path() / "r.jsonl")).size(), 6u);
+  EXPECT_EQ(linesOf(reported.err).size(), 5u) << reported.err;
+  EXPECT_EQ(linesOf(readWholeFile(home.path() / "r.jsonl")).size(), 7u);
 }
 
 TEST_F(IdentifyCommand, ReadsListsAndPhotosFromFilesAndStandardInput) {
@@ -609,41 +611,74 @@ TEST_F(IdentifyCommand, RowsKeyOnTheExactCanonicalPathSoAnySpellingResumesAsOne)
   EXPECT_EQ(linesOf(readWholeFile(report)), rows) << "nothing identified again, nothing added";
 }
 
-// The Slurm recipe as the README shows it, run as an array of three tasks
-// (one with an unreadable photo), then merged; a missing shard fails the
-// merge and names the task to rerun, and a task rerun with another shard
+// The Slurm recipe as the README shows it, copied where jobs are submitted
+// with its array made three tasks long and run as that array would run it:
+// three shard processes at once (one with an unreadable photo), then merged.
+// A missing shard fails the merge and names the task to rerun; a rerun of
+// some tasks must say the shard count; a task rerun with another shard
 // count refuses rather than report photos twice.
 TEST_F(IdentifyCommand, TheReadmesSlurmRecipeShardsALibraryAndMergesItOnlyWhenComplete) {
   copy(somePhotos(12));
   std::ofstream(library / "broken.jpg", std::ios::binary) << std::string("\xFF\xD8\xFF\xE0", 4) << "cut short";
   const fs::path recipe = fs::path(WOOFSY_SOURCE_DIR) / "docs" / "slurm";
-  auto task = [&](const std::string& script, const std::string& environment) {
-    const std::string command = "cd \"$0\" && PATH=\"$1:$PATH\" LIBRARY=\"$2\" " + environment + " bash \"$3\"";
-    return runProgram({"sh", "-c", command, home.path().string(), fs::path(cliProgram()).parent_path().string(),
-                       library.string(), (recipe / script).string()});
+  for (const char* script : {"dogs.sh", "merge.sh"}) {
+    std::string text = readWholeFile(recipe / script);
+    if (auto at = text.find("--array=1-32"); at != std::string::npos) text.replace(at, 12, "--array=1-3");
+    std::ofstream(home.path() / script) << text;
+  }
+  auto command = [&](const std::string& script, const std::string& environment) {
+    return std::vector<std::string>{"sh", "-c",
+                                    "cd \"$0\" && PATH=\"$1:$PATH\" LIBRARY=\"$2\" " + environment + " bash " + script,
+                                    home.path().string(), fs::path(cliProgram()).parent_path().string(),
+                                    library.string()};
   };
-  fs::create_directories(home.path() / "reports");
+  auto task = [&](const std::string& script, const std::string& environment) {
+    return runProgram(command(script, environment));
+  };
+  auto arrayTask = [](int k, int first, int last, int count) {
+    return "SLURM_ARRAY_TASK_ID=" + std::to_string(k) + " SLURM_ARRAY_TASK_MIN=" + std::to_string(first) +
+           " SLURM_ARRAY_TASK_MAX=" + std::to_string(last) + " SLURM_ARRAY_TASK_COUNT=" + std::to_string(count) +
+           " SLURM_CPUS_PER_TASK=1";
+  };
+  // reports/ is not made first: Slurm's own log needs it (the README's
+  // mkdir), identify makes it for its report anyway.
+  std::vector<ChildProcess> running;
+  for (int k = 1; k <= 3; ++k) {
+    ChildProcess::Options options;
+    options.arguments = command("dogs.sh", arrayTask(k, 1, 3, 3));
+    options.standardError = home.path() / ("task-" + std::to_string(k) + ".log");
+    auto started = ChildProcess::start(options);
+    ASSERT_TRUE(started);
+    running.push_back(std::move(*started));
+  }
   std::size_t rows = 0;
   for (int k = 1; k <= 3; ++k) {
-    auto run = task("dogs.sh", "SLURM_ARRAY_TASK_ID=" + std::to_string(k) +
-                                   " SLURM_ARRAY_TASK_COUNT=3 SLURM_CPUS_PER_TASK=1");
-    EXPECT_EQ(run.status, 0) << "an unreadable photo does not fail the task: " << run.describe();
-    EXPECT_NE(run.err.find(" unreadable; "), std::string::npos) << "the log ends with the summary: " << run.err;
+    auto ending = running[k - 1].wait(300);
+    const std::string log = readWholeFile(home.path() / ("task-" + std::to_string(k) + ".log"));
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->succeeded()) << "an unreadable photo does not fail the task: " << ending->describe() << log;
+    EXPECT_NE(log.find(" unreadable; "), std::string::npos) << "the log ends with the summary: " << log;
     rows += linesOf(readWholeFile(home.path() / "reports" / ("dogs-" + std::to_string(k) + ".jsonl"))).size();
   }
   fs::remove(home.path() / "reports" / "dogs-2.jsonl");
-  auto incomplete = task("merge.sh", "SHARDS=3");
+  auto incomplete = task("merge.sh", "");
   EXPECT_EQ(incomplete.status, 1) << incomplete.describe();
   EXPECT_NE(incomplete.err.find("merge: rerun them: SHARDS=3 sbatch --array=2 dogs.sh"), std::string::npos)
-      << incomplete.err;
+      << "the shard count comes from the array in dogs.sh: " << incomplete.err;
   EXPECT_FALSE(fs::exists(home.path() / "reports" / "dogs.jsonl"));
 
-  auto rerun = task("dogs.sh", "SLURM_ARRAY_TASK_ID=2 SLURM_ARRAY_TASK_COUNT=1 SHARDS=3 SLURM_CPUS_PER_TASK=1");
+  auto unsaid = task("dogs.sh", arrayTask(2, 2, 2, 1));
+  EXPECT_EQ(unsaid.status, 2) << unsaid.describe();
+  EXPECT_NE(unsaid.err.find("say the shard count: SHARDS=N sbatch"), std::string::npos) << unsaid.err;
+  auto rerun = task("dogs.sh", "SHARDS=3 " + arrayTask(2, 2, 2, 1));
   EXPECT_EQ(rerun.status, 0) << rerun.describe();
-  auto merged = task("merge.sh", "SHARDS=3");
+  auto merged = task("merge.sh", "");
   ASSERT_EQ(merged.status, 0) << merged.describe();
   auto all = linesOf(readWholeFile(home.path() / "reports" / "dogs.jsonl"));
   EXPECT_EQ(all.size(), rows) << "every photo once";
+  std::size_t photoCount = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(library)) photoCount += entry.is_regular_file();
+  EXPECT_EQ(all.size(), photoCount) << "a row for each of the library's photos";
   std::set<std::string> photos;
   for (const auto& row : all) photos.insert(nlohmann::json::parse(row)["uri"].get<std::string>());
   EXPECT_EQ(photos.size(), all.size());
@@ -651,7 +686,7 @@ TEST_F(IdentifyCommand, TheReadmesSlurmRecipeShardsALibraryAndMergesItOnlyWhenCo
   // A task's report holding other shards' photos (the whole merge, here).
   fs::copy_file(home.path() / "reports" / "dogs.jsonl", home.path() / "reports" / "dogs-2.jsonl",
                 fs::copy_options::overwrite_existing);
-  auto mixedUp = task("dogs.sh", "SLURM_ARRAY_TASK_ID=2 SLURM_ARRAY_TASK_COUNT=3 SLURM_CPUS_PER_TASK=1");
+  auto mixedUp = task("dogs.sh", arrayTask(2, 1, 3, 3));
   EXPECT_EQ(mixedUp.status, 1) << mixedUp.describe();
   EXPECT_NE(mixedUp.err.find("holds photos of another shard than 2/3; not resumed"), std::string::npos)
       << mixedUp.err;
