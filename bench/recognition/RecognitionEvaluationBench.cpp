@@ -235,12 +235,6 @@ std::vector<double> numbersIn(const std::string& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As woofsy-cli starts identify: OpenMP's threads wait without spinning,
-  // or their spinning would count as the photos' CPU time.
-  if (!std::getenv("OMP_WAIT_POLICY")) {
-    ::setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
-    ::execv("/proc/self/exe", argv);
-  }
   int scenesPerDog = 3;
   std::size_t views = BreedClassifier::kShippedPhotoViews;
   bool cost = true, clip = true, perturbed = true, oracle = false;

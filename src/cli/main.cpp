@@ -81,10 +81,6 @@ int main(int argc, char** argv) {
     if (!std::getenv("WOOFSY_RESOURCES_DIR") && fs::is_directory(resources, error)) {
       ::setenv("WOOFSY_RESOURCES_DIR", resources.c_str(), 1);
     }
-    // OpenMP's threads otherwise spin for a while after each forward pass,
-    // burning cores another job on a shared machine needs; they must be
-    // told before the library starts, hence here.
-    if (!std::getenv("OMP_WAIT_POLICY")) ::setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
     ::execv(program.c_str(), argv);
     std::cerr << "woofsy-cli: cannot start " << program.string() << ": " << std::strerror(errno) << "\n";
     return kExitFailure;

@@ -115,6 +115,7 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
       // again (67 % of such pairs found; 448: 72 %, 576: 75 %, at nearly
       // twice the cost).
       int everyDogLongSide = 320;
+
     } fusion = {};
   };
 

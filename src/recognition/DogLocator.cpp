@@ -115,11 +115,11 @@ double dogShareOfScores(std::span<const float> scores, const std::vector<std::si
   const float negligible = top - 21.0f;
   double all = 0;
   for (float score : scores) {
-    if (score > negligible) all += std::exp(double(score - top));
+    if (score > negligible) all += std::exp(score - top);
   }
   double dogs = 0;
   for (std::size_t index : dogClasses) {
-    if (index < scores.size() && scores[index] > negligible) dogs += std::exp(double(scores[index] - top));
+    if (index < scores.size() && scores[index] > negligible) dogs += std::exp(scores[index] - top);
   }
   return all > 0 ? std::clamp(dogs / all, 0.0, 1.0) : 0.0;
 }
