@@ -215,27 +215,33 @@ Item {
             onTapped: screen.controller.sendAction("fromPhotosTapped")
         }
         Rectangle {
+            id: scanButton
+            readonly property var view: screen.controller.outlet("scanButton")
+            readonly property bool ready: view.enabled === true
             width: 84
             height: 84
             radius: width / 2
             color: "transparent"
             border.width: 5
-            border.color: "white"
+            border.color: ready ? "white" : Theme.white40
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Scan")
-            Accessible.description: qsTr("Finds the breed of the dog in view (Space)")
-            Accessible.onPressAction: screen.controller.sendAction("scanTapped")
+            Accessible.description: ready ? qsTr("Finds the breed of the dog in view (Space)")
+                                          : qsTr("Ready once a dog is found")
+            Accessible.onPressAction: scanButton.view.tap()
             activeFocusOnTab: true
-            Keys.onSpacePressed: screen.controller.sendAction("scanTapped")
-            Keys.onReturnPressed: screen.controller.sendAction("scanTapped")
-            Keys.onEnterPressed: screen.controller.sendAction("scanTapped")
+            Keys.onSpacePressed: scanButton.view.tap()
+            Keys.onReturnPressed: scanButton.view.tap()
+            Keys.onEnterPressed: scanButton.view.tap()
             FocusRing { inset: 6 }
             Rectangle {
                 anchors.centerIn: parent
                 width: 66
                 height: 66
                 radius: width / 2
-                opacity: scanMouse.pressed ? 0.75 : 1
+                // Dimmed while there is nothing to open, as the status line says.
+                opacity: !scanButton.ready ? 0.4 : scanMouse.pressed ? 0.75 : 1
+                Behavior on opacity { NumberAnimation { duration: 250 } }
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.purple }
                     GradientStop { position: 1; color: Theme.pink }
@@ -244,14 +250,14 @@ Item {
             MouseArea {
                 id: scanMouse
                 anchors.fill: parent
-                onClicked: screen.controller.sendAction("scanTapped")
+                onClicked: scanButton.view.tap()
             }
         }
         RoundButton {
             anchors.verticalCenter: parent.verticalCenter
             icon: "whistle"
             accessibleName: qsTr("Whistle")
-            accessibleDescription: qsTr("Whistles to catch the dog's attention (Ctrl+W)")
+            accessibleDescription: qsTr("Whistles to catch the dog's attention (W)")
             onTapped: screen.controller.sendAction("whistleTapped")
         }
     }
