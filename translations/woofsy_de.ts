@@ -1167,6 +1167,14 @@
         <source>Keyboard Shortcuts</source>
         <translation>Tastenkürzel</translation>
     </message>
+    <message>
+        <source>Close the window</source>
+        <translation>Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Quit Woofsy</source>
+        <translation>Woofsy beenden</translation>
+    </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
@@ -1481,10 +1489,6 @@
         <translation>Pfeife</translation>
     </message>
     <message>
-        <source>Whistles to catch the dog&apos;s attention (Ctrl+W)</source>
-        <translation>Pfeift, um die Aufmerksamkeit des Hundes zu gewinnen (Strg+W)</translation>
-    </message>
-    <message>
         <source>Camera Authorization</source>
         <translation>Kamerazugriff</translation>
     </message>
@@ -1503,6 +1507,14 @@
     <message>
         <source>It wasn&apos;t possible to find a Dog on this image. Try with another one.</source>
         <translation>Auf diesem Bild wurde kein Hund gefunden. Versuche es mit einem anderen.</translation>
+    </message>
+    <message>
+        <source>Ready once a dog is found</source>
+        <translation>Bereit, sobald ein Hund gefunden ist</translation>
+    </message>
+    <message>
+        <source>Whistles to catch the dog&apos;s attention (W)</source>
+        <translation>Pfeift, um die Aufmerksamkeit des Hundes zu gewinnen (W)</translation>
     </message>
 </context>
 <context>

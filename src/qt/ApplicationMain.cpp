@@ -9,10 +9,13 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <unistd.h>
 
 #include "Application.h"
+#include "DispatchQueue.h"
 #include "FrontEnd.h"
 #include "NavigationController.h"
 #include "Window.h"
@@ -165,5 +168,12 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
   }
   int status = QGuiApplication::exec();
   closeWindow();
+  if (DispatchQueue::unfinishedUserInitiatedTasks() > 0) {
+    // A photo still being classified would hold the exit until it is done,
+    // for a result with nowhere to go. Every store is durable at each write,
+    // so the process ends now, without the destructors that would wait.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   return status;
 }

@@ -1,5 +1,8 @@
 #include "FrontEnd.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QAudioDevice>
 #include <QGuiApplication>
@@ -65,6 +68,29 @@ std::shared_ptr<DesktopFileChooser> desktopFileChooser(std::function<QString()> 
 
 }  // namespace
 
+// Ends the event loop when the X server destroys the window without the app
+// asking (another client's XDestroyWindow, a session tool tidying up): Qt
+// carries on without it, and the process would linger with nothing to show.
+// A window Qt itself replaces has a new id by the time the old one's notice
+// arrives.
+class FrontEnd::LostWindowFilter final : public QAbstractNativeEventFilter {
+ public:
+  explicit LostWindowFilter(const FrontEnd& frontEnd) : frontEnd_(frontEnd) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
+    auto* shown = frontEnd_.window();
+    if (!shown || !shown->handle()) return false;
+    if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window != shown->winId()) return false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  const FrontEnd& frontEnd_;
+};
+
 FrontEnd::FrontEnd() {
   DispatchQueue::installMain(std::make_shared<QtMainQueue>(QGuiApplication::instance()));
   AudioSession::install(std::make_shared<QtAudioSession>());
@@ -85,6 +111,8 @@ FrontEnd::FrontEnd() {
 }
 
 FrontEnd::~FrontEnd() {
+  Application::shared().setQuitHandler(nullptr);
+  if (lostWindowFilter_) QCoreApplication::instance()->removeNativeEventFilter(lostWindowFilter_.get());
   accessibilityProbe_.reset();
   engine_.reset();
   renderer_.reset();
@@ -143,6 +171,13 @@ bool FrontEnd::show() {
   engine_->load(Layouts::url("Main"));
   if (!window()) return false;
   accessibilityProbe_ = std::make_unique<AccessibilityProbe>(window());
+  // Ctrl+Q and Ctrl+W: as the window's close button, after the key has been
+  // handled.
+  Application::shared().setQuitHandler([this] {
+    if (auto* shown = window()) QMetaObject::invokeMethod(shown, &QWindow::close, Qt::QueuedConnection);
+  });
+  lostWindowFilter_ = std::make_unique<LostWindowFilter>(*this);
+  QCoreApplication::instance()->installNativeEventFilter(lostWindowFilter_.get());
   return true;
 }
 

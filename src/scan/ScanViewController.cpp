@@ -368,8 +368,12 @@ void ScanViewController::classifyPickedImage(const StillImage& image,
     });
     return;
   }
-  classifier->classify(buffer, false, [handle](std::optional<ScanResult> result) {
-    DispatchQueue::main()->async([handle, result = std::move(result)] { handle(result); });
+  // Off the main queue, so the window answers (and closes) while the photo
+  // is classified; the classifier lives as long as the task.
+  DispatchQueue::userInitiated()->async([classifier = classifier, buffer, handle] {
+    classifier->classify(buffer, false, [handle](std::optional<ScanResult> result) {
+      DispatchQueue::main()->async([handle, result = std::move(result)] { handle(result); });
+    });
   });
 }
 

@@ -332,6 +332,34 @@ TEST_F(PickedPhoto, ADogPhotoOpensItsResult) {
   EXPECT_FALSE(screen->lastScanResult) << "a photo is not a live result";
 }
 
+// The window keeps answering while a photo is classified: the work runs on
+// the user-initiated queue, and its answer finds the screen again, or
+// nothing when the screen has gone meanwhile (the window was closed).
+TEST_F(PickedPhoto, APhotoIsClassifiedOffTheMainQueue) {
+  auto photos = std::make_shared<ManualQueue>("photos");
+  auto previous = DispatchQueue::installUserInitiated(photos);
+  auto picker = openPicker();
+  pick(picker, photo(Picture::kBeagle));
+  EXPECT_EQ(top(), screen) << "the main queue only waits";
+  EXPECT_FALSE(main->hasPendingTasks());
+  EXPECT_TRUE(photos->hasPendingTasks());
+  photos->runUntilIdle();
+  main->advance(1.0);
+  ASSERT_TRUE(pushedResult());
+  EXPECT_EQ(pushedResult()->scanResult.topBreed()->identifier, "beagle");
+
+  navigation->popViewController(false);
+  main->advance(1.0);
+  screen->classifyPickedImage(photo(Picture::kBeagle));
+  std::weak_ptr<ScanViewController> gone = screen;
+  screen.reset();
+  navigation.reset();
+  photos->runUntilIdle();
+  main->advance(1.0);
+  EXPECT_TRUE(gone.expired()) << "the classification does not keep the screen";
+  DispatchQueue::installUserInitiated(previous);
+}
+
 TEST_F(PickedPhoto, APhotoWithoutADogOrThatCannotBeConvertedShowsNoResults) {
   struct Case {
     const char* what;
