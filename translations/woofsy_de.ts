@@ -1120,6 +1120,18 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Scan deleted</source>
+        <translation>Scan gelöscht</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Scan Not Restored</source>
+        <translation>Scan nicht wiederhergestellt</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardShortcutsViewController</name>
@@ -1221,6 +1233,25 @@
     <message>
         <source>Subject:</source>
         <translation>Betreff:</translation>
+    </message>
+</context>
+<context>
+    <name>MakerPages</name>
+    <message>
+        <source>Copy Address</source>
+        <translation>Adresse kopieren</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Nothing on this computer opens web pages. The address is %1: copy it to open it elsewhere.</source>
+        <translation>Auf diesem Computer öffnet nichts Webseiten. Die Adresse ist %1: Kopiere sie, um sie anderswo zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Cannot Open the Link</source>
+        <translation>Link kann nicht geöffnet werden</translation>
     </message>
 </context>
 <context>
@@ -1405,6 +1436,26 @@
         <source>The history cannot be written (the disk may be full), so this scan is not kept. Woofsy goes on without it and keeps scans again once there is room.</source>
         <translation>Der Verlauf kann nicht geschrieben werden (vielleicht ist der Datenträger voll), daher wird dieser Scan nicht gespeichert. Woofsy arbeitet ohne ihn weiter und speichert Scans wieder, sobald Platz ist.</translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>Woofsy could not pass the photo on.</source>
+        <translation>Woofsy konnte das Foto nicht weitergeben.</translation>
+    </message>
+    <message>
+        <source>Photo Not Saved</source>
+        <translation>Foto nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Photo Not Opened</source>
+        <translation>Foto nicht geöffnet</translation>
+    </message>
 </context>
 <context>
     <name>ScanViewController</name>
@@ -1516,6 +1567,14 @@
         <source>Whistles to catch the dog&apos;s attention (W)</source>
         <translation>Pfeift, um die Aufmerksamkeit des Hundes zu gewinnen (W)</translation>
     </message>
+    <message>
+        <source>The whistle is sounding</source>
+        <translation>Die Pfeife ertönt</translation>
+    </message>
+    <message>
+        <source>The whistle cannot sound: no sound output</source>
+        <translation>Die Pfeife kann nicht ertönen: keine Tonausgabe</translation>
+    </message>
 </context>
 <context>
     <name>SearchField</name>
@@ -1533,14 +1592,6 @@
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <source>Share usage data</source>
-        <translation>Nutzungsdaten teilen</translation>
-    </message>
-    <message>
-        <source>Anonymous events that help us improve Woofsy. Photos are never sent.</source>
-        <translation>Anonyme Ereignisse, die uns helfen, Woofsy zu verbessern. Fotos werden nie gesendet.</translation>
     </message>
     <message>
         <source>More apps from us</source>
@@ -1601,6 +1652,22 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Keep a usage log</source>
+        <translation>Nutzungsprotokoll führen</translation>
+    </message>
+    <message>
+        <source>What you use in Woofsy, logged on this device only. Nothing is sent anywhere, photos included.</source>
+        <translation>Was du in Woofsy nutzt, nur auf diesem Gerät protokolliert. Nichts wird gesendet, auch keine Fotos.</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>Support kontaktieren</translation>
+    </message>
+    <message>
+        <source>Nothing on this computer opens mail or web pages. Write to %1 from any mail program.</source>
+        <translation>Auf diesem Computer öffnet nichts E-Mails oder Webseiten. Schreibe an %1 aus einem beliebigen E-Mail-Programm.</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Woofsy
 
@@ -254,11 +255,48 @@ Item {
             }
         }
         RoundButton {
+            id: whistle
+            readonly property bool sounding: screen.controller.outlet("whistleButton").selected === true
             anchors.verticalCenter: parent.verticalCenter
             icon: "whistle"
+            active: sounding
             accessibleName: qsTr("Whistle")
-            accessibleDescription: qsTr("Whistles to catch the dog's attention (W)")
-            onTapped: screen.controller.sendAction("whistleTapped")
+            accessibleDescription: sounding ? qsTr("The whistle is sounding")
+                                            : qsTr("Whistles to catch the dog's attention (W)")
+            onTapped: screen.controller.outlet("whistleButton").tap()
+            // Rings that spread from the button while the whistle sounds.
+            Repeater {
+                model: 2
+                delegate: Rectangle {
+                    id: ring
+                    required property int index
+                    anchors.centerIn: parent
+                    width: parent.width
+                    height: width
+                    radius: width / 2
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.pink
+                    visible: whistle.sounding
+                    SequentialAnimation on scale {
+                        running: whistle.sounding
+                        loops: Animation.Infinite
+                        PauseAnimation { duration: ring.index * 450 }
+                        NumberAnimation { from: 1; to: 1.9; duration: 900; easing.type: Easing.OutCubic }
+                    }
+                    SequentialAnimation on opacity {
+                        running: whistle.sounding
+                        loops: Animation.Infinite
+                        PauseAnimation { duration: ring.index * 450 }
+                        NumberAnimation { from: 0.9; to: 0; duration: 900 }
+                    }
+                }
+            }
         }
+    }
+
+    Notice {
+        view: screen.controller.outlet("noticeView")
+        anchors.bottomMargin: 150  // above the camera controls
     }
 }

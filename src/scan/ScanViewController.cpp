@@ -72,10 +72,16 @@ void ScanViewController::loadView() {
   connectOutlet("scanAreaView", scanAreaView);
   connectOutlet("statusLabel", statusLabel);
   connectOutlet("scanButton", scanButton);
+  whistleButton = std::make_shared<Button>();
+  whistleButton->setTitle(localized("ScanViewController", "Whistle"));
+  whistleButton->setSelected(false);
+  connectOutlet("whistleButton", whistleButton);
+  noticeView = std::make_shared<NoticeView>();
+  connectOutlet("noticeView", noticeView);
   connectOutlet("previewSnapshotView", previewSnapshotView);
   connectAction("scanTapped", &ScanViewController::scanTapped, scanButton);
   connectAction("fromPhotosTapped", &ScanViewController::fromPhotosTapped);
-  connectAction("whistleTapped", &ScanViewController::whistleTapped);
+  connectAction("whistleTapped", &ScanViewController::whistleTapped, whistleButton);
   connectAction("settingsTapped", &ScanViewController::settingsTapped);
   connectAction("historyTapped", &ScanViewController::historyTapped);
   connectAction("breedsTapped", &ScanViewController::breedsTapped);
@@ -388,7 +394,34 @@ void ScanViewController::showNoResultsAlert() {
 
 // --- Other buttons ---
 
-void ScanViewController::whistleTapped() { AudioPlayer::shared().playRandomWhistle(); }
+void ScanViewController::whistleTapped() {
+  switch (AudioPlayer::shared().playRandomWhistle()) {
+    case AudioPlayer::Outcome::started:
+      whistleButton->setSelected(true);
+      watchWhistle();
+      break;
+    case AudioPlayer::Outcome::stillSounding:
+      break;
+    case AudioPlayer::Outcome::silent:
+      // No sound output (or no recording): a whistle nobody hears should not
+      // look as if it blew.
+      noticeView->show(localized("ScanViewController", "The whistle cannot sound: no sound output"),
+                       NoticeView::kShortDuration);
+      break;
+  }
+}
+
+void ScanViewController::watchWhistle() {
+  DispatchQueue::main()->asyncAfter(kWhistleWatchInterval, [weak = weakSelf()] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (AudioPlayer::shared().isSounding()) {
+      self->watchWhistle();
+    } else {
+      self->whistleButton->setSelected(false);
+    }
+  });
+}
 
 void ScanViewController::settingsTapped() {
   if (auto navigation = navigationController()) {

@@ -14,6 +14,7 @@
 #include "HistoryEntry.h"
 #include "ImagePickerController.h"
 #include "LayerView.h"
+#include "NoticeView.h"
 #include "ScanResult.h"
 #include "ScanViewControllerMonitor.h"
 #include "SnapshotView.h"
@@ -54,6 +55,8 @@ class ScanViewController : public ViewController,
   static constexpr double kZoomOutInset = 100;
   static constexpr double kZoomOutDuration = 0.3;
   static constexpr double kPresentResultDelay = 0.1;
+  // How often the whistle button looks whether its whistle still sounds.
+  static constexpr double kWhistleWatchInterval = 0.1;
   static constexpr const char* kLookingStatus = localizable("ScanViewController", "Point the camera at a dog");
   static constexpr const char* kFoundStatus = localizable("ScanViewController", "Dog found! Tap to scan");
 
@@ -70,6 +73,11 @@ class ScanViewController : public ViewController,
   std::shared_ptr<Label> statusLabel;
   // Enabled exactly while the indicator shows: then a tap opens a result.
   std::shared_ptr<Button> scanButton;
+  // Selected while a whistle sounds, so the user sees it blow.
+  std::shared_ptr<Button> whistleButton;
+  // What a tap changed that the screen shows no other way (a whistle that
+  // cannot sound here).
+  std::shared_ptr<NoticeView> noticeView;
   // Laid over the camera picture while a scan zooms out.
   std::shared_ptr<SnapshotView> previewSnapshotView;
 
@@ -154,6 +162,9 @@ class ScanViewController : public ViewController,
   void animateScanArea(bool found);
   void snapshotZoomOut(const std::shared_ptr<LayerView>& view, double inset, double duration);
   void showNoResultsAlert();
+  // While the whistle sounds: looks again soon, and unselects the button
+  // once it has ended.
+  void watchWhistle();
 
   // Main queue: the debounce second of the current found status is over.
   bool debouncePassed_ = false;

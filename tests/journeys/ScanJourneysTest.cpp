@@ -59,19 +59,19 @@ TEST_F(ScanJourney, TheWhistleCanBeBlownAgainAndAgain) {
 
 TEST_F(ScanJourney, TheUsageSwitchInTheSettingsIsStoredAndShownAgain) {
   ASSERT_TRUE(app_->tap("Settings", "button"));
-  auto usage = app_->waitFor("Share usage data", "checkbox");
+  auto usage = app_->waitFor("Keep a usage log", "checkbox");
   ASSERT_TRUE(usage);
   EXPECT_EQ(usage->checked, true);
   app_->click(*usage);
   ASSERT_TRUE(app_->waitUntil([](const Screen& screen) {
-    auto now = screen.find("Share usage data", "checkbox");
+    auto now = screen.find("Keep a usage log", "checkbox");
     return now && now->checked == false;
   }));
   EXPECT_EQ(runCli(*app_, {"defaults", "get", "SEND_USAGE_DATA"}), "false\n");
 
   ASSERT_TRUE(app_->tap("Back", "button"));
   ASSERT_TRUE(app_->tap("Settings", "button"));
-  usage = app_->waitFor("Share usage data", "checkbox");
+  usage = app_->waitFor("Keep a usage log", "checkbox");
   ASSERT_TRUE(usage);
   EXPECT_EQ(usage->checked, false);
 }
