@@ -77,6 +77,14 @@
         <source>Save As</source>
         <translation>Speichern unter</translation>
     </message>
+    <message>
+        <source>JPEG Images</source>
+        <translation>JPEG-Bilder</translation>
+    </message>
+    <message>
+        <source>%1 Files</source>
+        <translation>%1-Dateien</translation>
+    </message>
 </context>
 <context>
     <name>Breed</name>
@@ -913,6 +921,70 @@
         <source>A file with that name already exists in %1. Replacing it will overwrite its contents.</source>
         <translation>In %1 gibt es schon eine Datei mit diesem Namen. Beim Ersetzen wird ihr Inhalt überschrieben.</translation>
     </message>
+    <message>
+        <source>A file name cannot contain “/”.</source>
+        <translation>Ein Dateiname darf kein „/“ enthalten.</translation>
+    </message>
+    <message>
+        <source>“%1” cannot be used as a file name.</source>
+        <translation>„%1“ kann nicht als Dateiname verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Opening your desktop’s file chooser…</source>
+        <translation>Die Dateiauswahl deines Desktops wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>No “%1” in this folder.</source>
+        <translation>Keine „%1“ in diesem Ordner.</translation>
+    </message>
+    <message>
+        <source>There is no folder or file at “%1”.</source>
+        <translation>Unter „%1“ gibt es keinen Ordner und keine Datei.</translation>
+    </message>
+    <message>
+        <source>You can’t save in “%1”. Choose another folder.</source>
+        <translation>In „%1“ kann nicht gespeichert werden. Wähle einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>“%1” is a folder. Choose another name.</source>
+        <translation>„%1“ ist ein Ordner. Wähle einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>“%1”: %2</source>
+        <translation>„%1“: %2</translation>
+    </message>
+    <message>
+        <source>You don’t have permission to see the contents of “%1”.</source>
+        <translation>Du darfst den Inhalt von „%1“ nicht sehen.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” no longer exists.</source>
+        <translation>Den Ordner „%1“ gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a folder.</source>
+        <translation>„%1“ ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>The contents of “%1” could not be read (%2).</source>
+        <translation>Der Inhalt von „%1“ konnte nicht gelesen werden (%2).</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1.%2 %3</source>
+        <translation>%1,%2 %3</translation>
+    </message>
 </context>
 <context>
     <name>GalleryViewController</name>
@@ -1131,6 +1203,17 @@
     <message>
         <source>Scan Not Restored</source>
         <translation>Scan nicht wiederhergestellt</translation>
+    </message>
+</context>
+<context>
+    <name>ImagePickerController</name>
+    <message>
+        <source>Choose a Photo</source>
+        <translation>Foto wählen</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Fotos</translation>
     </message>
 </context>
 <context>
@@ -1668,6 +1751,21 @@
     <message>
         <source>Nothing on this computer opens mail or web pages. Write to %1 from any mail program.</source>
         <translation>Auf diesem Computer öffnet nichts E-Mails oder Webseiten. Schreibe an %1 aus einem beliebigen E-Mail-Programm.</translation>
+    </message>
+</context>
+<context>
+    <name>StillImage</name>
+    <message>
+        <source>This is not a photo Woofsy can read</source>
+        <translation>Das ist kein Foto, das Woofsy lesen kann</translation>
+    </message>
+    <message>
+        <source>This photo is too large</source>
+        <translation>Dieses Foto ist zu groß</translation>
+    </message>
+    <message>
+        <source>This file could not be opened</source>
+        <translation>Diese Datei konnte nicht geöffnet werden</translation>
     </message>
 </context>
 <context>

@@ -388,7 +388,7 @@ TEST_F(PickedPhoto, APickWithoutAnImageLeavesThePickerOpen) {
   picker->finishPicking(notAPicture);
   main->advance(1.0);
   EXPECT_EQ(screen->presentedViewController(), picker);
-  EXPECT_EQ(picker->message(), "This is not a photo Woofsy can read");
+  EXPECT_EQ(picker->message(), "\u201Cnotes.jpg\u201D: This is not a photo Woofsy can read");
   EXPECT_FALSE(presentedAlert());
 
   picker->cancel();

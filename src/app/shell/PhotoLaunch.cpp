@@ -59,7 +59,7 @@ void openPhoto(const std::filesystem::path& photo, const std::shared_ptr<Navigat
   auto image = StillImage::contentsOfFile(photo);
   if (!image) {
     // Not a photo without a dog: say what is wrong with the file itself.
-    std::string title = StillImage::headline(image.error());
+    std::string title = localized("StillImage", StillImage::headline(image.error()));
     std::string message = photo.filename().string() + ": " + image.error().message;
     DispatchQueue::main()->async([weak, title, message] { showAlert(weak, title, message); });
     return;

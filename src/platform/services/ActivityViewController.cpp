@@ -42,10 +42,10 @@ std::string fileURL(const fs::path& file) {
 // What the save chooser lists besides folders: files of the item's kind.
 FileTypeFilter typeFilter(std::string extension) {
   extension = asciiLowercase(extension);
-  if (extension == "jpg" || extension == "jpeg") return {"JPEG Images", {"jpg", "jpeg"}};
+  if (extension == "jpg" || extension == "jpeg") return {localized("ActivityViewController", "JPEG Images"), {"jpg", "jpeg"}};
   std::string name = extension;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-  return {name + " Files", {extension}};
+  return {withArguments(localized("ActivityViewController", "%1 Files"), {name}), {extension}};
 }
 
 }  // namespace
