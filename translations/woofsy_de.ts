@@ -85,6 +85,26 @@
         <source>%1 Files</source>
         <translation>%1-Dateien</translation>
     </message>
+    <message>
+        <source>Open in %1</source>
+        <translation>In %1 öffnen</translation>
+    </message>
+    <message>
+        <source>The photo could not be saved as %1 (%2).</source>
+        <translation>Das Foto konnte nicht als %1 gespeichert werden (%2).</translation>
+    </message>
+    <message>
+        <source>The photo could not be put on the clipboard.</source>
+        <translation>Das Foto konnte nicht in die Zwischenablage gelegt werden.</translation>
+    </message>
+    <message>
+        <source>The photo could not be prepared for another application (%1).</source>
+        <translation>Das Foto konnte nicht für ein anderes Programm vorbereitet werden (%1).</translation>
+    </message>
+    <message>
+        <source>No application on this computer opened the photo.</source>
+        <translation>Kein Programm auf diesem Computer hat das Foto geöffnet.</translation>
+    </message>
 </context>
 <context>
     <name>Breed</name>

@@ -16,10 +16,12 @@
 #include "Application.h"
 #include "ControllerProxy.h"
 #include "DispatchQueue.h"
+#include "FileOpener.h"
 #include "Layouts.h"
 #include "AccessibilityProbe.h"
 #include "PixelBufferImageProvider.h"
 #include "PortalFileChooser.h"
+#include "PortalFileOpener.h"
 #include "QtAudioOutput.h"
 #include "QtMainQueue.h"
 #include "QtSoundFilePlayer.h"
@@ -66,6 +68,15 @@ std::shared_ptr<DesktopFileChooser> desktopFileChooser(std::function<QString()> 
   return std::make_shared<PortalFileChooser>(bus, std::move(parentWindow));
 }
 
+// "Open With…" with the desktop's choice of application where the session
+// offers the portal, else the default application (xdg-open).
+std::shared_ptr<FileOpener> desktopFileOpener(std::function<QString()> parentWindow) {
+  auto xdg = std::make_shared<XdgFileOpener>();
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!PortalFileChooser::isOffered(bus)) return xdg;
+  return std::make_shared<PortalFileOpener>(bus, std::move(parentWindow), xdg);
+}
+
 }  // namespace
 
 // Ends the event loop when the X server destroys the window without the app
@@ -96,11 +107,13 @@ FrontEnd::FrontEnd() {
   AudioSession::install(std::make_shared<QtAudioSession>());
   AudioOutput::install(std::make_shared<QtAudioOutput>());
   Pasteboard::install(std::make_shared<QtPasteboard>());
-  DesktopFileChooser::install(desktopFileChooser([this]() -> QString {
+  auto parentWindow = [this]() -> QString {
     auto* shown = window();
     if (!shown || QGuiApplication::platformName() != "xcb") return {};
     return "x11:" + QString::number(shown->winId(), 16);
-  }));
+  };
+  DesktopFileChooser::install(desktopFileChooser(parentWindow));
+  FileOpener::install(desktopFileOpener(parentWindow));
   installQtSoundFilePlayer();
   auto* images = new PixelBufferImageProvider;  // the engine takes it
   // The renderer outlives the engine: layouts refer to it until they are gone.
@@ -119,6 +132,7 @@ FrontEnd::~FrontEnd() {
   AudioOutput::install(nullptr);
   Pasteboard::install(nullptr);
   DesktopFileChooser::install(nullptr);
+  FileOpener::install(nullptr);
   DispatchQueue::installMain(std::make_shared<ClosedMainQueue>());
 }
 
