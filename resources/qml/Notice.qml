@@ -1,4 +1,5 @@
 import QtQuick
+import Woofsy
 
 // A notice over the bottom of a screen (a NoticeView outlet): a dark pill
 // with its words and, when the notice has one, its action's button. It fades

@@ -104,7 +104,7 @@ Item {
         width: Math.min(parent.width * 0.74, parent.height * 0.5)
         height: width
         opacity: view.hidden ? 0 : 1
-        visible: opacity > 0
+        visible: !view.hidden || opacity > 0
         Behavior on opacity { NumberAnimation { duration: indicator.fade } }
         Connections {
             target: indicator.view
@@ -127,6 +127,9 @@ Item {
             border.color: Theme.white40
         }
         Rectangle {
+            // The words come and go with the status line, never after it:
+            // only the frame fades.
+            visible: !indicator.view.hidden
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.bottom
             anchors.topMargin: Theme.space18
