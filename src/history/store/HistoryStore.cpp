@@ -1,7 +1,9 @@
 #include "HistoryStore.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
 
 #include "Console.h"
 #include "SqliteStatement.h"
@@ -113,6 +115,13 @@ std::optional<Error> HistoryStore::openIfNeeded() const {
     return code;
   };
   int code = open();
+  // Connections opening a new store at the same moment can meet while one
+  // sets it up (the switch to WAL), where SQLite answers "busy" without
+  // waiting out the busy timeout; that passes within moments.
+  for (int tries = 0; (code & 0xff) == SQLITE_BUSY && tries < 200; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    code = open();
+  }
   if (isSqliteCorruption(code)) {
     moveAside(sqlite3_errstr(code));
     code = open();

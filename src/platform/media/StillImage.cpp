@@ -14,6 +14,7 @@
 #include "DecodeBudget.h"
 #include "ImageFile.h"
 #include "ImageFileHeader.h"
+#include "Localized.h"
 #include "ReducedPng.h"
 
 namespace {
@@ -238,9 +239,9 @@ Result<StillImage> StillImage::decode(std::span<const std::uint8_t> data, int sm
 std::string StillImage::headline(const Error& error) {
   switch (error.kind) {
     case Error::Kind::invalidData:
-    case Error::Kind::unsupported: return "This is not a photo Woofsy can read";
-    case Error::Kind::tooLarge: return "This photo is too large";
-    default: return "This file could not be opened";
+    case Error::Kind::unsupported: return localizable("StillImage", "This is not a photo Woofsy can read");
+    case Error::Kind::tooLarge: return localizable("StillImage", "This photo is too large");
+    default: return localizable("StillImage", "This file could not be opened");
   }
 }
 

@@ -63,7 +63,8 @@ class StillImage {
 
   // What to tell a person who picked a file that gave `error`: "This file
   // could not be opened", "This is not a photo Woofsy can read" or "This
-  // photo is too large".
+  // photo is too large". In English; a screen shows it through
+  // localized("StillImage", ...).
   static std::string headline(const Error& error);
 
   // The upright size in points: stored pixels, turned by the orientation,
