@@ -347,7 +347,9 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
       return double(a.box.width) * a.box.height > double(b.box.width) * b.box.height;
     });
     recognition.evidence.region = dogs.front().box;
-    recognition.result = dogs.front().result;
+    std::vector<DogInPicture> every;
+    for (const auto& dog : dogs) every.push_back({dog.box, dog.result.breeds()});
+    recognition.result = dogs.front().result.withDogs(std::move(every));
   } else {
     // One dog: where the locator saw it, or the whole photo.
     DogRegion box{0, 0, width, height, 1};

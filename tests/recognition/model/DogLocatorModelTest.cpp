@@ -127,5 +127,12 @@ TEST(DogLocator, EachDogOfAPhotoIsFoundAndNamedOnItsOwn) {
                 recognition->dogs[i].box.width * recognition->dogs[i].box.height) << "largest first";
     }
     EXPECT_EQ(recognition->result->topBreed()->identifier, recognition->dogs.front().result.topBreed()->identifier);
+    // The result the app shows carries every dog where there are several.
+    const auto& inPicture = recognition->result->dogs();
+    ASSERT_EQ(inPicture.size(), recognition->dogs.size() > 1 ? recognition->dogs.size() : 0u);
+    for (std::size_t i = 0; i < inPicture.size(); ++i) {
+      EXPECT_EQ(inPicture[i].box, recognition->dogs[i].box);
+      EXPECT_EQ(inPicture[i].breeds.front().identifier, recognition->dogs[i].result.breeds().front().identifier);
+    }
   }
 }
