@@ -61,13 +61,13 @@ cv::Mat prepare(const PixelBuffer& image, const MLImageInputDescription& input) 
 
   cv::Rect crop = inputCropOf(image.width(), image.height(), input);
   cv::Mat resized;
-  // Averaging over areas matters where several pixels fall into one; below
-  // half the size it would alias. Closer to the input's size, bilinear
-  // interpolation sees every pixel as well, at a fraction of the cost of
-  // OpenCV's area resampling by an uneven factor.
-  bool halving = crop.width >= 2 * input.width || crop.height >= 2 * input.height;
+  // Every shrink averages over areas. Bilinear interpolation for shrinks of
+  // less than half is several times cheaper in OpenCV, but it skips pixels:
+  // it cost a point of top-1 breed on the evaluation's dog photos (85.5 to
+  // 84.5 %) and a little of top-5.
+  bool shrinking = crop.width > input.width || crop.height > input.height;
   cv::resize(pixels(crop), resized, cv::Size(input.width, input.height), 0, 0,
-             halving ? cv::INTER_AREA : cv::INTER_LINEAR);
+             shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
 
   // Where red, green and blue sit in a 32-bit pixel of each layout.
   const bool argb = image.format() == PixelFormat::ARGB32;
