@@ -76,9 +76,27 @@ Answer answerOf(BreedClassifier& classifier, const std::shared_ptr<const PixelBu
   return answer;
 }
 
-std::shared_ptr<PixelBuffer> decode(const fs::path& file) {
+// A photo as identify reads it, and how many of the file's pixels make one
+// of its pixels on a side (a large JPEG is decoded reduced).
+struct Decoded {
+  std::shared_ptr<PixelBuffer> buffer;
+  int reduction = 1;
+};
+
+Decoded decode(const fs::path& file) {
   auto image = StillImage::contentsOfFile(file, kDecodeSide);
-  return image ? BreedClassifier::pixelBuffer(*image) : nullptr;
+  if (!image) return {};
+  return {BreedClassifier::pixelBuffer(*image), std::max(1, image->reduction())};
+}
+
+// Where the pasted dogs lie in the pixels the classifier saw: the boxes
+// found are in those, the sets record them in the file's.
+EvaluationPhoto inDecodedPixels(EvaluationPhoto photo, int reduction) {
+  for (int* value : {&photo.dogX, &photo.dogY, &photo.dogWidth, &photo.dogHeight, &photo.secondX, &photo.secondY,
+                     &photo.secondWidth, &photo.secondHeight}) {
+    *value /= reduction;
+  }
+  return photo;
 }
 
 struct Tally {
@@ -310,7 +328,7 @@ int main(int argc, char** argv) {
   };
   for (const auto& photo : photos) {
     if (!wanted(photo)) continue;
-    auto buffer = decode(photo.file);
+    auto [buffer, reduction] = decode(photo.file);
     if (!buffer) {
       std::fprintf(stderr, "%s: cannot be read\n", photo.file.c_str());
       continue;
@@ -327,7 +345,7 @@ int main(int argc, char** argv) {
         photo.half == Half::development) {
       calibration.push_back({answer.result->breeds(), photo.breed});
     }
-    tallies[{photo.set, photo.half}].add(photo, answer);
+    tallies[{photo.set, photo.half}].add(inDecodedPixels(photo, reduction), answer);
   }
   if (cost) {
     // A dog photo of a batch on one thread: decoding, drawing, classifying.
@@ -338,7 +356,7 @@ int main(int argc, char** argv) {
     for (const auto& photo : photos) {
       if (photo.set != EvaluationSet::frame || photo.perturbed) continue;
       double started = processCpuMs();
-      if (auto buffer = decode(photo.file)) answerOf(*classifier, buffer);
+      if (auto buffer = decode(photo.file).buffer) answerOf(*classifier, buffer);
       dogPhotoCpuMs.push_back(processCpuMs() - started);
     }
   }
