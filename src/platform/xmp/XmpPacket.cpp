@@ -231,4 +231,14 @@ Result<Properties> read(std::string_view bytes) {
   return reader.read(bytes);
 }
 
+bool keepsInOrder(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  auto at = whole.begin();
+  for (const auto& item : part) {
+    at = std::find(at, whole.end(), item);
+    if (at == whole.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
 }  // namespace XmpPacket

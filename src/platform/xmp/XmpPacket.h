@@ -56,4 +56,9 @@ using Properties = std::map<std::string, Property>;
 // rdf:RDF at its root. One line, without the file's name.
 Result<Properties> read(std::string_view bytes);
 
+// Whether `whole` still holds every item of `part` in `part`'s order, other
+// items allowed between: how a list a sidecar held is checked to have come
+// back from the toolkit whole.
+bool keepsInOrder(const std::vector<std::string>& part, const std::vector<std::string>& whole);
+
 }  // namespace XmpPacket

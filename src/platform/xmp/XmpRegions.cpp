@@ -79,16 +79,6 @@ std::vector<XmpPacket::Property::Values> othersRegions(const XmpPacket::Property
   return regions;
 }
 
-bool isSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
-  auto at = whole.begin();
-  for (const auto& item : part) {
-    at = std::find(at, whole.end(), item);
-    if (at == whole.end()) return false;
-    ++at;
-  }
-  return true;
-}
-
 }  // namespace
 
 namespace XmpRegions {
@@ -273,7 +263,8 @@ std::optional<std::string> changed(const XmpPacket::Property& before, const XmpP
     // The list's own form (a bag or a sequence) and anything beside its items.
     auto list = before.values.find(kListPath);
     auto now = after->values.find(kListPath);
-    if (list != before.values.end() && (now == after->values.end() || !isSubsequence(list->second, now->second))) {
+    if (list != before.values.end() &&
+        (now == after->values.end() || !XmpPacket::keepsInOrder(list->second, now->second))) {
       return before.name + " would change";
     }
   }

@@ -145,16 +145,6 @@ std::string confidenceText(double confidence) {
   return value;
 }
 
-bool isSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
-  auto at = whole.begin();
-  for (const auto& item : part) {
-    at = std::find(at, whole.end(), item);
-    if (at == whole.end()) return false;
-    ++at;
-  }
-  return true;
-}
-
 // The first property of `before` that `after` does not say as it did, or
 // none. Woofsy's own properties are replaced; the keyword lists keep what
 // they held, in order, less `dropped`.
@@ -180,7 +170,7 @@ std::optional<std::string> changed(const XmpPacket::Properties& before, const Xm
       std::erase_if(kept, [&](const std::string& value) {
         return std::find(drop->second.begin(), drop->second.end(), value) != drop->second.end();
       });
-      if (written == now->second.values.end() || !isSubsequence(kept, written->second)) {
+      if (written == now->second.values.end() || !XmpPacket::keepsInOrder(kept, written->second)) {
         return property.name + " would change";
       }
     }
