@@ -53,9 +53,9 @@ QByteArray portalPath(const std::filesystem::path& path) {
   return bytes;
 }
 
-// Errors that mean there is no portal file chooser on this bus at all, as
-// opposed to one that failed this once.
-bool meansNoPortal(const QDBusError& error) {
+}  // namespace
+
+bool PortalFileChooser::meansNoPortal(const QDBusError& error) {
   switch (error.type()) {
     case QDBusError::ServiceUnknown:
     case QDBusError::UnknownObject:
@@ -67,8 +67,6 @@ bool meansNoPortal(const QDBusError& error) {
       return false;
   }
 }
-
-}  // namespace
 
 PortalFileChooser::PortalFileChooser(QDBusConnection bus, std::function<QString()> parentWindow, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), parentWindow_(std::move(parentWindow)) {

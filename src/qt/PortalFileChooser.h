@@ -2,6 +2,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -45,6 +46,10 @@ class PortalFileChooser : public QObject, public DesktopFileChooser {
   // Whether `bus` has a desktop portal, running or ready to start. Asks the
   // bus daemon once, without starting anything.
   static bool isOffered(const QDBusConnection& bus);
+  // Whether a call to a portal failed because the bus has no such portal at
+  // all (no service, object, interface or method; no bus), as opposed to a
+  // portal that failed this once.
+  static bool meansNoPortal(const QDBusError& error);
 
   void run(const Request& request, Completion completion) override;
   void close() override;

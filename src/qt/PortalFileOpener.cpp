@@ -12,25 +12,6 @@
 
 #include "PortalFileChooser.h"
 
-namespace {
-
-// Errors that mean there is no portal OpenURI on this bus at all, as opposed
-// to one that failed this once.
-bool meansNoPortal(const QDBusError& error) {
-  switch (error.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::UnknownObject:
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
-    case QDBusError::Disconnected:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 PortalFileOpener::PortalFileOpener(QDBusConnection bus, std::function<QString()> parentWindow,
                                    std::shared_ptr<FileOpener> fallback, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), parentWindow_(std::move(parentWindow)), fallback_(std::move(fallback)) {}
@@ -71,7 +52,7 @@ void PortalFileOpener::open(const std::filesystem::path& file, Completion comple
             if (generation != requests_ || !completion_) return;
             QDBusPendingReply<QDBusObjectPath> reply = *w;
             if (!reply.isError()) return;  // the answer comes as the request's Response
-            if (meansNoPortal(reply.error())) {
+            if (PortalFileChooser::meansNoPortal(reply.error())) {
               // No portal after all: the desktop's default application.
               unavailable_ = true;
               auto completion = std::move(completion_);
