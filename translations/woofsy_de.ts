@@ -1236,6 +1236,14 @@
         <source>Scan Not Restored</source>
         <translation>Scan nicht wiederhergestellt</translation>
     </message>
+    <message>
+        <source>+1 dog</source>
+        <translation>+1 Hund</translation>
+    </message>
+    <message>
+        <source>+%1 dogs</source>
+        <translation>+%1 Hunde</translation>
+    </message>
 </context>
 <context>
     <name>ImagePickerController</name>
