@@ -33,12 +33,13 @@ class ScanHistoryFlow : public ScanFixture {
     main->advance(1.0);
     return std::dynamic_pointer_cast<ScanResultViewController>(top());
   }
-  // A beagle photo chosen in the picker from the user's Pictures folder.
+  // A beagle photo chosen in the picker from the user's Pictures folder, on
+  // the scan screen shown (a new one if there is none).
   std::shared_ptr<ScanResultViewController> pickABeaglePhoto(const std::string& name) {
     auto bytes = jpegData(*Picture::frame(Picture::kBeagle), 0.95);
     std::ofstream(user.pictures() / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    showScanScreen();
+    if (!screen) showScanScreen();
     screen->fromPhotosTapped();
     main->advance(1.0);
     auto picker = std::dynamic_pointer_cast<ImagePickerController>(screen->presentedViewController());
@@ -86,6 +87,43 @@ TEST_F(ScanHistoryFlow, EveryOpenedLiveResultIsKeptFromTheCamera) {
   ASSERT_TRUE(second);
   EXPECT_EQ(kept().size(), 2u) << "opening the same result again is another scan";
   EXPECT_NE(second->historyEntryID, first->historyEntryID);
+}
+
+// The live frames follow one dog; the picture the scan opened is read as a
+// photo is, once the result shows, and every dog it shows joins the screen
+// and the kept scan. A picked photo was read that way already.
+TEST_F(ScanHistoryFlow, ALiveScanWhosePictureShowsSeveralDogsShowsAndKeepsThemAll) {
+  showScanScreen();
+  main->advance(1.5);
+  liveFrame(Picture::kBeagle);
+  int reads = 0;
+  std::shared_ptr<const PixelBuffer> readPicture;
+  screen->readPicture = [&](std::shared_ptr<const PixelBuffer> picture) {
+    ++reads;
+    readPicture = picture;
+    return std::optional<ScanResult>(ScanResult({{"dalmatian", 0.9}}, picture)
+                                         .withDogs({{{2, 4, 30, 40, 0.6}, {{"dalmatian", 0.9}}},
+                                                    {{36, 6, 24, 36, 0.3}, {{"rottweiler", 0.85}}}}));
+  };
+  auto result = scanABeagle();
+  ASSERT_TRUE(result);
+  main->runUntilIdle();
+  ASSERT_EQ(reads, 1);
+  EXPECT_EQ(readPicture, result->scanResult.baseImageBuffer()) << "the picture the result shows";
+  ASSERT_EQ(result->dogPicker->count(), 2u);
+  EXPECT_EQ(result->breedNameLabel->text(), "Beagle") << "the dog the scan named leads, as it was named";
+  EXPECT_EQ(result->dogPicker->tabs[1]->accessibleName(), "Dog 2 of 2: Rottweiler");
+  auto entry = **ScanHistory::store()->entry(*result->historyEntryID);
+  EXPECT_EQ(entry.topBreed()->identifier, "beagle");
+  ASSERT_EQ(entry.otherDogs.size(), 1u);
+  EXPECT_EQ(entry.otherDogs[0].breeds.front().identifier, "rottweiler");
+
+  back();
+  auto photo = pickABeaglePhoto("dog.jpg");
+  ASSERT_TRUE(photo);
+  main->runUntilIdle();
+  EXPECT_EQ(reads, 1) << "a photo is not read twice";
+  EXPECT_EQ(photo->dogPicker->count(), 1u);
 }
 
 TEST_F(ScanHistoryFlow, APickedPhotoIsKeptWithItsPath) {
