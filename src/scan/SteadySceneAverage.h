@@ -14,10 +14,13 @@
 // A plain value owned by the scan screen and used on its main queue only.
 class SteadySceneAverage {
  public:
-  // About three seconds of a steady scene at the screen's classification
-  // rate: on the real dog clip the named breed then holds (see the README's
-  // measurements), where ten frames still follow the dog's turns.
-  static constexpr std::size_t kDefaultWindow = 30;
+  // In practice every frame of the steady scene (a thousand is well over a
+  // minute at the screen's classification rate): a dog does not change breed
+  // while the camera holds still on it, and each side it turns is more
+  // evidence of the one dog. A window of a few seconds followed the real dog
+  // clip from one breed to the other as the dog turned (see the README's
+  // measurements).
+  static constexpr std::size_t kDefaultWindow = 1000;
 
   // `window`: how many of the latest frames count; 0 counts as 1 (every
   // frame alone).

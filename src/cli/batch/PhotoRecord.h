@@ -33,6 +33,12 @@ struct PhotoRecord {
     std::vector<Breed> breeds;
   };
   std::vector<Dog> dogs;
+  // The photo's size in its own pixels, upright as the boxes are, and the
+  // EXIF orientation (1 to 8) that turned the photo as stored upright: a
+  // sidecar's regions are given in the photo as stored. 0 x 0 for a photo
+  // that was not read.
+  std::array<int, 2> size{};
+  int orientation = 1;
   std::string thumbnail;      // "data:image/jpeg;base64,...", or empty
   // Set: a heat map was asked for and could not be made or written (the
   // breeds above still stand).

@@ -128,6 +128,26 @@ std::string summaryText(std::size_t photos, std::size_t dogs, std::size_t unread
          std::to_string(unreadable) + " unreadable; " + time;
 }
 
+// What the sidecar of a dog photo gets: every dog, each with its box.
+PhotoTags sidecarTags(const PhotoRecord& record) {
+  PhotoTags tags;
+  tags.width = record.size[0];
+  tags.height = record.size[1];
+  tags.orientation = record.orientation;
+  for (const auto& dog : record.dogs) {
+    if (dog.breeds.empty()) continue;
+    const auto& likeliest = dog.breeds.front();
+    std::optional<std::array<int, 4>> box;
+    if (tags.width > 0 && tags.height > 0) box = dog.box;
+    tags.dogs.push_back({{dog.name, likeliest.identifier, likeliest.confidence}, box});
+  }
+  // A record of the breeds alone, no dog placed: keywords, no region.
+  if (tags.dogs.empty()) {
+    tags.dogs.push_back({{record.name, record.breeds.front().identifier, record.breeds.front().confidence}, {}});
+  }
+  return tags;
+}
+
 std::string rowOf(const PhotoRecord& record, ReportFormat format) {
   switch (format) {
     case ReportFormat::text: return textLine(record) + "\n";
@@ -274,12 +294,12 @@ int run(Options& options) {
           status = kExitFailure;
         }
         if (options.xmp && record.dog && record.file != "-") {
-          BreedTag tag{record.name, record.breeds.front().identifier, record.breeds.front().confidence};
+          const PhotoTags tags = sidecarTags(record);
           if (options.dryRun) {
             std::cerr << "would write " << terminalQuoted(XmpSidecar::pathFor(record.file).string()) << ":";
-            for (const auto& line : XmpSidecar::describe(tag)) std::cerr << "\n  " << terminalSafe(line);
+            for (const auto& line : XmpSidecar::describe(tags)) std::cerr << "\n  " << terminalSafe(line);
             std::cerr << "\n";
-          } else if (auto sidecar = XmpSidecar::writeBreed(record.file, tag); !sidecar) {
+          } else if (auto sidecar = XmpSidecar::writeTags(record.file, tags); !sidecar) {
             // The photo's row says so too (its answer still stands), and
             // --resume tries the sidecar again.
             std::cerr << "woofsy-cli identify: " << terminalSafe(sidecar.error().message) << "\n";
@@ -349,7 +369,8 @@ const CommandRegistration registration({
       app.add_flag("--resume", options->resume,
                    "skip the photos already in the --output report (jsonl or csv) and add the rest");
       app.add_flag("--xmp", options->xmp,
-                   "write the breed into PHOTO.xmp beside each dog photo for photo managers (the photo is never touched)");
+                   "write the breeds into PHOTO.xmp beside each dog photo for photo managers, each dog also as a region "
+                   "(the photo is never touched)");
       app.add_flag("--dry-run", options->dryRun, "with --xmp: list what would be written, write nothing");
       app.add_option("--shard", options->shard,
                      "only the photos of part K of N (a stable hash of the path), for running a library on N machines")

@@ -141,6 +141,8 @@ PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::string
   }
   record = recordOf(entry.path, *recognition, image->reduction());
   record.uri = entry.uri;
+  record.size = {int(image->size().width) * image->reduction(), int(image->size().height) * image->reduction()};
+  record.orientation = int(image->imageOrientation());
   const std::optional<DogRegion> region = recognition->evidence.region;
   if (thumbnails_) {
     std::vector<DogRegion> boxes;

@@ -19,6 +19,7 @@
 
 #include "ChildProcess.h"
 #include "CliRunner.h"
+#include "Exiv2Reading.h"
 #include "TemporaryHome.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,32 @@ std::vector<fs::path> somePhotos(std::size_t count) {
   for (std::size_t i = 0; i < all.size() && picked.size() < count; i += all.size() / count) picked.push_back(all[i]);
   picked.push_back(kCat);
   return picked;
+}
+
+// Two dogs side by side on a seaside photo 1800 pixels wide (decoded
+// smaller to be read): the picture, where each dog stands and its label.
+struct TwoDogScene {
+  cv::Mat picture;
+  std::vector<cv::Rect> placed;
+  std::vector<std::string> identifiers;
+};
+
+TwoDogScene twoDogScene() {
+  TwoDogScene scene;
+  scene.picture = cv::imread((kPhotos / "other" / "inet_n09428293_seashore.JPEG").string());
+  cv::resize(scene.picture, scene.picture, cv::Size(1800, 1800 * scene.picture.rows / scene.picture.cols));
+  const std::vector<std::pair<std::string, std::string>> dogs = {
+      {"dalmatian/n02110341_dalmatian.JPEG", "dalmatian"}, {"rottweiler/n02106550_Rottweiler.JPEG", "rottweiler"}};
+  for (std::size_t i = 0; i < dogs.size(); ++i) {
+    cv::Mat dog = cv::imread((kPhotos / "dogs" / dogs[i].first).string());
+    const double scale = std::min(0.38 * scene.picture.cols / dog.cols, 0.9 * scene.picture.rows / dog.rows);
+    cv::resize(dog, dog, {}, scale, scale, cv::INTER_AREA);
+    const int x = i == 0 ? 40 : scene.picture.cols - dog.cols - 40;
+    scene.placed.emplace_back(x, (scene.picture.rows - dog.rows) / 2, dog.cols, dog.rows);
+    dog.copyTo(scene.picture(scene.placed.back()));
+    scene.identifiers.push_back(dogs[i].second);
+  }
+  return scene;
 }
 
 class IdentifyCommand : public ::testing::Test {
@@ -209,19 +236,7 @@ TEST_F(IdentifyCommand, AHeatMapNeverReplacesAFileItDidNotWrite) {
 // larger dog as before, and every dog with its box in the photo's own pixels
 // (the photo is decoded smaller to be read) and its breeds; the CSV counts them.
 TEST_F(IdentifyCommand, EveryDogOfAPhotoHasItsBoxAndItsBreedsInTheRow) {
-  cv::Mat scene = cv::imread((kPhotos / "other" / "inet_n09428293_seashore.JPEG").string());
-  cv::resize(scene, scene, cv::Size(1800, 1800 * scene.rows / scene.cols));
-  const std::vector<std::pair<std::string, std::string>> dogs = {
-      {"dalmatian/n02110341_dalmatian.JPEG", "dalmatian"}, {"rottweiler/n02106550_Rottweiler.JPEG", "rottweiler"}};
-  std::vector<cv::Rect> placed;
-  for (std::size_t i = 0; i < dogs.size(); ++i) {
-    cv::Mat dog = cv::imread((kPhotos / "dogs" / dogs[i].first).string());
-    const double scale = std::min(0.38 * scene.cols / dog.cols, 0.9 * scene.rows / dog.rows);
-    cv::resize(dog, dog, {}, scale, scale, cv::INTER_AREA);
-    const int x = i == 0 ? 40 : scene.cols - dog.cols - 40;
-    placed.emplace_back(x, (scene.rows - dog.rows) / 2, dog.cols, dog.rows);
-    dog.copyTo(scene(placed.back()));
-  }
+  const auto [scene, placed, identifiers] = twoDogScene();
   fs::create_directories(library);
   const fs::path photo = library / "pair.jpg";
   ASSERT_TRUE(cv::imwrite(photo.string(), scene));
@@ -239,7 +254,7 @@ TEST_F(IdentifyCommand, EveryDogOfAPhotoHasItsBoxAndItsBreedsInTheRow) {
     ASSERT_NE(on, placed.end()) << "a box on a dog, in the photo's pixels: " << dog.dump();
     EXPECT_GT((rect & *on).area(), 0.5 * on->area()) << dog.dump();
     EXPECT_EQ(dog["dog"], true);
-    EXPECT_EQ(dog["identifier"], dogs[std::size_t(on - placed.begin())].second) << dog.dump();
+    EXPECT_EQ(dog["identifier"], identifiers[std::size_t(on - placed.begin())]) << dog.dump();
     EXPECT_EQ(dog["breeds"][0]["identifier"], dog["identifier"]);
     named.insert(dog["identifier"].get<std::string>());
   }
@@ -257,6 +272,64 @@ TEST_F(IdentifyCommand, EveryDogOfAPhotoHasItsBoxAndItsBreedsInTheRow) {
   EXPECT_EQ(single["dogs"][0]["identifier"], "beagle");
   auto none = nlohmann::json::parse(runCli({"identify", "--json", kCat.string()}).lines().at(0));
   EXPECT_TRUE(none["dogs"].empty());
+}
+
+// The same two dogs in a photo stored on its side, as a phone held upright
+// stores it, with the EXIF orientation that turns it upright: each dog is a
+// Pet region of the sidecar, over the dog where the photo as stored has it
+// (MWG regions, as digiKam reads them), and a rerun replaces the regions
+// rather than adding to them.
+TEST_F(IdentifyCommand, EveryDogOfAPhotoIsARegionOfItsSidecarOverTheDogAsThePhotoIsStored) {
+  const auto [scene, placed, identifiers] = twoDogScene();
+  cv::Mat stored;
+  cv::rotate(scene, stored, cv::ROTATE_90_COUNTERCLOCKWISE);
+  fs::create_directories(library);
+  const fs::path photo = library / "pair.jpg";
+  ASSERT_TRUE(cv::imwrite(photo.string(), stored));
+  ChildProcess::Options orient;
+  orient.arguments = {"exiv2", "-M", "set Exif.Image.Orientation 6", photo.string()};
+  ASSERT_TRUE(ChildProcess::run(orient, 60).succeeded());
+  // Where each dog is in the stored pixels: the scene turned a quarter back.
+  std::vector<cv::Rect> storedPlaces;
+  for (const auto& rect : placed) storedPlaces.emplace_back(rect.y, scene.cols - rect.x - rect.width, rect.height, rect.width);
+
+  auto dryRun = runCli({"identify", "--xmp", "--dry-run", photo.string()});
+  ASSERT_EQ(dryRun.status, 0) << dryRun.describe();
+  const std::string sized = " of the photo as stored, " + std::to_string(stored.cols) + " x " +
+                            std::to_string(stored.rows) + " pixels";
+  std::size_t described = 0;
+  for (std::size_t at = 0; (at = dryRun.err.find(sized, at)) != std::string::npos; at += sized.size()) ++described;
+  EXPECT_EQ(described, 2u) << dryRun.err;
+  EXPECT_FALSE(fs::exists(photo.string() + ".xmp")) << "a dry run writes nothing";
+
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "rerun");
+    auto written = runCli({"identify", "--json", "--xmp", photo.string()});
+    ASSERT_EQ(written.status, 0) << written.describe();
+    const auto row = nlohmann::json::parse(written.lines().at(0));
+    const auto values = exiv2Values(photo.string() + ".xmp");
+    EXPECT_EQ(values.at("Xmp.mwg-rs.Regions/mwg-rs:AppliedToDimensions/stDim:w"), std::to_string(stored.cols));
+    EXPECT_EQ(values.at("Xmp.mwg-rs.Regions/mwg-rs:AppliedToDimensions/stDim:h"), std::to_string(stored.rows));
+    const std::string list = "Xmp.mwg-rs.Regions/mwg-rs:RegionList";
+    ASSERT_EQ(values.count(list + "[3]"), 0u) << describeValues(values);
+    std::set<std::string> found;
+    for (int i = 1; i <= 2; ++i) {
+      const std::string region = list + "[" + std::to_string(i) + "]";
+      ASSERT_EQ(values.count(region), 1u) << describeValues(values);
+      EXPECT_EQ(values.at(region + "/mwg-rs:Type"), "Pet");
+      const cv::Point centre(int(std::stod(values.at(region + "/mwg-rs:Area/stArea:x")) * stored.cols),
+                             int(std::stod(values.at(region + "/mwg-rs:Area/stArea:y")) * stored.rows));
+      auto on = std::find_if(storedPlaces.begin(), storedPlaces.end(), [&](const cv::Rect& r) { return r.contains(centre); });
+      ASSERT_NE(on, storedPlaces.end()) << "a region over a dog of the stored photo: " << describeValues(values);
+      const std::string identifier = values.at(region + "/mwg-rs:Extensions/woofsy:identifier");
+      EXPECT_EQ(identifier, identifiers[std::size_t(on - storedPlaces.begin())]) << describeValues(values);
+      EXPECT_EQ(values.at(region + "/mwg-rs:Name"), row["dogs"][i - 1]["name"]) << "largest first, as the row";
+      found.insert(identifier);
+    }
+    EXPECT_EQ(found.size(), 2u) << "a region each dog";
+    EXPECT_NE(values.at("Xmp.dc.subject").find(row["dogs"][1]["name"].get<std::string>()), std::string::npos)
+        << "the second dog's breed is a keyword too";
+  }
 }
 
 TEST_F(IdentifyCommand, ReportsNoDogForACat) {
