@@ -32,6 +32,7 @@ Column {
     Item { width: 1; height: 14 }
     Item {
         id: photoFrame
+        objectName: "resultPhotoFrame"  // tests find the photo and its boxes by name
         x: 16
         width: parent.width - 32
         // While the boxes show, the photo is shown whole (as far as a frame
@@ -152,6 +153,7 @@ Column {
                 delegate: Rectangle {
                     id: dogBox
                     required property int index
+                    objectName: "dogBox" + index
                     readonly property var view: block.controller.outlet("dogBox" + index)
                     readonly property bool chosen: dogBox.view.selected === true
                     function share(name: string): real {
