@@ -8,6 +8,7 @@
 #include "BreedBrowserViewController.h"
 #include "BreedPageViewController.h"
 #include "ConsoleCapture.h"
+#include "HistoryEntryCell.h"
 #include "HistoryViewController.h"
 #include "ImageEncoding.h"
 #include "ImagePickerController.h"
@@ -124,6 +125,69 @@ TEST_F(ScanHistoryFlow, ALiveScanWhosePictureShowsSeveralDogsShowsAndKeepsThemAl
   main->runUntilIdle();
   EXPECT_EQ(reads, 1) << "a photo is not read twice";
   EXPECT_EQ(photo->dogPicker->count(), 1u);
+}
+
+// A scan of two dogs, its second dog corrected, comes back from the history
+// with both dogs where they stood, each with its breeds and correction, and
+// without its picture read again.
+TEST_F(ScanHistoryFlow, AScanOfTwoDogsComesBackFromTheHistoryAsItWasLeft) {
+  showScanScreen();
+  main->advance(1.5);
+  liveFrame(Picture::kBeagle);
+  int reads = 0;
+  screen->readPicture = [&](std::shared_ptr<const PixelBuffer> picture) {
+    ++reads;
+    return std::optional<ScanResult>(ScanResult({{"dalmatian", 0.9}}, picture)
+                                         .withDogs({{{2, 4, 30, 40, 0.6}, {{"dalmatian", 0.9}}},
+                                                    {{36, 6, 24, 36, 0.3}, {{"rottweiler", 0.85}}}}));
+  };
+  auto scanned = scanABeagle();
+  ASSERT_TRUE(scanned);
+  main->runUntilIdle();
+  ASSERT_EQ(scanned->dogPicker->count(), 2u);
+  const DogMarker::Box secondBox = scanned->dogPicker->boxes[1]->box();
+  scanned->dogPicker->select(1);
+  scanned->notRightButton->sendActions();
+  main->advance(1.0);
+  auto browser = std::dynamic_pointer_cast<BreedBrowserViewController>(top());
+  ASSERT_TRUE(browser);
+  browser->searchField->userSetText("boxer");
+  main->runUntilIdle();
+  browser->tableView->userSelectRow({1, 0});
+  main->advance(1.0);
+  ASSERT_EQ(top(), scanned);
+  back();
+
+  screen->historyTapped();
+  main->advance(1.0);
+  auto history = std::dynamic_pointer_cast<HistoryViewController>(top());
+  ASSERT_TRUE(history);
+  ASSERT_EQ(history->tableView->numberOfRows(0), 1);
+  auto row = std::dynamic_pointer_cast<HistoryEntryCell>(history->tableView->cellForRow({0, 0}));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->nameLabel->text(), "Beagle");
+  EXPECT_EQ(row->otherDogsLabel->text(), "+1 dog");
+  EXPECT_TRUE(row->correctionLabel->isHidden()) << "the dog listed was not corrected";
+  history->tableView->userSelectRow({0, 0});
+  main->advance(1.0);
+  auto reopened = std::dynamic_pointer_cast<ScanResultViewController>(top());
+  ASSERT_TRUE(reopened);
+  EXPECT_NE(reopened, scanned);
+  main->runUntilIdle();
+  EXPECT_EQ(reads, 1) << "a kept scan is not read again";
+  EXPECT_EQ(reopened->historyEntryID, scanned->historyEntryID);
+  ASSERT_EQ(reopened->dogPicker->count(), 2u);
+  EXPECT_EQ(reopened->breedNameLabel->text(), "Beagle");
+  EXPECT_TRUE(reopened->correctionLabel->isHidden());
+  const DogMarker::Box box = reopened->dogPicker->boxes[1]->box();
+  EXPECT_NEAR(box.left, secondBox.left, 0.01);
+  EXPECT_NEAR(box.top, secondBox.top, 0.01);
+  EXPECT_NEAR(box.width, secondBox.width, 0.01);
+  EXPECT_NEAR(box.height, secondBox.height, 0.01);
+  reopened->dogPicker->select(1);
+  EXPECT_EQ(reopened->breedNameLabel->text(), "Rottweiler");
+  EXPECT_EQ(reopened->correctionLabel->text(), "You said: Boxer");
+  EXPECT_EQ(kept().size(), 1u) << "opened again, not kept again";
 }
 
 TEST_F(ScanHistoryFlow, APickedPhotoIsKeptWithItsPath) {
