@@ -212,6 +212,7 @@ TEST_F(ResultOnScreen, APhotoOfTwoDogsBoxesEachAndSwitchesBetweenThem) {
   EXPECT_TRUE(names.contains("Dog 2 of 2: Rottweiler"));
   EXPECT_TRUE(shows("Dog 1") && shows("Dog 2")) << texts().toStdString();
   EXPECT_TRUE(shows("Dalmatian"));
+  saveScreenshot("result-two-dogs-first.png");
 
   auto showsOnly = [&](const QString& breed, const QString& other) {
     EXPECT_TRUE(shows(breed)) << texts().toStdString();
@@ -220,7 +221,7 @@ TEST_F(ResultOnScreen, APhotoOfTwoDogsBoxesEachAndSwitchesBetweenThem) {
   click(frontEnd->window(), named("dogBox1"));
   runEventsFor(900);
   showsOnly("Rottweiler", "Dalmatian");
-  saveScreenshot("result-two-dogs.png");
+  saveScreenshot("result-two-dogs-second.png");
 
   press(Qt::Key_1, "1");
   showsOnly("Dalmatian", "Rottweiler");
