@@ -13,6 +13,7 @@
 #include "Localized.h"
 #include "MainStoryboard.h"
 #include "NavigationController.h"
+#include "ScanHistory.h"
 #include "ScanResultViewController.h"
 #include "SettingsPage.h"
 #include "SettingsViewController.h"
@@ -341,16 +342,23 @@ void ScanViewController::presentScanResult(const ScanResult& result, const ScanS
 void ScanViewController::lookForEveryDog(const std::shared_ptr<ScanResultViewController>& screen,
                                          const ScanResult& result) {
   if (!result.baseImageBuffer() || !result.dogs().empty() || !readPicture) return;
-  // Off the main queue, as a picked photo is read; a screen gone meanwhile
-  // misses nothing.
-  DispatchQueue::userInitiated()->async([reader = readPicture, result, weak = std::weak_ptr(screen)] {
-    auto read = reader(result.baseImageBuffer());
-    auto dogs = read ? DogsInView::merged(result, *read) : std::vector<DogInPicture>{};
-    if (dogs.size() < 2) return;
-    DispatchQueue::main()->async([weak, dogs = std::move(dogs)]() mutable {
-      if (auto shown = weak.lock()) shown->showDogsFound(std::move(dogs));
-    });
-  });
+  // Off the main queue, as a picked photo is read. A screen left meanwhile
+  // has nothing to show, but its kept scan still takes every dog.
+  DispatchQueue::userInitiated()->async(
+      [reader = readPicture, result, weak = std::weak_ptr(screen), entry = screen->historyEntryID] {
+        auto read = reader(result.baseImageBuffer());
+        auto dogs = read ? DogsInView::merged(result, *read) : std::vector<DogInPicture>{};
+        if (dogs.size() < 2) return;
+        DispatchQueue::main()->async([weak, entry, result, dogs = std::move(dogs)]() mutable {
+          if (auto shown = weak.lock()) {
+            shown->showDogsFound(std::move(dogs));
+          } else if (entry) {
+            // A history that cannot take them keeps the scan as it was; the
+            // console says why.
+            ScanHistory::keepDogs(*entry, result.withDogs(std::move(dogs)));
+          }
+        });
+      });
 }
 
 // --- Photos ---

@@ -173,7 +173,8 @@ class ScanViewController : public ViewController,
   void snapshotZoomOut(const std::shared_ptr<LayerView>& view, double inset, double duration);
   void showNoResultsAlert();
   // The camera's `result` is on `screen`: its picture is read for every dog
-  // in it, and where it shows several the screen shows them all.
+  // in it, and where it shows several the screen shows them all and its kept
+  // scan keeps them, also once the screen has been left.
   void lookForEveryDog(const std::shared_ptr<ScanResultViewController>& screen, const ScanResult& result);
   // While the whistle sounds: looks again soon, and unselects the button
   // once it has ended.

@@ -127,6 +127,35 @@ TEST_F(ScanHistoryFlow, ALiveScanWhosePictureShowsSeveralDogsShowsAndKeepsThemAl
   EXPECT_EQ(photo->dogPicker->count(), 1u);
 }
 
+// Back on the scan screen before the picture is read: the kept scan still
+// takes every dog.
+TEST_F(ScanHistoryFlow, AResultLeftBeforeItsPictureIsReadStillKeepsEveryDog) {
+  showScanScreen();
+  main->advance(1.5);
+  liveFrame(Picture::kBeagle);
+  // The picture takes long to read: meanwhile the user goes back, and the
+  // screen is gone once its transitions have ended.
+  bool goneWhileRead = false;
+  screen->readPicture = [&](std::shared_ptr<const PixelBuffer> picture) {
+    std::weak_ptr<ViewController> left = top();
+    navigation->popViewController(false);
+    main->advance(2.0);
+    goneWhileRead = left.expired();
+    return std::optional<ScanResult>(ScanResult({{"dalmatian", 0.9}}, picture)
+                                         .withDogs({{{2, 4, 30, 40, 0.6}, {{"dalmatian", 0.9}}},
+                                                    {{36, 6, 24, 36, 0.3}, {{"rottweiler", 0.85}}}}));
+  };
+  scanABeagle();
+  main->advance(3.0);  // the read's answer, due when the read ended
+  ASSERT_EQ(top(), screen);
+  ASSERT_TRUE(goneWhileRead) << "nothing holds the screen left";
+  auto entries = kept();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].topBreed()->identifier, "beagle");
+  ASSERT_EQ(entries[0].otherDogs.size(), 1u);
+  EXPECT_EQ(entries[0].otherDogs[0].breeds.front().identifier, "rottweiler");
+}
+
 // A scan of two dogs, its second dog corrected, comes back from the history
 // with both dogs where they stood, each with its breeds and correction, and
 // without its picture read again.
