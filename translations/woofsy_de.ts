@@ -830,6 +830,18 @@
     </message>
 </context>
 <context>
+    <name>DogPicker</name>
+    <message>
+        <source>Dog %1</source>
+        <translation>Hund %1</translation>
+    </message>
+    <message>
+        <source>Dog %1 of %2: %3</source>
+        <extracomment>What a screen reader says of a dog&apos;s tab: its number, how many dogs, its breed.</extracomment>
+        <translation>Hund %1 von %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>FeedbackFormViewController</name>
     <message>
         <source>Do you enjoy %1?</source>
@@ -1224,6 +1236,14 @@
         <source>Scan Not Restored</source>
         <translation>Scan nicht wiederhergestellt</translation>
     </message>
+    <message>
+        <source>+1 dog</source>
+        <translation>+1 Hund</translation>
+    </message>
+    <message>
+        <source>+%1 dogs</source>
+        <translation>+%1 Hunde</translation>
+    </message>
 </context>
 <context>
     <name>ImagePickerController</name>
@@ -1460,6 +1480,10 @@
         <source>Opens the photo full screen</source>
         <translation>Zeigt das Foto im Vollbild</translation>
     </message>
+    <message>
+        <source>Shows this dog</source>
+        <translation>Zeigt diesen Hund</translation>
+    </message>
 </context>
 <context>
     <name>ScanResultViewController</name>
@@ -1558,6 +1582,10 @@
     <message>
         <source>Photo Not Opened</source>
         <translation>Foto nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>Show the dog of that number</source>
+        <translation>Den Hund mit dieser Nummer zeigen</translation>
     </message>
 </context>
 <context>

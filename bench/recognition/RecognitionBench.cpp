@@ -100,6 +100,54 @@ void BM_ClassifyDogPhoto(benchmark::State& state) {
 }
 void BM_ClassifyOtherPhoto(benchmark::State& state) { classifyPhoto(state, kPhotos / "other" / "coral_cat.bmp", false); }
 
+// A camera picture (640 x 360) of the shared beach with the Dalmatian at its
+// left and the Rottweiler at its right, each 38 % of its width.
+std::shared_ptr<PixelBuffer> twoDogFrame() {
+  cv::Mat scene = cv::imread((kPhotos / "other" / "inet_n09428293_seashore.JPEG").string());
+  if (scene.empty()) return nullptr;
+  cv::resize(scene, scene, cv::Size(640, 360), 0, 0, cv::INTER_AREA);
+  const char* dogs[] = {"dalmatian/n02110341_dalmatian.JPEG", "rottweiler/n02106550_Rottweiler.JPEG"};
+  for (int i = 0; i < 2; ++i) {
+    cv::Mat dog = cv::imread((kPhotos / "dogs" / dogs[i]).string());
+    if (dog.empty()) return nullptr;
+    const double scale = std::min(0.38 * scene.cols / dog.cols, 0.9 * scene.rows / dog.rows);
+    cv::resize(dog, dog, {}, scale, scale, cv::INTER_AREA);
+    const int x = i == 0 ? 12 : scene.cols - dog.cols - 12;
+    dog.copyTo(scene(cv::Rect(x, (scene.rows - dog.rows) / 2, dog.cols, dog.rows)));
+  }
+  auto buffer = PixelBuffer::create(scene.cols, scene.rows, PixelFormat::BGRA32);
+  cv::Mat pixels(scene.rows, scene.cols, CV_8UC4, buffer->row(0), buffer->bytesPerRow());
+  cv::cvtColor(scene, pixels, cv::COLOR_BGR2BGRA);
+  return buffer;
+}
+
+// The live frame of two dogs, which reads the larger only, against the same
+// picture read once more as a photo is for every dog, which a scan's result
+// asks for once, off the window's thread.
+void BM_LiveFrameOfTwoDogs(benchmark::State& state) {
+  auto frame = twoDogFrame();
+  if (!frame) {
+    state.SkipWithError("photos missing");
+    return;
+  }
+  auto recognition = classifier();
+  for (auto _ : state) recognition->classify(frame, true, [](std::optional<ScanResult>) {});
+}
+void BM_ScanPictureReadForEveryDog(benchmark::State& state) {
+  auto frame = twoDogFrame();
+  if (!frame) {
+    state.SkipWithError("photos missing");
+    return;
+  }
+  auto recognition = classifier();
+  std::size_t dogs = 0;
+  for (auto _ : state) {
+    recognition->classify(frame, false,
+                          [&](std::optional<ScanResult> result) { dogs = result ? result->dogs().size() : 0; });
+  }
+  state.counters["dogs"] = double(dogs);
+}
+
 // A 12-megapixel JPEG, as a phone camera writes it, made from a shared photo
 // on first use and removed at exit.
 fs::path generatedJpeg;
@@ -162,6 +210,8 @@ BENCHMARK(BM_BreedModelForward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocateTheDog)->Unit(benchmark::kMillisecond)->Arg(320)->Arg(448)->Arg(576);
 BENCHMARK(BM_ClassifyDogPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassifyOtherPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveFrameOfTwoDogs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanPictureReadForEveryDog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixelBufferFrom12MegapixelJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixelBufferFromDecoded12MegapixelPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdentifyAllSharedPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,8 +1,9 @@
 import QtQuick
 
-// One kept scan on a card: the thumbnail, the breed it is listed under, when
-// and from where, a pink note when the user corrected it, and a delete
-// button. A tap on the card opens the result.
+// One kept scan on a card: the thumbnail, the breed it is listed under (with
+// "+1 dog" for a photo of several), when and from where, a pink note when
+// the user corrected it, and a delete button. A tap on the card opens the
+// result.
 Item {
     id: row
     // Untyped: a var keeps the CellProxy alive while a reloading table tears
@@ -13,6 +14,7 @@ Item {
     readonly property var nameView: cell.outlet("nameLabel")
     readonly property var deleteView: cell.outlet("deleteButton")
     readonly property var correction: cell.outlet("correctionLabel")
+    readonly property var otherDogs: cell.outlet("otherDogsLabel")
     implicitHeight: Math.max(96, texts.implicitHeight + 28)
 
     Item {
@@ -63,14 +65,37 @@ Item {
             anchors.rightMargin: Theme.space8
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.space3
-            WoofsyLabel {
+            // The name, and beside it (or under it, without the room) a
+            // scan's other dogs.
+            Flow {
                 width: parent.width
-                view: row.nameView
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.headline
-                font.bold: true
-                color: Theme.ink
-                wrapMode: Text.Wrap
+                spacing: Theme.space8
+                WoofsyLabel {
+                    id: nameText
+                    width: Math.min(implicitWidth, parent.width)
+                    view: row.nameView
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.headline
+                    font.bold: true
+                    color: Theme.ink
+                    wrapMode: Text.Wrap
+                }
+                Rectangle {
+                    visible: !row.otherDogs.hidden
+                    width: otherDogsText.implicitWidth + 16
+                    height: otherDogsText.implicitHeight + 6
+                    radius: height / 2
+                    color: Theme.purple12
+                    WoofsyLabel {
+                        id: otherDogsText
+                        anchors.centerIn: parent
+                        view: row.otherDogs
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.caption
+                        font.bold: true
+                        color: Theme.purple
+                    }
+                }
             }
             WoofsyLabel {
                 width: parent.width
@@ -131,7 +156,8 @@ Item {
         }
     }
     Accessible.role: Accessible.Button
-    Accessible.name: row.nameView.text !== undefined ? row.nameView.text : ""
+    Accessible.name: (row.nameView.text !== undefined ? row.nameView.text : "")
+                     + (!row.otherDogs.hidden && row.otherDogs.text !== undefined ? ", " + row.otherDogs.text : "")
     Accessible.onPressAction: row.cell.select()
     activeFocusOnTab: true
     Keys.onSpacePressed: row.cell.select()

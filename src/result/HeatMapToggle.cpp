@@ -1,5 +1,7 @@
 #include "HeatMapToggle.h"
 
+#include <algorithm>
+
 #include "Console.h"
 #include "Localized.h"
 
@@ -37,17 +39,44 @@ Result<std::shared_ptr<const BreedHeatMap>> HeatMapToggle::shippedHeatMap() {
   return loaded;
 }
 
+void HeatMapToggle::setSubject(std::string breed, std::optional<DogRegion> region) {
+  if (breed == breed_ && region == region_) return;
+  breed_ = std::move(breed);
+  region_ = std::move(region);
+  if (!toggle->isOn()) return;
+  if (auto picture = overlay()) {
+    overlayView->setImage(Image::fromPixelBuffer(picture));
+  } else {
+    // This dog's map cannot be drawn: the photo shows as it is.
+    toggle->setOn(false, true);
+    show(false);
+  }
+}
+
+std::shared_ptr<const PixelBuffer> HeatMapToggle::overlay() {
+  auto known = std::find_if(made_.begin(), made_.end(),
+                            [&](const Made& made) { return made.breed == breed_ && made.region == region_; });
+  if (known != made_.end()) return known->overlay;
+  if (!photo_) return nullptr;
+  auto heatMap = loader_();
+  auto heat = heatMap ? (*heatMap)->heat(*photo_, breed_, {}, region_) : Result<HeatGrid>(heatMap.error());
+  std::shared_ptr<const PixelBuffer> picture;
+  if (heat) picture = heatMapOverlay(*photo_, *heat, false);
+  if (!picture) {
+    Console::print("no heat map for this photo: " + (heat ? std::string("it cannot be drawn") : heat.error().message));
+    return nullptr;
+  }
+  made_.push_back({breed_, region_, picture});
+  return picture;
+}
+
 void HeatMapToggle::switched() {
-  if (toggle->isOn() && !overlay_ && photo_) {
-    auto heatMap = loader_();
-    auto heat = heatMap ? (*heatMap)->heat(*photo_, breed_, {}, region_) : Result<HeatGrid>(heatMap.error());
-    if (heat) overlay_ = heatMapOverlay(*photo_, *heat, false);
-    if (!overlay_) {
-      // The switch goes back: the photo shows as it is, and the log says why.
-      Console::print("no heat map for this photo: " + (heat ? std::string("it cannot be drawn") : heat.error().message));
-      toggle->setOn(false, true);
+  if (toggle->isOn()) {
+    if (auto picture = overlay()) {
+      overlayView->setImage(Image::fromPixelBuffer(picture));
     } else {
-      overlayView->setImage(Image::fromPixelBuffer(overlay_));
+      // The switch goes back: the photo shows as it is, and the log says why.
+      toggle->setOn(false, true);
     }
   }
   show(toggle->isOn());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BreedHeatMap.h"
 #include "Controls.h"
@@ -13,8 +14,9 @@
 
 // "Why this breed" on the result screen: a switch under the photo that lays
 // the top breed's heat map over it (blue: less evidence, red: more), with a
-// legend. Off on arrival; the map is made the first time it is switched on
-// (one forward pass of the breed model, on the main thread) and kept.
+// legend; for a photo of several dogs, that of the dog shown. Off on
+// arrival; a map is made the first time it is shown (one forward pass of the
+// breed model, on the main thread) and kept.
 //
 // Main queue. Made and owned by the result screen, which connects its views
 // as outlets; the switch's action holds the toggle weakly.
@@ -41,6 +43,11 @@ class HeatMapToggle : public std::enable_shared_from_this<HeatMapToggle> {
   std::shared_ptr<Label> lessLabel;
   std::shared_ptr<Label> moreLabel;
 
+  // Explains `breed` in `region` from now on (the screen shows another dog
+  // of the photo): while the switch is on, that heat is laid over the photo
+  // at once. Each map is made once and kept.
+  void setSubject(std::string breed, std::optional<DogRegion> region);
+
   // The shipped model's heat map maker, loaded on first use and kept.
   static Result<std::shared_ptr<const BreedHeatMap>> shippedHeatMap();
 
@@ -50,10 +57,19 @@ class HeatMapToggle : public std::enable_shared_from_this<HeatMapToggle> {
  private:
   void switched();
   void show(bool on);
+  // The overlay of the current subject, made now if it was not yet; none
+  // when it cannot be made (the log says why).
+  std::shared_ptr<const PixelBuffer> overlay();
+
+  struct Made {
+    std::string breed;
+    std::optional<DogRegion> region;
+    std::shared_ptr<const PixelBuffer> overlay;
+  };
 
   std::shared_ptr<const PixelBuffer> photo_;
   std::string breed_;
   std::optional<DogRegion> region_;
   Loader loader_;
-  std::shared_ptr<const PixelBuffer> overlay_;
+  std::vector<Made> made_;
 };

@@ -22,7 +22,10 @@
 #include "SystemServices.h"
 
 ScanResultViewController::ScanResultViewController(ScanResult scanResult)
-    : ViewController(kClassName), scanResult(std::move(scanResult)) {}
+    : ViewController(kClassName),
+      scanResult(std::move(scanResult)),
+      dogPicker(DogPicker::create(this->scanResult)),
+      dogStates_(dogPicker->count()) {}
 
 std::weak_ptr<ScanResultViewController> ScanResultViewController::weakSelf() {
   return std::static_pointer_cast<ScanResultViewController>(shared_from_this());
@@ -51,8 +54,9 @@ void ScanResultViewController::loadView() {
   connectOutlet("correctionLabel", correctionLabel);
   connectAction("notRightTapped", &ScanResultViewController::notRightTapped, notRightButton);
   showHistoryViews();
-  auto top = scanResult.topBreed();
-  heatMap = HeatMapToggle::create(scanResult.baseImageBuffer(), top ? top->identifier : "", scanResult.dogRegion());
+  connectDogPicker();
+  auto top = shownDog().topBreed();
+  heatMap = HeatMapToggle::create(scanResult.baseImageBuffer(), top ? top->identifier : "", shownDog().dogRegion());
   connectOutlet("heatMapSwitch", heatMap->toggle);
   connectOutlet("heatMapTitleLabel", heatMap->titleLabel);
   connectOutlet("heatMapView", heatMap->overlayView);
@@ -71,8 +75,9 @@ void ScanResultViewController::viewDidLoad() {
   setRightBarButtonItem({BarButtonSystemItem::action, [weak = weakSelf()] {
                            if (auto self = weak.lock()) self->sharePhoto();
                          }});
-  PupkinRepository repository;
-  if (auto top = scanResult.topBreed()) details = repository.details(top->identifier);
+  // Before the table: it asks for the details as soon as it has its data
+  // source.
+  showDog();
   setupTableView();
   setupViews();
   speakName();
@@ -109,16 +114,22 @@ void ScanResultViewController::setupTableView() {
 
 void ScanResultViewController::setupViews() {
   if (scanResult.baseImageBuffer()) imageView->setImage(Image::fromPixelBuffer(scanResult.baseImageBuffer()));
-
-  breedNameLabel->setText(localizedBreedName(breedName()));
-  showConfidence();
-
   breedNameLabel->addTapGestureRecognizer([weak = weakSelf()] {
     if (auto self = weak.lock()) self->speakName();
   });
   imageView->addTapGestureRecognizer([weak = weakSelf()] {
     if (auto self = weak.lock()) self->showPhoto();
   });
+}
+
+void ScanResultViewController::showDog() {
+  details.reset();
+  if (auto top = shownDog().topBreed()) details = PupkinRepository().details(top->identifier);
+  breedNameLabel->setText(localizedBreedName(breedName()));
+  showConfidence();
+  auto top = shownDog().topBreed();
+  heatMap->setSubject(top ? top->identifier : "", shownDog().dogRegion());
+  showHistoryViews();
 
   // Warm the model up for the profile the user may ask for. Without a name
   // (a confident breed missing from the table) there is nothing to warm it
@@ -137,11 +148,11 @@ std::string ScanResultViewController::breedName() const {
 }
 
 bool ScanResultViewController::isConfident() const {
-  return scanResult.isSingleBreed();
+  return shownDog().isSingleBreed();
 }
 
 bool ScanResultViewController::isOnlyLikely() const {
-  auto top = scanResult.topBreed();
+  auto top = shownDog().topBreed();
   return isConfident() && top && top->confidence <= sureThreshold;
 }
 
@@ -149,7 +160,7 @@ bool ScanResultViewController::isOnlyLikely() const {
 // name gets neither bar nor "likely": they would qualify a name that is not
 // there.
 void ScanResultViewController::showConfidence() {
-  auto top = scanResult.topBreed();
+  auto top = shownDog().topBreed();
   bool named = isConfident() && top && !breedNameLabel->text().empty();
   likelyLabel->setText(localized("ScanResultViewController", kLikelyText));
   likelyLabel->setHidden(!named || !isOnlyLikely());
@@ -180,7 +191,7 @@ std::shared_ptr<TableViewCell> ScanResultViewController::cellForRowAt(TableView&
   if (indexPath.row == 0 && !isConfident()) {
     if (auto cell = std::dynamic_pointer_cast<MixedRaceTableViewCell>(
             table.dequeueReusableCell(MixedRaceTableViewCell::kClassName, indexPath))) {
-      cell->configure(scanResult.topBreeds());
+      cell->configure(shownDog().topBreeds());
       cell->delegate = self;
       return cell;
     }
@@ -294,12 +305,20 @@ void ScanResultViewController::generateFacts() {
   if (!manager->model()->isAvailable()) return;
   isGeneratingFacts = true;
   impactFeedbackGenerator.impactOccurred();
-  manager->cachedOrRequestedFacts(breedName(), [weak = weakSelf()](std::optional<DogFacts> facts) {
-    if (auto self = weak.lock()) self->handleGeneratedFacts(std::move(facts));
+  manager->cachedOrRequestedFacts(breedName(), [weak = weakSelf(), dog = shownDog_](std::optional<DogFacts> facts) {
+    if (auto self = weak.lock()) self->handleGeneratedFacts(dog, std::move(facts));
   });
 }
 
-void ScanResultViewController::handleGeneratedFacts(std::optional<DogFacts> facts) {
+void ScanResultViewController::handleGeneratedFacts(std::size_t dog, std::optional<DogFacts> facts) {
+  if (dog != shownDog_ && dog < dogStates_.size()) {
+    // Asked for a dog no longer shown: its row shows the profile when the
+    // dog is shown again.
+    dogStates_[dog].generating = false;
+    dogStates_[dog].facts = facts ? std::any(std::move(*facts)) : std::any();
+    if (!facts) showInsightsError();
+    return;
+  }
   isGeneratingFacts = false;
   if (facts) {
     AIGeneratedFacts = std::move(*facts);
@@ -338,59 +357,6 @@ void ScanResultViewController::regenerateFacts() {
   generateFacts();
 }
 
-// --- History ---
-
-void ScanResultViewController::keepInHistory(const ScanSource& source) {
-  historyEntryID = ScanHistory::keep(scanResult, source, !isConfident());
-  if (ScanHistory::takeUnreportedFailure()) historyFailureToShow_ = true;
-  correction.reset();
-  showHistoryViews();
-}
-
-void ScanResultViewController::showHistoryEntry(std::int64_t id, std::optional<HistoryCorrection> kept) {
-  historyEntryID = id;
-  correction = std::move(kept);
-  showHistoryViews();
-}
-
-void ScanResultViewController::showHistoryViews() {
-  if (!notRightButton || !correctionLabel) return;
-  notRightButton->setHidden(!historyEntryID);
-  correctionLabel->setHidden(!correction);
-  correctionLabel->setText(
-      correction ? withArguments(localized("ScanResultViewController", "You said: %1"),
-                                 {localizedBreedName(ScanHistory::correctionName(*correction, BreedNames()))})
-                 : "");
-}
-
-void ScanResultViewController::notRightTapped() {
-  auto navigation = navigationController();
-  if (!historyEntryID || !navigation) return;
-  auto browser = std::make_shared<BreedBrowserViewController>(BreedBrowserViewController::Purpose::correct);
-  browser->delegate = std::static_pointer_cast<ScanResultViewController>(shared_from_this());
-  navigation->pushViewController(browser, true);
-}
-
-void ScanResultViewController::breedBrowserDidChoose(BreedBrowserViewController&, const BreedChoice& choice) {
-  auto navigation = navigationController();
-  if (navigation && navigation->topViewController().get() != this) navigation->popViewController(true);
-  if (!historyEntryID) return;
-  HistoryCorrection answer{choice.identifier};
-  auto saved = ScanHistory::store()->setCorrection(*historyEntryID, answer);
-  if (saved && *saved) {
-    correction = answer;
-    showHistoryViews();
-    return;
-  }
-  // Said once, where the user is: the answer was not kept.
-  std::string why =
-      saved ? localized("ScanResultViewController", "This scan is no longer in the history.") : saved.error().message;
-  auto alert = std::make_shared<AlertController>(localized("ScanResultViewController", kCorrectionErrorTitle), why,
-                                                 AlertControllerStyle::alert);
-  alert->addAction({localized("ScanResultViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
-  present(alert, true);
-}
-
 void ScanResultViewController::didTapBreed(const std::string& identifier) {
   if (auto navigation = navigationController()) {
     navigation->pushViewController(std::make_shared<BreedPageViewController>(identifier), true);
@@ -420,16 +386,4 @@ void ScanResultViewController::copyPhoto() {
       localized("ScanResultViewController", "The photo could not be put on the clipboard."), AlertControllerStyle::alert);
   alert->addAction({localized("ScanResultViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
   present(alert, true);
-}
-
-std::vector<KeyCommand> ScanResultViewController::keyCommands() {
-  auto run = [weak = weakSelf()](void (ScanResultViewController::*action)()) {
-    return [weak, action] {
-      if (auto self = weak.lock()) (self.get()->*action)();
-    };
-  };
-  return {{"s", kKeyModifierControl, localized("ScanResultViewController", "Save the photo"),
-           run(&ScanResultViewController::savePhoto)},
-          {"c", kKeyModifierControl, localized("ScanResultViewController", "Copy the photo"),
-           run(&ScanResultViewController::copyPhoto)}};
 }

@@ -11,6 +11,7 @@
 #include "CanShareFiles.h"
 #include "Controls.h"
 #include "DogFacts.h"
+#include "DogPicker.h"
 #include "GalleryViewController.h"
 #include "Haptics.h"
 #include "HeatMapToggle.h"
@@ -32,6 +33,11 @@
 // breeds opens its page. A result kept in the scan history offers "Not
 // right?": the user names the breed in the breed browser, and the history
 // keeps that correction.
+//
+// A photo of several dogs shows a box over each and a tab for each
+// (dogPicker); name, bars, rows, profile, correction, spoken name and "Why
+// this breed" are those of the dog selected, the first (the largest) on
+// arrival, and a correction belongs to the dog it was made on.
 //
 // Main queue. Created in code with its result and pushed by the scan screen;
 // owned by the navigation controller. It is its table's data source and the
@@ -92,7 +98,11 @@ class ScanResultViewController : public ViewController,
   // "Why this breed": the heat map over the photo, off on arrival.
   std::shared_ptr<HeatMapToggle> heatMap;
 
+  // The result the screen opened with.
   const ScanResult scanResult;
+  // The dogs of the photo and which one is shown; every dog of a result
+  // below (details, facts, correction) is the selected one's.
+  const std::shared_ptr<DogPicker> dogPicker;
   std::optional<PupkinDetails> details;
   SpeechSynthesizer speechSynthesizer;
   bool isGeneratingFacts = false;
@@ -109,8 +119,17 @@ class ScanResultViewController : public ViewController,
   // new scan, before it is shown; when the history cannot take it for the
   // first time, the screen says so once it has appeared.
   void keepInHistory(const ScanSource& source);
-  // The screen shows the kept entry `id` (opened from the history).
-  void showHistoryEntry(std::int64_t id, std::optional<HistoryCorrection> kept);
+  // The screen shows the kept entry `id` (opened from the history) with the
+  // correction of each of its dogs, in the order of its dogs.
+  void showHistoryEntry(std::int64_t id, std::vector<std::optional<HistoryCorrection>> kept);
+  void showHistoryEntry(std::int64_t id, std::optional<HistoryCorrection> kept) {
+    showHistoryEntry(id, std::vector<std::optional<HistoryCorrection>>{std::move(kept)});
+  }
+  // The photo shows these dogs, found after the screen opened (the camera's
+  // picture read again as a photo is): boxes and tabs appear and a kept scan
+  // keeps them; the first dog stays the one shown. Fewer than two change
+  // nothing.
+  void showDogsFound(std::vector<DogInPicture> dogs);
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -128,7 +147,8 @@ class ScanResultViewController : public ViewController,
   // put it; an alert says when it could not be copied.
   void copyPhoto();
 
-  // Ctrl+S saves the photo, Ctrl+C copies it.
+  // Ctrl+S saves the photo, Ctrl+C copies it; with several dogs, 1, 2 …
+  // show that dog.
   std::vector<KeyCommand> keyCommands() override;
 
   // The table's rows.
@@ -147,7 +167,9 @@ class ScanResultViewController : public ViewController,
   int itemCount() override { return 1; }
   GalleryItem provideGalleryItem(int index) override;
 
-  // The top candidate is above the threshold.
+  // The dog shown as a result of its own (the result itself for one dog).
+  const ScanResult& shownDog() const { return dogPicker->selectedDog(); }
+  // The top candidate of the dog shown is above the threshold.
   bool isConfident() const;
   // The English name of the answer, "Mixed Breed" for a mix.
   std::string breedName() const;
@@ -166,7 +188,13 @@ class ScanResultViewController : public ViewController,
   void setupViews();
   void showConfidence();
   void generateFacts();
-  void handleGeneratedFacts(std::optional<DogFacts> facts);
+  // The profile asked for dog `dog` arrived (or did not).
+  void handleGeneratedFacts(std::size_t dog, std::optional<DogFacts> facts);
+  // The picker selected another dog: the screen shows it.
+  void connectDogPicker();
+  void showSelectedDog();
+  // Shows the name, how sure, the rows and the heat of the dog shown.
+  void showDog();
   void showInsightsError();
   void regenerateFacts();
   void showHistoryViews();
@@ -181,4 +209,15 @@ class ScanResultViewController : public ViewController,
   // one has opened must not delete the newer one's file.
   int shareGeneration_ = 0;
   bool historyFailureToShow_ = false;
+  // What each dog had while another was shown, in the picker's order; the
+  // shown dog's is in the public fields.
+  struct DogState {
+    std::optional<HistoryCorrection> correction;
+    std::any facts;
+    bool generating = false;
+  };
+  std::vector<DogState> dogStates_;
+  std::size_t shownDog_ = 0;
+  // The dog "Not right?" was asked for.
+  std::size_t correctedDog_ = 0;
 };

@@ -8,10 +8,12 @@
 #include "CaptureDeviceAuthorization.h"
 #include "Clock.h"
 #include "DispatchQueue.h"
+#include "DogsInView.h"
 #include "HistoryViewController.h"
 #include "Localized.h"
 #include "MainStoryboard.h"
 #include "NavigationController.h"
+#include "ScanHistory.h"
 #include "ScanResultViewController.h"
 #include "SettingsPage.h"
 #include "SettingsViewController.h"
@@ -38,7 +40,14 @@ void ScanViewController::installClassifierFactory(ClassifierFactory factory) {
 }
 
 ScanViewController::ScanViewController()
-    : ViewController(kClassName), classifier(makeClassifier()), lastDogFoundTime(Clock::current()->now()) {}
+    : ViewController(kClassName), classifier(makeClassifier()), lastDogFoundTime(Clock::current()->now()) {
+  readPicture = [classifier = classifier](std::shared_ptr<const PixelBuffer> picture) {
+    std::optional<ScanResult> read;
+    classifier->classify(std::move(picture), false,
+                         [&read](std::optional<ScanResult> result) { read = std::move(result); });
+    return read;
+  };
+}
 
 std::weak_ptr<ScanViewController> ScanViewController::weakSelf() {
   return std::static_pointer_cast<ScanViewController>(shared_from_this());
@@ -326,6 +335,30 @@ void ScanViewController::presentScanResult(const ScanResult& result, const ScanS
   if (!navigation) return;
   resultScreen->keepInHistory(source);
   navigation->pushViewController(resultScreen, true);
+  // A photo was read for every dog already.
+  if (source.kind == ScanSource::Kind::camera) lookForEveryDog(resultScreen, result);
+}
+
+void ScanViewController::lookForEveryDog(const std::shared_ptr<ScanResultViewController>& screen,
+                                         const ScanResult& result) {
+  if (!result.baseImageBuffer() || !result.dogs().empty() || !readPicture) return;
+  // Off the main queue, as a picked photo is read. A screen left meanwhile
+  // has nothing to show, but its kept scan still takes every dog.
+  DispatchQueue::userInitiated()->async(
+      [reader = readPicture, result, weak = std::weak_ptr(screen), entry = screen->historyEntryID] {
+        auto read = reader(result.baseImageBuffer());
+        auto dogs = read ? DogsInView::merged(result, *read) : std::vector<DogInPicture>{};
+        if (dogs.size() < 2) return;
+        DispatchQueue::main()->async([weak, entry, result, dogs = std::move(dogs)]() mutable {
+          if (auto shown = weak.lock()) {
+            shown->showDogsFound(std::move(dogs));
+          } else if (entry) {
+            // A history that cannot take them keeps the scan as it was; the
+            // console says why.
+            ScanHistory::keepDogs(*entry, result.withDogs(std::move(dogs)));
+          }
+        });
+      });
 }
 
 // --- Photos ---

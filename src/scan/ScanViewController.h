@@ -23,6 +23,8 @@
 #include "VideoSession.h"
 #include "ViewController.h"
 
+class ScanResultViewController;
+
 // The main screen: the live camera picture with the dog indicator, the scan
 // button that opens the result of the steady scene (the breed confidences of
 // its latest frames averaged, see SteadySceneAverage), and the photo,
@@ -41,7 +43,9 @@
 // The indicator, the status line and the scan button tell one thing: the
 // indicator shows, the line says "Dog found" and the button opens a result
 // exactly while a dog is found, the debounce second has passed and there is
-// a result to open.
+// a result to open. The result screen names the dog the scene's frames
+// followed; the picture it opened with is read once more, as a photo is, and
+// where it shows several dogs the screen shows every one.
 class ScanViewController : public ViewController,
                            public VideoSessionDelegate,
                            public BreedClassifierDelegate,
@@ -88,6 +92,12 @@ class ScanViewController : public ViewController,
   bool lastPresentStatus = false;  // main queue only
   ImpactFeedbackGenerator feedbackGenerator{ImpactStyle::medium};
   double lastDogFoundTime;         // main queue only; Clock seconds
+  // Reads a scan's picture as a photo is read, for every dog in it: the live
+  // pipeline follows one dog. Called once a result screen for the camera has
+  // opened, on the user-initiated queue; by default the screen's classifier
+  // with the photo's views, which the reader keeps alive.
+  using PictureReader = std::function<std::optional<ScanResult>(std::shared_ptr<const PixelBuffer>)>;
+  PictureReader readPicture;
   // What the scan button opens: the average over the steady scene so far.
   std::optional<ScanResult> lastScanResult;  // main queue only
   // The frames behind lastScanResult; set its window before the camera starts.
@@ -162,6 +172,10 @@ class ScanViewController : public ViewController,
   void animateScanArea(bool found);
   void snapshotZoomOut(const std::shared_ptr<LayerView>& view, double inset, double duration);
   void showNoResultsAlert();
+  // The camera's `result` is on `screen`: its picture is read for every dog
+  // in it, and where it shows several the screen shows them all and its kept
+  // scan keeps them, also once the screen has been left.
+  void lookForEveryDog(const std::shared_ptr<ScanResultViewController>& screen, const ScanResult& result);
   // While the whistle sounds: looks again soon, and unselects the button
   // once it has ended.
   void watchWhistle();

@@ -6,5 +6,6 @@ ScanResult SteadySceneAverage::add(ScanResult frame) {
   frames_.emplace_back(frame.breeds(), nullptr, frame.frameCount());
   while (frames_.size() > window_) frames_.pop_front();
   auto average = *ScanResult::averaged(std::vector<ScanResult>(frames_.begin(), frames_.end()));
-  return ScanResult(average.breeds(), frame.baseImageBuffer(), average.frameCount());
+  // The latest frame's region: where the dog stands in the picture shown.
+  return ScanResult(average.breeds(), frame.baseImageBuffer(), average.frameCount()).withDogRegion(frame.dogRegion());
 }

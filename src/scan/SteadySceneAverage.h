@@ -27,8 +27,9 @@ class SteadySceneAverage {
   explicit SteadySceneAverage(std::size_t window = kDefaultWindow) : window_(window ? window : 1) {}
 
   // Adds one frame's result (the oldest drops out once the window is full)
-  // and returns the average the window now holds, with the picture of this
-  // latest frame; the window keeps the confidences only, never the frames.
+  // and returns the average the window now holds, with the picture and the
+  // dog's region of this latest frame; the window keeps the confidences
+  // only, never the frames.
   ScanResult add(ScanResult frame);
   // The scene changed: the next frame starts a new average.
   void reset() { frames_.clear(); }

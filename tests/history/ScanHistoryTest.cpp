@@ -72,6 +72,52 @@ TEST_F(ScanHistoryTest, KeepsTheFiveLikeliestBreedsTheSourceAndASmallThumbnail) 
   EXPECT_EQ(decodeThumbnail(small->thumbnail, 0)->width(), 64);
 }
 
+// A beach of 1200 x 900 with a Dalmatian on the left and, smaller, a dog
+// the models cannot name on the right.
+ScanResult twoDogsResult() {
+  std::vector<Pupkin> dalmatian{{"dalmatian", 0.97}, {"pointer", 0.02}};
+  std::vector<Pupkin> unsure{{"rottweiler", 0.5}, {"doberman", 0.3}, {"beagle", 0.1}, {"pug", 0.04},
+                             {"whippet", 0.03}, {"chow", 0.02}};
+  return ScanResult(dalmatian, picture(1200, 900))
+      .withDogs({{{24, 180, 456, 540, 0.6}, dalmatian}, {{720, 225, 456, 450, 0.3}, unsure}});
+}
+
+TEST_F(ScanHistoryTest, AScanOfSeveralDogsKeepsEachWhereItStandsAndOpensAgainOnItsThumbnail) {
+  auto id = ScanHistory::keep(twoDogsResult(), ScanSource::photo("/photos/beach.jpg"), false);
+  ASSERT_TRUE(id);
+  auto entry = **ScanHistory::store()->entry(*id);
+  EXPECT_EQ(entry.breeds.front().identifier, "dalmatian") << "the first dog, as for one";
+  EXPECT_EQ(entry.box, (HistoryBox{0.02, 0.2, 0.38, 0.6})) << "shares of the photo";
+  ASSERT_EQ(entry.otherDogs.size(), 1u);
+  EXPECT_EQ(entry.otherDogs[0].box, (HistoryBox{0.6, 0.25, 0.38, 0.5}));
+  EXPECT_TRUE(entry.otherDogs[0].mixed) << "no breed above 65 %: its screen said Mixed Breed";
+  ASSERT_EQ(entry.otherDogs[0].breeds.size(), 5u);
+  EXPECT_EQ(entry.otherDogs[0].breeds.front(), (Pupkin{"rottweiler", 0.5}));
+  EXPECT_TRUE(ScanHistory::matches(entry, "rottw", names)) << "every dog's name finds the scan";
+  EXPECT_EQ(ScanHistory::listedName(entry, names), "Dalmatian");
+
+  // Opened again on its thumbnail (512 x 384), the boxes are the thumbnail's.
+  auto again = ScanHistory::resultOf(entry, decodeThumbnail(entry.thumbnail, ScanHistory::kThumbnailSide));
+  ASSERT_EQ(again.dogs().size(), 2u);
+  EXPECT_EQ(again.breeds(), entry.breeds);
+  EXPECT_EQ(again.dogs()[0].box, (DogRegion{10, 77, 195, 230, 0}));
+  EXPECT_EQ(again.dogs()[1].box, (DogRegion{307, 96, 195, 192, 0}));
+  EXPECT_EQ(again.dogs()[1].breeds, entry.otherDogs[0].breeds);
+
+  ASSERT_TRUE(*ScanHistory::store()->setCorrection(*id, HistoryCorrection{"boxer"}, 1));
+  EXPECT_EQ(ScanHistory::corrections(**ScanHistory::store()->entry(*id)),
+            (std::vector<std::optional<HistoryCorrection>>{std::nullopt, HistoryCorrection{"boxer"}}));
+
+  // A scan of one dog keeps no boxes, and gets them when more dogs are found
+  // in its picture later.
+  auto single = *ScanHistory::keep(beagleResult(), ScanSource::camera(), false);
+  EXPECT_EQ((*ScanHistory::store()->entry(single))->dogCount(), 1u);
+  EXPECT_EQ(ScanHistory::resultOf(**ScanHistory::store()->entry(single), nullptr).dogs().size(), 0u);
+  ASSERT_TRUE(ScanHistory::keepDogs(single, twoDogsResult()));
+  EXPECT_EQ((*ScanHistory::store()->entry(single))->otherDogs, entry.otherDogs);
+  EXPECT_FALSE(ScanHistory::keepDogs(single + 100, twoDogsResult()));
+}
+
 TEST_F(ScanHistoryTest, KeepHistoryOffKeepsNothingNewAndDefaultsToOn) {
   EXPECT_TRUE(ScanHistory::isKeeping()) << "on for a fresh install";
   ASSERT_TRUE(ScanHistory::keep(beagleResult(), ScanSource::camera(), false));

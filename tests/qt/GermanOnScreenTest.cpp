@@ -24,6 +24,7 @@
 #include "SettingsViewController.h"
 #include "SystemLanguageModel.h"
 #include "TemporaryHome.h"
+#include "TwoDogBeach.h"
 #include "Translations.h"
 #include "UserSettings.h"
 #include "WoofsyClasses.h"
@@ -129,6 +130,22 @@ TEST_F(GermanOnScreen, AResultShowsTheGermanNameWhileTheHistoryKeepsTheEnglishKe
   ASSERT_TRUE(top<HistoryViewController>());
   EXPECT_TRUE(shows("Deutscher Boxer")) << texts();
   EXPECT_TRUE(shows("Foto · n02108089_boxer.JPEG")) << texts();
+}
+
+TEST_F(GermanOnScreen, APhotoOfTwoDogsNamesItsTabsAndItsHistoryRowInGerman) {
+  const std::string photo = (home.path() / "zwei-hunde.jpg").string();
+  ASSERT_EQ(TwoDogBeach::write(photo).size(), 2u);
+  launch({"woofsy", "--photo", photo});
+  auto result = top<ScanResultViewController>();
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->dogPicker->count(), 2u);
+  EXPECT_TRUE(shows("Hund 1") && shows("Hund 2")) << texts();
+  EXPECT_EQ(result->dogPicker->tabs[1]->accessibleName(), "Hund 2 von 2: Rottweiler");
+
+  navigation()->popViewController(false);
+  top<ScanViewController>()->historyTapped();
+  ASSERT_TRUE(top<HistoryViewController>());
+  EXPECT_TRUE(shows("+1 Hund")) << texts();
 }
 
 TEST_F(GermanOnScreen, WithTheCatalogueRemovedTheScreensAreEnglishAgain) {

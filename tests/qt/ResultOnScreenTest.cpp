@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QQuickWindow>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include "StubLanguageModelServer.h"
 #include "SystemLanguageModel.h"
 #include "TemporaryHome.h"
+#include "TwoDogBeach.h"
 #include "UserSettings.h"
 #include "WoofsyClasses.h"
 
@@ -88,6 +90,23 @@ class ResultOnScreen : public AppOnScreen {
     auto tree = QJsonDocument::fromJson(AccessibilityProbe::describe(frontEnd->window())).object();
     for (const auto& element : tree["elements"].toArray()) names.append(element.toObject()["name"].toString());
     return names;
+  }
+
+  // A key pressed and let go, as the keyboard gives it.
+  void press(Qt::Key key, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(frontEnd->window(), &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(frontEnd->window(), &up);
+    runEventsFor(700);
+  }
+  // What a screen reader names the control with the keyboard focus.
+  QString focusedName() const {
+    auto tree = QJsonDocument::fromJson(AccessibilityProbe::describe(frontEnd->window())).object();
+    for (const auto& element : tree["elements"].toArray()) {
+      if (element.toObject()["focused"].toBool()) return element.toObject()["name"].toString();
+    }
+    return {};
   }
 
   void saveScreenshot(const QString& name) { keepScreenshot(frontEnd->grab(), name); }
@@ -170,6 +189,85 @@ TEST_F(ResultOnScreen, ASmallDogInAWideSceneIsFoundNamedAndItsHeatShown) {
   runEventsFor(900);
   EXPECT_TRUE(frontEnd->visibleTexts().contains("more evidence")) << texts().toStdString();
   saveScreenshot("result-heatmap-scene.png");
+}
+
+// Two dogs apart on a beach: both found, a numbered box over each where it
+// stands and a tab for each. A click on a box or a tab, the dog's number key
+// and Tab with Space on a tab each show that dog under its own name, its box
+// marked; the boxes keep to their dogs at whatever size the photo is drawn.
+TEST_F(ResultOnScreen, APhotoOfTwoDogsBoxesEachAndSwitchesBetweenThem) {
+  const QString photo = QDir::temp().filePath(QString("woofsy-two-dogs-%1.jpg").arg(::getpid()));
+  ASSERT_EQ(TwoDogBeach::write(photo.toStdString()).size(), 2u);
+  launchWithPhoto(photo.toStdString());
+  QFile::remove(photo);
+  auto screen = resultScreen();
+  ASSERT_EQ(screen->dogPicker->count(), 2u) << texts().toStdString();
+  auto named = [&](const QString& name) {
+    return findItem(frontEnd->window()->contentItem(), [&](QQuickItem* item) { return item->objectName() == name; });
+  };
+  ASSERT_TRUE(named("dogBox0") && named("dogBox1")) << "a box over each dog";
+  EXPECT_FALSE(named("dogBox2"));
+  QStringList names = accessibleNames();
+  EXPECT_TRUE(names.contains("Dog 1 of 2: Dalmatian")) << names.join(" | ").toStdString();
+  EXPECT_TRUE(names.contains("Dog 2 of 2: Rottweiler"));
+  EXPECT_TRUE(shows("Dog 1") && shows("Dog 2")) << texts().toStdString();
+  EXPECT_TRUE(shows("Dalmatian"));
+  saveScreenshot("result-two-dogs-first.png");
+
+  auto showsOnly = [&](const QString& breed, const QString& other) {
+    EXPECT_TRUE(shows(breed)) << texts().toStdString();
+    EXPECT_FALSE(shows(other)) << texts().toStdString();
+  };
+  click(frontEnd->window(), named("dogBox1"));
+  runEventsFor(900);
+  showsOnly("Rottweiler", "Dalmatian");
+  saveScreenshot("result-two-dogs-second.png");
+
+  press(Qt::Key_1, "1");
+  showsOnly("Dalmatian", "Rottweiler");
+  // Tab reaches the second dog's tab, and Space shows it.
+  bool reached = false;
+  for (int i = 0; i < 12 && !reached; ++i) {
+    press(Qt::Key_Tab);
+    reached = focusedName() == "Dog 2 of 2: Rottweiler";
+  }
+  ASSERT_TRUE(reached) << "Tab never reached the second dog's tab";
+  press(Qt::Key_Space);
+  showsOnly("Rottweiler", "Dalmatian");
+
+  auto scene = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+  for (int width : {390, 800}) {
+    SCOPED_TRACE(width);
+    frontEnd->window()->resize(width, 844);
+    runEventsFor(500);
+    auto* frame = named("resultPhotoFrame");
+    ASSERT_TRUE(frame);
+    // A photo of several dogs is shown whole: a box's shares are the frame's.
+    const QRectF drawn = scene(frame);
+    for (int i = 0; i < 2; ++i) {
+      auto* box = named(QString("dogBox%1").arg(i));
+      ASSERT_TRUE(box);
+      const QRectF place = scene(box);
+      const DogMarker::Box share = screen->dogPicker->boxes[std::size_t(i)]->box();
+      EXPECT_NEAR(place.left(), drawn.left() + share.left * drawn.width(), 1.5) << i;
+      EXPECT_NEAR(place.top(), drawn.top() + share.top * drawn.height(), 1.5) << i;
+      EXPECT_NEAR(place.width(), share.width * drawn.width(), 1.5) << i;
+      EXPECT_NEAR(place.height(), share.height * drawn.height(), 1.5) << i;
+    }
+    // The second dog's box is the marked one: its edge in the accent colour.
+    QImage shot = frontEnd->grab();
+    const QRectF second = scene(named("dogBox1"));
+    const QPoint edge = QPointF(second.left() + 2, second.center().y()).toPoint() * shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor(edge).name().toStdString(), QColor("#E0457B").name().toStdString());
+  }
+  frontEnd->window()->resize(390, 844);
+  runEventsFor(300);
+
+  auto* firstTab = findText(frontEnd->window(), "Dog 1");
+  ASSERT_TRUE(firstTab);
+  click(frontEnd->window(), firstTab);
+  runEventsFor(900);
+  showsOnly("Dalmatian", "Rottweiler");
 }
 
 TEST_F(ResultOnScreen, AHardPhotoShowsMixedBreedWithFivePercentages) {

@@ -39,6 +39,13 @@ void registerSampleScreens() {
     screen->showHistoryEntry(1, HistoryCorrection{"harrier"});
     return screen;
   });
+  samples.registerViewController("SeveralDogsResult", [] {
+    std::vector<Pupkin> beagle{{"beagle", 0.93}, {"basset", 0.05}}, pug{{"pug", 0.5}, {"boxer", 0.3}};
+    auto screen = std::make_shared<ScanResultViewController>(
+        sampleResult(beagle).withDogs({{{2, 10, 30, 40, 0.6}, beagle}, {{36, 12, 24, 30, 0.4}, pug}}));
+    screen->dogPicker->select(1);
+    return screen;
+  });
   samples.registerViewController("CorrectionBrowser", [] {
     return std::make_shared<BreedBrowserViewController>(BreedBrowserViewController::Purpose::correct);
   });

@@ -5,6 +5,7 @@
 void HistoryEntryCell::loadView() {
   thumbnailView = std::make_shared<ImageView>();
   nameLabel = std::make_shared<Label>();
+  otherDogsLabel = std::make_shared<Label>();
   dateLabel = std::make_shared<Label>();
   sourceLabel = std::make_shared<Label>();
   correctionLabel = std::make_shared<Label>();
@@ -12,6 +13,7 @@ void HistoryEntryCell::loadView() {
   deleteButton->setTitle(localized("HistoryEntryCell", "Delete"));
   connectOutlet("thumbnailView", thumbnailView);
   connectOutlet("nameLabel", nameLabel);
+  connectOutlet("otherDogsLabel", otherDogsLabel);
   connectOutlet("dateLabel", dateLabel);
   connectOutlet("sourceLabel", sourceLabel);
   connectOutlet("correctionLabel", correctionLabel);
@@ -24,6 +26,8 @@ void HistoryEntryCell::configure(const Content& content) {
   if (!nameLabel) return;  // a row made in code has nothing to show
   thumbnailView->setImage(content.thumbnail);
   nameLabel->setText(content.name);
+  otherDogsLabel->setText(content.otherDogs);
+  otherDogsLabel->setHidden(content.otherDogs.empty());
   dateLabel->setText(content.date);
   sourceLabel->setText(content.source);
   correctionLabel->setText(content.correction);

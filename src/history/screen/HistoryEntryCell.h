@@ -18,8 +18,9 @@ class HistoryEntryCellDelegate {
 };
 
 // One kept scan in the history list: its thumbnail, the breed it is listed
-// under, when it was made, where it came from, whether the user corrected
-// it, and a delete button. Main queue; owned by the table.
+// under (of a photo of several dogs, the first, with a hint of the others),
+// when it was made, where it came from, whether the user corrected it, and a
+// delete button. Main queue; owned by the table.
 class HistoryEntryCell : public TableViewCell {
  public:
   static constexpr const char* kClassName = "HistoryEntryCell";
@@ -29,6 +30,8 @@ class HistoryEntryCell : public TableViewCell {
 
   std::shared_ptr<ImageView> thumbnailView;
   std::shared_ptr<Label> nameLabel;
+  // "+1 dog" beside the name of a scan of several dogs; hidden otherwise.
+  std::shared_ptr<Label> otherDogsLabel;
   std::shared_ptr<Label> dateLabel;
   std::shared_ptr<Label> sourceLabel;
   std::shared_ptr<Label> correctionLabel;
@@ -38,6 +41,7 @@ class HistoryEntryCell : public TableViewCell {
   struct Content {
     std::int64_t entryID = 0;
     std::string name;
+    std::string otherDogs;   // empty: a scan of one dog
     std::string date;
     std::string source;
     std::string correction;  // empty: not corrected

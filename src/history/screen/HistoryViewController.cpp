@@ -167,6 +167,13 @@ std::shared_ptr<TableViewCell> HistoryViewController::cellForRowAt(TableView& ta
   content.name = localizedBreedName(ScanHistory::listedName(entry, names));
   content.date = historyDateText(entry.time, nowMilliseconds());
   content.source = sourceText(entry.source);
+  // Listed under its first dog; the others are hinted at.
+  if (entry.dogCount() == 2) {
+    content.otherDogs = localized("HistoryViewController", "+1 dog");
+  } else if (entry.dogCount() > 2) {
+    content.otherDogs =
+        withArguments(localized("HistoryViewController", "+%1 dogs"), {std::to_string(entry.dogCount() - 1)});
+  }
   if (entry.correction) {
     const std::string was = entry.mixed || !entry.topBreed() ? std::string(ScanHistory::kMixedBreedName)
                                                              : names.displayName(entry.topBreed()->identifier);
@@ -191,10 +198,11 @@ void HistoryViewController::didSelectRowAt(TableView& table, const IndexPath& in
 std::shared_ptr<ScanResultViewController> HistoryViewController::resultScreen(std::int64_t id) {
   auto entry = ScanHistory::store()->entry(id);
   if (!entry || !*entry || (*entry)->breeds.empty()) return nullptr;
-  // The kept thumbnail stands for the photo; the breeds are the kept five.
+  // The kept thumbnail stands for the photo; the breeds are the kept five of
+  // each dog.
   std::shared_ptr<const PixelBuffer> picture = decodeThumbnail((*entry)->thumbnail, ScanHistory::kThumbnailSide);
-  auto screen = std::make_shared<ScanResultViewController>(ScanResult((*entry)->breeds, picture));
-  screen->showHistoryEntry(id, (*entry)->correction);
+  auto screen = std::make_shared<ScanResultViewController>(ScanHistory::resultOf(**entry, picture));
+  screen->showHistoryEntry(id, ScanHistory::corrections(**entry));
   return screen;
 }
 

@@ -35,7 +35,28 @@ struct HistoryCorrection {
   friend bool operator==(const HistoryCorrection&, const HistoryCorrection&) = default;
 };
 
-// One kept scan. A plain value; listings leave the thumbnail out.
+// Where a dog stands in a kept scan's photo, as shares of the photo's width
+// and height (0 to 1): the same place on the thumbnail as on the photo.
+struct HistoryBox {
+  double left = 0, top = 0, width = 0, height = 0;
+
+  friend bool operator==(const HistoryBox&, const HistoryBox&) = default;
+};
+
+// A dog of a kept scan beside the one the entry names, in a photo that
+// showed several.
+struct HistoryDog {
+  HistoryBox box;
+  std::vector<Pupkin> breeds;   // at most five, most confident first
+  bool mixed = false;           // the result screen called it "Mixed Breed"
+  std::optional<HistoryCorrection> correction;
+
+  friend bool operator==(const HistoryDog&, const HistoryDog&) = default;
+};
+
+// One kept scan. A plain value; listings leave the thumbnail out. Its
+// breeds, verdict and correction are those of the dog it names: the only dog,
+// or the first (the largest) of several.
 struct HistoryEntry {
   std::int64_t id = 0;          // the store's, never reused
   std::int64_t time = 0;        // milliseconds since the Unix epoch, UTC
@@ -44,9 +65,15 @@ struct HistoryEntry {
   bool mixed = false;           // the result screen said "Mixed Breed"
   std::optional<HistoryCorrection> correction;
   std::vector<std::uint8_t> thumbnail;  // JPEG, at most 512 px on its longer side
+  // A photo of several dogs: where the first stands, and every other dog,
+  // largest first. None and empty for one dog.
+  std::optional<HistoryBox> box;
+  std::vector<HistoryDog> otherDogs;
 
   static constexpr std::size_t kBreedCount = 5;
 
+  // How many dogs the scan showed: 1 for a photo of one dog.
+  std::size_t dogCount() const { return 1 + otherDogs.size(); }
   std::optional<Pupkin> topBreed() const {
     return breeds.empty() ? std::nullopt : std::optional<Pupkin>(breeds.front());
   }

@@ -1,11 +1,11 @@
 #include "HistoryStore.h"
 
 #include <chrono>
-#include <nlohmann/json.hpp>
 #include <system_error>
 #include <thread>
 
 #include "Console.h"
+#include "HistoryRows.h"
 #include "SqliteStatement.h"
 #include "StateDirectories.h"
 
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSetup =
     "PRAGMA busy_timeout = 5000;"
@@ -38,52 +38,34 @@ constexpr const char* kSetup =
     "  thumbnail BLOB);"
     "CREATE INDEX IF NOT EXISTS entries_by_time ON entries (time DESC, id DESC);";
 
-constexpr const char* kColumns = "id, time, source, file_name, verdict, breeds, corrected, correction";
-
-std::string encodeBreeds(const std::vector<Pupkin>& breeds) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& breed : breeds) list.push_back({{"identifier", breed.identifier}, {"confidence", breed.confidence}});
-  return list.dump();
+int readVersion(sqlite3* db, int& version) {
+  SqliteStatement current(db, "PRAGMA user_version;");
+  int code = current.ok() ? sqlite3_step(current.get()) : current.code();
+  if (code != SQLITE_ROW) return code;
+  version = sqlite3_column_int(current.get(), 0);
+  return SQLITE_OK;
 }
 
-// Rows written by something else may hold anything: what is not a breed is
-// left out rather than failing the whole listing.
-std::vector<Pupkin> decodeBreeds(const std::string& json) {
-  std::vector<Pupkin> breeds;
-  auto list = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-  if (!list.is_array()) return breeds;
-  for (const auto& item : list) {
-    if (!item.is_object()) continue;
-    auto identifier = item.find("identifier");
-    auto confidence = item.find("confidence");
-    if (identifier == item.end() || !identifier->is_string() || confidence == item.end() ||
-        !confidence->is_number()) {
-      continue;
-    }
-    breeds.push_back({identifier->get<std::string>(), confidence->get<double>()});
-    if (breeds.size() == HistoryEntry::kBreedCount) break;
+// Brings a store of an earlier version (or a new one) to kSchemaVersion, in
+// one transaction that looks again, so connections opening it at once never
+// both do; a store that is up to date is only read, and one of a later
+// version is left as it is.
+int migrate(sqlite3* db) {
+  int version = 0;
+  if (int code = readVersion(db, version); code != SQLITE_OK || version >= kSchemaVersion) return code;
+  int code = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return code;
+  code = readVersion(db, version);
+  if (code == SQLITE_OK && version < 2) {
+    code = sqlite3_exec(db, HistoryRows::kDogsSchema, nullptr, nullptr, nullptr);
   }
-  return breeds;
-}
-
-HistoryEntry readEntry(sqlite3_stmt* stmt, bool withThumbnail) {
-  HistoryEntry entry;
-  entry.id = sqlite3_column_int64(stmt, 0);
-  entry.time = sqlite3_column_int64(stmt, 1);
-  if (columnText(stmt, 2) == "photo") entry.source = {ScanSource::Kind::photo, columnText(stmt, 3)};
-  entry.mixed = columnText(stmt, 4) == "mixed";
-  entry.breeds = decodeBreeds(columnText(stmt, 5));
-  if (sqlite3_column_int64(stmt, 6) != 0) {
-    HistoryCorrection correction;
-    if (sqlite3_column_type(stmt, 7) != SQLITE_NULL) correction.identifier = columnText(stmt, 7);
-    entry.correction = std::move(correction);
+  if (code == SQLITE_OK && version < kSchemaVersion) {
+    std::string bump = "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+    code = sqlite3_exec(db, bump.c_str(), nullptr, nullptr, nullptr);
   }
-  if (withThumbnail) {
-    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, 8));
-    int size = sqlite3_column_bytes(stmt, 8);
-    if (bytes && size > 0) entry.thumbnail.assign(bytes, bytes + size);
-  }
-  return entry;
+  if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK && sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  return code;
 }
 
 }  // namespace
@@ -104,13 +86,7 @@ std::optional<Error> HistoryStore::openIfNeeded() const {
     int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                nullptr);
     if (code == SQLITE_OK) code = sqlite3_exec(db_, kSetup, nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) {
-      std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-      SqliteStatement current(db_, "PRAGMA user_version;");
-      if (current.ok() && sqlite3_step(current.get()) == SQLITE_ROW && sqlite3_column_int(current.get(), 0) == 0) {
-        sqlite3_exec(db_, version.c_str(), nullptr, nullptr, nullptr);
-      }
-    }
+    if (code == SQLITE_OK) code = migrate(db_);
     if (code != SQLITE_OK) close();
     return code;
   };
@@ -192,18 +168,12 @@ Result<std::int64_t> HistoryStore::add(const HistoryEntry& entry) {
     insert.bind(2, std::string(entry.source.kindName()));
     insert.bind(3, entry.source.kind == ScanSource::Kind::photo ? entry.source.file : std::string());
     insert.bind(4, std::string(entry.mixed ? "mixed" : "single"));
-    std::vector<Pupkin> breeds(entry.breeds.begin(),
-                               entry.breeds.begin() + std::min(entry.breeds.size(), HistoryEntry::kBreedCount));
-    insert.bind(5, encodeBreeds(breeds));
-    insert.bind(6, std::int64_t{entry.correction ? 1 : 0});
-    if (entry.correction && entry.correction->identifier) {
-      insert.bind(7, *entry.correction->identifier);
-    } else {
-      insert.bindNull(7);
-    }
+    insert.bind(5, HistoryRows::encodeBreeds(HistoryRows::firstFive(entry.breeds)));
+    HistoryRows::bindCorrection(insert, 6, 7, entry.correction);
     insert.bindBlob(8, entry.thumbnail);
     if (int step = insert.execute(); step != SQLITE_OK) return finish(step);
     id = sqlite3_last_insert_rowid(db);
+    if (int step = HistoryRows::writeDogs(db, id, entry.box, entry.otherDogs); step != SQLITE_OK) return finish(step);
     // The oldest go first once the store is full.
     SqliteStatement trim(db,
                    "DELETE FROM entries WHERE id IN (SELECT id FROM entries ORDER BY time DESC, id DESC "
@@ -221,12 +191,14 @@ Status HistoryStore::visit(const std::function<void(const HistoryEntry&)>& visit
   return run<Done>(
       "read the history",
       [&](sqlite3* db, Done&) {
-        std::string sql = std::string("SELECT ") + kColumns + (withThumbnails ? ", thumbnail" : "") +
+        std::string sql = "SELECT " + HistoryRows::columns() + (withThumbnails ? ", thumbnail" : "") +
                           " FROM entries ORDER BY time DESC, id DESC;";
         SqliteStatement query(db, sql);
         if (!query.ok()) return query.code();
         int code;
-        while ((code = sqlite3_step(query.get())) == SQLITE_ROW) visitor(readEntry(query.get(), withThumbnails));
+        while ((code = sqlite3_step(query.get())) == SQLITE_ROW) {
+          visitor(HistoryRows::readEntry(query.get(), withThumbnails));
+        }
         return code == SQLITE_DONE ? SQLITE_OK : code;
       },
       /*retry=*/false);
@@ -242,11 +214,11 @@ Result<std::vector<HistoryEntry>> HistoryStore::entries() const {
 Result<std::optional<HistoryEntry>> HistoryStore::entry(std::int64_t id) const {
   return run<std::optional<HistoryEntry>>("read the scan", [&](sqlite3* db, std::optional<HistoryEntry>& out) {
     out.reset();
-    SqliteStatement query(db, std::string("SELECT ") + kColumns + ", thumbnail FROM entries WHERE id = ?1;");
+    SqliteStatement query(db, "SELECT " + HistoryRows::columns() + ", thumbnail FROM entries WHERE id = ?1;");
     if (!query.ok()) return query.code();
     query.bind(1, id);
     int code = sqlite3_step(query.get());
-    if (code == SQLITE_ROW) out = readEntry(query.get(), true);
+    if (code == SQLITE_ROW) out = HistoryRows::readEntry(query.get(), true);
     return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
   });
 }
@@ -262,19 +234,37 @@ Result<std::size_t> HistoryStore::count() const {
   });
 }
 
-Result<bool> HistoryStore::setCorrection(std::int64_t id, const std::optional<HistoryCorrection>& correction) {
+Result<bool> HistoryStore::setCorrection(std::int64_t id, const std::optional<HistoryCorrection>& correction,
+                                         std::size_t dog) {
   return run<bool>("keep the correction", [&](sqlite3* db, bool& found) {
-    SqliteStatement update(db, "UPDATE entries SET corrected = ?2, correction = ?3 WHERE id = ?1;");
+    // The entry's own dog is corrected in the entry, where every reader looks.
+    SqliteStatement update(db, dog == 0 ? "UPDATE entries SET corrected = ?2, correction = ?3 WHERE id = ?1;"
+                                        : "UPDATE dogs SET corrected = ?2, correction = ?3 "
+                                          "WHERE entry_id = ?1 AND position = ?4;");
     if (!update.ok()) return update.code();
     update.bind(1, id);
-    update.bind(2, std::int64_t{correction ? 1 : 0});
-    if (correction && correction->identifier) {
-      update.bind(3, *correction->identifier);
-    } else {
-      update.bindNull(3);
-    }
+    HistoryRows::bindCorrection(update, 2, 3, correction);
+    if (dog > 0) update.bind(4, static_cast<std::int64_t>(dog));
     int code = update.execute();
     found = sqlite3_changes(db) > 0;
+    return code;
+  });
+}
+
+Result<bool> HistoryStore::setDogs(std::int64_t id, const std::optional<HistoryBox>& box,
+                                   const std::vector<HistoryDog>& others) {
+  return run<bool>("keep the dogs of the scan", [&](sqlite3* db, bool& found) {
+    int code = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return code;
+    SqliteStatement exists(db, "SELECT 1 FROM entries WHERE id = ?1;");
+    exists.bind(1, id);
+    code = exists.ok() ? sqlite3_step(exists.get()) : exists.code();
+    found = code == SQLITE_ROW;
+    if (code == SQLITE_ROW || code == SQLITE_DONE) {
+      code = found ? HistoryRows::writeDogs(db, id, box, others) : SQLITE_OK;
+    }
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK && sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
     return code;
   });
 }

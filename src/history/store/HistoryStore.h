@@ -14,7 +14,9 @@
 struct sqlite3;
 
 // The kept scans, in a SQLite file (history.sqlite): one row per scan with
-// its thumbnail. Written as the settings store is: WAL, every write durable
+// its thumbnail, and for a photo of several dogs a row per dog beside it.
+// A store an earlier version wrote is brought up to date when it is opened,
+// keeping everything in it. Written as the settings store is: WAL, every write durable
 // when the call returns (synchronous=FULL), other processes (woofsy-cli) may
 // read and write the same file at the same time.
 //
@@ -48,9 +50,15 @@ class HistoryStore {
   Result<std::optional<HistoryEntry>> entry(std::int64_t id) const;
   Result<std::size_t> count() const;
 
-  // Sets (or with none, clears) the user's correction. False when there is
-  // no such entry.
-  Result<bool> setCorrection(std::int64_t id, const std::optional<HistoryCorrection>& correction);
+  // Sets (or with none, clears) the user's correction of the entry's `dog`:
+  // 0 the dog the entry names, 1 … its otherDogs in order. False when there
+  // is no such entry or dog.
+  Result<bool> setCorrection(std::int64_t id, const std::optional<HistoryCorrection>& correction,
+                             std::size_t dog = 0);
+  // Replaces where the entry's dog stands and the dogs beside it (none and
+  // empty: a scan of one dog), for dogs found after the scan was kept. False
+  // when there is no such entry.
+  Result<bool> setDogs(std::int64_t id, const std::optional<HistoryBox>& box, const std::vector<HistoryDog>& others);
   // False when there is no such entry.
   Result<bool> remove(std::int64_t id);
   Status removeAll();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -62,6 +63,7 @@ std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& sou
   entry.source = source;
   entry.breeds = result.topBreeds();
   entry.mixed = mixed;
+  describeDogs(result, entry);
   if (result.baseImageBuffer()) {
     if (auto jpeg = jpegThumbnail(*result.baseImageBuffer(), kThumbnailSide, kThumbnailQuality)) {
       entry.thumbnail = std::move(*jpeg);
@@ -79,6 +81,51 @@ std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& sou
   }
   failureSaid() = false;
   return *id;
+}
+
+bool keepDogs(std::int64_t id, const ScanResult& result) {
+  HistoryEntry dogs;
+  describeDogs(result, dogs);
+  auto kept = store()->setDogs(id, dogs.box, dogs.otherDogs);
+  if (!kept) Console::print(kept.error().message);
+  return kept && *kept;
+}
+
+void describeDogs(const ScanResult& result, HistoryEntry& entry) {
+  entry.box.reset();
+  entry.otherDogs.clear();
+  const auto& picture = result.baseImageBuffer();
+  // Boxes are kept as shares of the picture, which only a picture gives.
+  if (result.dogs().size() < 2 || !picture || picture->width() <= 0 || picture->height() <= 0) return;
+  const double width = picture->width(), height = picture->height();
+  auto share = [&](const DogRegion& box) {
+    return HistoryBox{box.x / width, box.y / height, box.width / width, box.height / height};
+  };
+  entry.box = share(result.dogs().front().box);
+  for (std::size_t i = 1; i < result.dogs().size(); ++i) {
+    const ScanResult dog(result.dogs()[i].breeds, nullptr);
+    entry.otherDogs.push_back({share(result.dogs()[i].box), dog.topBreeds(), !dog.isSingleBreed(), std::nullopt});
+  }
+}
+
+ScanResult resultOf(const HistoryEntry& entry, std::shared_ptr<const PixelBuffer> picture) {
+  ScanResult result(entry.breeds, picture);
+  if (!entry.box) return result;
+  const int width = picture ? picture->width() : 0, height = picture ? picture->height() : 0;
+  auto pixels = [&](const HistoryBox& box) {
+    return DogRegion{static_cast<int>(std::lround(box.left * width)), static_cast<int>(std::lround(box.top * height)),
+                     static_cast<int>(std::lround(box.width * width)),
+                     static_cast<int>(std::lround(box.height * height)), 0};
+  };
+  std::vector<DogInPicture> dogs{{pixels(*entry.box), entry.breeds}};
+  for (const auto& dog : entry.otherDogs) dogs.push_back({pixels(dog.box), dog.breeds});
+  return result.withDogs(std::move(dogs));
+}
+
+std::vector<std::optional<HistoryCorrection>> corrections(const HistoryEntry& entry) {
+  std::vector<std::optional<HistoryCorrection>> all{entry.correction};
+  for (const auto& dog : entry.otherDogs) all.push_back(dog.correction);
+  return all;
 }
 
 bool takeUnreportedFailure() {
@@ -103,13 +150,17 @@ bool matches(const HistoryEntry& entry, std::string_view search, const BreedName
   if (trimmed(search).empty()) return true;  // a blank search keeps every scan
   // The name as shown finds the scan as well as the stored English one.
   auto has = [search](const std::string& name) { return breedNameContains(name, search); };
-  if (entry.correction && has(correctionName(*entry.correction, names))) return true;
-  if (entry.mixed) {
-    return std::any_of(entry.breeds.begin(), entry.breeds.end(),
-                       [&](const Pupkin& breed) { return has(names.displayName(breed.identifier)); });
-  }
-  auto top = entry.topBreed();
-  return top && has(names.displayName(top->identifier));
+  auto shows = [&](const std::optional<HistoryCorrection>& correction, bool mixed, const std::vector<Pupkin>& breeds) {
+    if (correction && has(correctionName(*correction, names))) return true;
+    if (mixed) {
+      return std::any_of(breeds.begin(), breeds.end(),
+                         [&](const Pupkin& breed) { return has(names.displayName(breed.identifier)); });
+    }
+    return !breeds.empty() && has(names.displayName(breeds.front().identifier));
+  };
+  if (shows(entry.correction, entry.mixed, entry.breeds)) return true;
+  return std::any_of(entry.otherDogs.begin(), entry.otherDogs.end(),
+                     [&](const HistoryDog& dog) { return shows(dog.correction, dog.mixed, dog.breeds); });
 }
 
 }  // namespace ScanHistory

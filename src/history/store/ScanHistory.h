@@ -44,9 +44,23 @@ bool isKeeping();
 void setKeeping(bool keep);
 
 // Keeps `result` as the user saw it (`mixed`: the screen said "Mixed
-// Breed"), from `source`, now. Returns its id; none when history is off or
-// the store could not take it.
+// Breed" of its first dog), with every dog of a photo of several, from
+// `source`, now. Returns its id; none when history is off or the store could
+// not take it.
 std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& source, bool mixed);
+// The dogs of kept scan `id` are those of `result` (dogs found in its picture
+// after it was kept). False when they could not be kept; the scan stays as it
+// was.
+bool keepDogs(std::int64_t id, const ScanResult& result);
+// Where the dogs of `result` stand and the dogs beside its first, as an entry
+// keeps them (none and empty for one dog).
+void describeDogs(const ScanResult& result, HistoryEntry& entry);
+// A kept entry as a result again, on `picture` (its thumbnail): its breeds,
+// and for a scan of several dogs every dog with its box in the picture's
+// pixels.
+ScanResult resultOf(const HistoryEntry& entry, std::shared_ptr<const PixelBuffer> picture);
+// The user's correction of each dog of the entry, in the order of its dogs.
+std::vector<std::optional<HistoryCorrection>> corrections(const HistoryEntry& entry);
 
 // True once after keep() first failed since the process started or since a
 // scan was last kept: the caller tells the user, and later failures stay
@@ -59,9 +73,9 @@ std::string listedName(const HistoryEntry& entry, const BreedNames& names);
 // The correction as people read it: the breed's name, the name the user
 // typed, or "Mixed / don't know".
 std::string correctionName(const HistoryCorrection& correction, const BreedNames& names);
-// Whether `search` (case ignored) occurs in a breed name the entry shows:
-// its correction, and its top breed (or every listed breed of a mix). An
-// empty search matches everything.
+// Whether `search` (case ignored) occurs in a breed name the entry shows of
+// any of its dogs: the dog's correction, and its top breed (or every listed
+// breed of a mix). An empty search matches everything.
 bool matches(const HistoryEntry& entry, std::string_view search, const BreedNames& names);
 
 }  // namespace ScanHistory

@@ -253,6 +253,50 @@ TEST_F(HistoryScreen, AnEntryOpensItsResultFromTheKeptDataAndACorrectionShowsOnT
   EXPECT_EQ(names(), std::vector<std::string>{"English Foxhound"});
 }
 
+// A scan of several dogs is listed under its first with a hint of the
+// others, and opens with every dog where it stood and with its own
+// correction; undoing its deletion brings every dog back.
+TEST_F(HistoryScreen, AScanOfSeveralDogsListsTheFirstAndOpensWithEveryDog) {
+  auto three = keep({{"dalmatian", 0.95}}, 2);
+  auto two = keep({{"beagle", 0.9}}, 1);
+  HistoryEntry dogs;
+  dogs.box = HistoryBox{0, 0, 0.5, 1};
+  dogs.otherDogs = {{HistoryBox{0.5, 0.25, 0.5, 0.5}, {{"rottweiler", 0.9}}, false, std::nullopt}};
+  ASSERT_TRUE(*ScanHistory::store()->setDogs(two, dogs.box, dogs.otherDogs));
+  dogs.otherDogs.push_back({HistoryBox{0.1, 0.1, 0.2, 0.2}, {{"pug", 0.5}, {"boxer", 0.3}}, true, std::nullopt});
+  ASSERT_TRUE(*ScanHistory::store()->setDogs(three, dogs.box, dogs.otherDogs));
+  ASSERT_TRUE(*ScanHistory::store()->setCorrection(two, HistoryCorrection{"boxer"}, 1));
+  open();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Beagle", "Dalmatian"}));
+  EXPECT_EQ(row(0)->otherDogsLabel->text(), "+1 dog");
+  EXPECT_FALSE(row(0)->otherDogsLabel->isHidden());
+  EXPECT_EQ(row(1)->otherDogsLabel->text(), "+2 dogs");
+  EXPECT_TRUE(row(0)->correctionLabel->isHidden()) << "the dog listed was not corrected";
+
+  screen->tableView->userSelectRow({0, 0});
+  main->advance(1.0);
+  auto result = std::dynamic_pointer_cast<ScanResultViewController>(navigation->topViewController());
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->dogPicker->count(), 2u);
+  EXPECT_EQ(result->breedNameLabel->text(), "Beagle");
+  EXPECT_TRUE(result->correctionLabel->isHidden());
+  EXPECT_EQ(result->dogPicker->boxes[1]->box(), (DogMarker::Box{0.5, 0.25, 0.5, 0.5}))
+      << "where it stood on the thumbnail (300 x 200)";
+  result->dogPicker->select(1);
+  EXPECT_EQ(result->breedNameLabel->text(), "Rottweiler");
+  EXPECT_EQ(result->correctionLabel->text(), "You said: Boxer");
+  navigation->popViewController(false);
+  main->runUntilIdle();
+
+  ASSERT_EQ(row(0)->entryID(), two);
+  screen->didTapDelete(two);
+  screen->noticeView->performAction();
+  main->runUntilIdle();
+  auto restored = ScanHistory::store()->entries().value().front();
+  EXPECT_EQ(restored.otherDogs.size(), 1u);
+  EXPECT_EQ(restored.otherDogs[0].correction, HistoryCorrection{"boxer"});
+}
+
 TEST_F(HistoryScreen, AnEntryDeletedElsewhereIsDroppedInsteadOfOpened) {
   auto id = keep({{"beagle", 0.9}}, 1);
   open();

@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "BreedClassifier.h"
+#include "ManualQueue.h"
 
 namespace fs = std::filesystem;
 
@@ -66,14 +67,16 @@ TEST(DogLocator, ADogInTheCornerOfASceneIsCroppedAroundAndNamed) {
 
 namespace {
 
-// `dogs` pasted side by side into the beach, each `share` of its width, the
-// first in its left half and the second in its right half.
-cv::Mat beachWith(const std::vector<std::string>& dogs, double share, std::vector<cv::Rect>& placed) {
+// `dogs` pasted side by side into the beach, each its share of the beach's
+// width (at most 90 % of its height), the first in its left half and the
+// second in its right half.
+cv::Mat beachWith(const std::vector<std::string>& dogs, const std::vector<double>& shares,
+                  std::vector<cv::Rect>& placed) {
   cv::Mat scene = cv::imread((kPhotos / "other" / "inet_n09428293_seashore.JPEG").string());
   cv::resize(scene, scene, cv::Size(900, 900 * scene.rows / scene.cols));
   for (std::size_t i = 0; i < dogs.size(); ++i) {
     cv::Mat dog = cv::imread((kPhotos / "dogs" / dogs[i]).string());
-    const double scale = std::min(share * scene.cols / dog.cols, 0.9 * scene.rows / dog.rows);
+    const double scale = std::min(shares[i] * scene.cols / dog.cols, 0.9 * scene.rows / dog.rows);
     cv::resize(dog, dog, {}, scale, scale, cv::INTER_AREA);
     const int x = i == 0 ? 20 : scene.cols - dog.cols - 20, y = (scene.rows - dog.rows) / 2;
     placed.emplace_back(x, y, dog.cols, dog.rows);
@@ -106,7 +109,7 @@ TEST(DogLocator, EachDogOfAPhotoIsFoundAndNamedOnItsOwn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<cv::Rect> placed;
-    auto photo = bufferOf(beachWith(c.dogs, 0.38, placed));
+    auto photo = bufferOf(beachWith(c.dogs, std::vector<double>(c.dogs.size(), 0.38), placed));
     auto recognition = classifier->recognise(photo, DogCheck::strict);
     ASSERT_TRUE(recognition);
     ASSERT_EQ(recognition->dogs.size(), c.breeds.size());
@@ -134,5 +137,39 @@ TEST(DogLocator, EachDogOfAPhotoIsFoundAndNamedOnItsOwn) {
       EXPECT_EQ(inPicture[i].box, recognition->dogs[i].box);
       EXPECT_EQ(inPicture[i].breeds.front().identifier, recognition->dogs[i].result.breeds().front().identifier);
     }
+  }
+}
+
+// A live frame reads one dog: the larger of two, wherever it stands, so the
+// scan's answer and the dog its result leads with are the larger dog's.
+TEST(DogLocator, ALiveFrameOfTwoDogsFollowsTheLarger) {
+  ManualMainQueue main;  // where a live frame's dog verdict goes
+  auto classifier = BreedClassifier::create(BreedClassifier::shippedComponents(MLEngine::onednn));
+  const std::string dalmatian = "dalmatian/n02110341_dalmatian.JPEG";
+  const std::string rottweiler = "rottweiler/n02106550_Rottweiler.JPEG";
+  struct Case {
+    const char* name;
+    std::vector<std::string> dogs;
+    std::vector<double> shares;
+    std::size_t larger;
+    const char* breed;
+  };
+  const Case cases[] = {
+      {"the larger at the left", {dalmatian, rottweiler}, {0.45, 0.25}, 0, "dalmatian"},
+      {"the larger at the right", {dalmatian, rottweiler}, {0.25, 0.45}, 1, "rottweiler"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<cv::Rect> placed;
+    auto frame = bufferOf(beachWith(c.dogs, c.shares, placed));
+    std::optional<ScanResult> live;
+    classifier->classify(frame, true, [&](std::optional<ScanResult> result) { live = std::move(result); });
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(live->dogRegion()) << "the dog's region is read";
+    const DogRegion& region = *live->dogRegion();
+    const cv::Point middle(region.x + region.width / 2, region.y + region.height / 2);
+    EXPECT_TRUE(placed[c.larger].contains(middle))
+        << "the region " << cv::Rect(region.x, region.y, region.width, region.height);
+    EXPECT_EQ(live->topBreed()->identifier, c.breed);
   }
 }
