@@ -18,6 +18,13 @@ void quietDecoderLogs() {
   static std::once_flag once;
   std::call_once(once, [] {
     setenv("OPENCV_FFMPEG_LOGLEVEL", "-8", 0);  // FFmpeg's AV_LOG_QUIET
+    // A file FFmpeg cannot read is tried with OpenCV's other backends, but
+    // not with GStreamer, which reads the same formats through FFmpeg, and
+    // whose pipeline, torn down after a failed open, writes its own warnings
+    // to the console from its threads; nor with libgphoto2, which looks for
+    // cameras. Both are read before OpenCV first opens a video.
+    setenv("OPENCV_VIDEOIO_PRIORITY_GSTREAMER", "0", 0);
+    setenv("OPENCV_VIDEOIO_PRIORITY_GPHOTO2", "0", 0);
     // Only ever quieter: a program that silenced OpenCV (OpenCvLog) stays silent.
     using namespace cv::utils::logging;
     if (!std::getenv("OPENCV_LOG_LEVEL") && getLogLevel() > LOG_LEVEL_ERROR) setLogLevel(LOG_LEVEL_ERROR);
