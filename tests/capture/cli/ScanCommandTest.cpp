@@ -148,7 +148,7 @@ TEST(ScanCommand, TheDogClipReportsTheDogAndItsBreedAndTheCatClipFewDogs) {
   ASSERT_TRUE(has(dog, "result"));
   // Each result averages the steady scene so far: one frame more each time,
   // at most the window, back to one after the scene changed.
-  constexpr int kWindow = 30;  // the scan screen's
+  constexpr int kWindow = 1000;  // the scan screen's: every frame of a steady scene
   int previousFrames = 0;
   for (const auto& event : dog.events) {
     if (event["event"] == "cleared") previousFrames = 0;
