@@ -42,8 +42,9 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 Multi
 
 # The programs link OpenCV's core and imgproc only. Video decoding and the
 # OpenCV DNN engine are modules of their own, loaded when first used
-# (src/platform/media/video, src/platform/ml/opencv); imgcodecs serves the
-# tests and benchmarks, which write their pictures with it.
+# (src/platform/media/video, src/platform/ml/opencv); imgcodecs and videoio
+# serve the tests and benchmarks, which write their pictures and clips with
+# them.
 add_library(woofsy_opencv INTERFACE)
 target_link_libraries(woofsy_opencv INTERFACE opencv_core opencv_imgproc)
 target_include_directories(woofsy_opencv SYSTEM INTERFACE ${OpenCV_INCLUDE_DIRS})
