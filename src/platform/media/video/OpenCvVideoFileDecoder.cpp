@@ -20,6 +20,11 @@ void quietDecoderLogs() {
   static std::once_flag once;
   std::call_once(once, [] {
     setenv("OPENCV_FFMPEG_LOGLEVEL", "-8", 0);  // FFmpeg's AV_LOG_QUIET
+    // Only FFmpeg and OpenCV's own readers: GStreamer's reader, tried after
+    // FFmpeg gave up on a file, drops its half-started pipeline and GLib
+    // then prints CRITICAL lines now and then; FFmpeg reads every common
+    // container. Read before videoio first lists its backends.
+    setenv("OPENCV_VIDEOIO_PRIORITY_GSTREAMER", "0", 0);
     // Only ever quieter: a program that silenced OpenCV (OpenCvLog) stays silent.
     using namespace cv::utils::logging;
     if (!std::getenv("OPENCV_LOG_LEVEL") && getLogLevel() > LOG_LEVEL_ERROR) setLogLevel(LOG_LEVEL_ERROR);
