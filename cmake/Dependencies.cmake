@@ -15,8 +15,14 @@ pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
 pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
-# PNGs decoded row by row, shrunk as they go, for identify's memory budget.
+# Still photos are decoded and encoded by the format libraries themselves
+# (JPEG shrunk by its DCT scaling, PNGs row by row for identify's memory
+# budget): OpenCV's imgcodecs would bring GDAL, Poppler and HDF5 into every
+# program's start-up.
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 # Debian builds cpp-httplib as a shared library; its pkg-config file carries
 # the feature macros the header must be compiled with.
@@ -34,9 +40,16 @@ find_package(Protobuf REQUIRED)
 find_package(ONNX REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 Multimedia Network DBus LinguistTools)
 
+# The programs link OpenCV's core and imgproc only. Video decoding and the
+# OpenCV DNN engine are modules of their own, loaded when first used
+# (src/platform/media/video, src/platform/ml/opencv); imgcodecs and videoio
+# serve the tests and benchmarks, which write their pictures and clips with
+# them.
 add_library(woofsy_opencv INTERFACE)
-target_link_libraries(woofsy_opencv INTERFACE ${OpenCV_LIBS})
+target_link_libraries(woofsy_opencv INTERFACE opencv_core opencv_imgproc)
 target_include_directories(woofsy_opencv SYSTEM INTERFACE ${OpenCV_INCLUDE_DIRS})
+add_library(woofsy_opencv_codecs INTERFACE)
+target_link_libraries(woofsy_opencv_codecs INTERFACE woofsy_opencv opencv_imgcodecs opencv_videoio)
 
 add_library(woofsy_dnnl INTERFACE)
 target_link_libraries(woofsy_dnnl INTERFACE ${DNNL_LIBRARY} OpenMP::OpenMP_CXX)

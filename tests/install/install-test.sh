@@ -28,6 +28,7 @@ cp "$photo" "$work/dog.jpg"
 
 id=app.woofsy.Woofsy
 for file in bin/woofsy bin/woofsy-cli libexec/woofsy/woofsy-cli-vision \
+    libexec/woofsy/woofsy-video.so libexec/woofsy/woofsy-opencv-dnn.so libexec/woofsy/woofsy-speech.so \
     share/woofsy/BreedInfos.plist share/woofsy/translations/woofsy_de.qm \
     share/woofsy/Resnet50.mlmodelc/model.onnx share/woofsy/PupkinsModel.mlmodelc/labels.txt \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
@@ -79,6 +80,9 @@ cd "$WOOFSY_HOME/.."
 
 out=$(woofsy-cli identify dog.jpg 2> identify.err)
 [[ $out == "dog.jpg: $breed "* ]] || { cat identify.err >&2; fail "woofsy-cli identify printed '$out', not the $breed"; }
+# The OpenCV DNN engine is a module of its own, found in the installed libexec/woofsy.
+out=$(WOOFSY_ENGINE=opencv woofsy-cli identify dog.jpg 2> identify-opencv.err)
+[[ $out == "dog.jpg: $breed "* ]] || { cat identify-opencv.err >&2; fail "identify on OpenCV DNN printed '$out', not the $breed"; }
 
 out=$(QT_QPA_PLATFORM=offscreen woofsy --self-test 2> selftest.err)
 status=$?

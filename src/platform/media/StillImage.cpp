@@ -7,15 +7,18 @@
 #include <cmath>
 #include <cstring>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "BmpFile.h"
 #include "DecodeBudget.h"
 #include "ImageFile.h"
 #include "ImageFileHeader.h"
+#include "JpegFile.h"
 #include "Localized.h"
 #include "ReducedPng.h"
+#include "TiffFile.h"
+#include "WebpFile.h"
 
 namespace {
 
@@ -24,14 +27,6 @@ Error invalid(std::string why) { return {Error::Kind::invalidData, std::move(why
 cv::Mat wrap(const PixelBuffer& buffer) {
   return cv::Mat(buffer.height(), buffer.width(), CV_8UC4, const_cast<std::uint8_t*>(buffer.baseAddress()),
                  buffer.bytesPerRow());
-}
-
-std::shared_ptr<PixelBuffer> bufferFromBgr(const cv::Mat& bgr) {
-  auto buffer = PixelBuffer::create(bgr.cols, bgr.rows, PixelFormat::BGRA32);
-  if (!buffer) return nullptr;
-  cv::Mat target = wrap(*buffer);
-  cv::cvtColor(bgr, target, cv::COLOR_BGR2BGRA);
-  return buffer;
 }
 
 Error tooLarge(std::uint64_t width, std::uint64_t height) {
@@ -159,6 +154,29 @@ cv::Mat upright(const cv::Mat& stored, CGImagePropertyOrientation orientation) {
   return out;
 }
 
+// The stored pixels, BGRA32, each format through its own library.
+Result<std::shared_ptr<PixelBuffer>> decodeStored(ImageFileFormat format, std::span<const std::uint8_t> data,
+                                                  unsigned scale) {
+  switch (format) {
+    case ImageFileFormat::jpeg: return JpegFile::decode(data, scale);
+    case ImageFileFormat::png: return ReducedPng::decode(data, 1);
+    case ImageFileFormat::webp: return WebpFile::decode(data);
+    case ImageFileFormat::bmp: return BmpFile::decode(data);
+    case ImageFileFormat::tiff: return TiffFile::decode(data);
+    case ImageFileFormat::heif: break;
+  }
+  return invalid(ImageFileHeader::kUnknownFormat);
+}
+
+std::shared_ptr<PixelBuffer> reducedBuffer(const PixelBuffer& whole, std::uint64_t reduction) {
+  auto small = PixelBuffer::create(int(reducedSide(whole.width(), reduction)), int(reducedSide(whole.height(), reduction)),
+                                   PixelFormat::BGRA32);
+  if (!small) return nullptr;
+  cv::Mat target = wrap(*small);
+  cv::resize(wrap(whole), target, target.size(), 0, 0, cv::INTER_AREA);
+  return small;
+}
+
 }  // namespace
 
 StillImage::StillImage(std::shared_ptr<const PixelBuffer> pixels, CGImagePropertyOrientation orientation, double scale)
@@ -215,24 +233,17 @@ Result<StillImage> StillImage::decode(std::span<const std::uint8_t> data, int sm
   // JPEG's DCT scaling decodes straight to 1/2, 1/4 or 1/8 of the size;
   // other formats are decoded whole and then shrunk.
   const std::uint64_t scaled = header->format == ImageFileFormat::jpeg ? reduction : 1;
-  const int flags[] = {cv::IMREAD_COLOR, cv::IMREAD_REDUCED_COLOR_2, cv::IMREAD_REDUCED_COLOR_4,
-                       cv::IMREAD_REDUCED_COLOR_8};
-  const int flag = flags[scaled == 8 ? 3 : scaled == 4 ? 2 : scaled == 2 ? 1 : 0];
-  cv::Mat encoded(1, static_cast<int>(data.size()), CV_8UC1, const_cast<std::uint8_t*>(data.data()));
-  cv::Mat bgr;
-  try {
-    bgr = cv::imdecode(encoded, flag | cv::IMREAD_IGNORE_ORIENTATION);
-  } catch (const cv::Exception&) {
-    bgr.release();
-  }
-  if (bgr.empty()) return invalid("corrupt or truncated picture");
-  if (static_cast<std::uint64_t>(bgr.cols) != reducedSide(header->width, scaled) ||
-      static_cast<std::uint64_t>(bgr.rows) != reducedSide(header->height, scaled)) {
+  auto decoded = decodeStored(header->format, data, unsigned(scaled));
+  if (!decoded) return decoded.error();
+  std::shared_ptr<PixelBuffer> buffer = std::move(*decoded);
+  if (static_cast<std::uint64_t>(buffer->width()) != reducedSide(header->width, scaled) ||
+      static_cast<std::uint64_t>(buffer->height()) != reducedSide(header->height, scaled)) {
     return invalid("corrupt picture (size differs from its header)");
   }
-  if (scaled == 1) bgr = reduced(std::move(bgr), reduction);
-  auto buffer = bufferFromBgr(bgr);
-  if (!buffer) return Error{Error::Kind::internal, "out of memory"};
+  if (reduction > scaled) {
+    buffer = reducedBuffer(*buffer, reduction);
+    if (!buffer) return Error{Error::Kind::internal, "out of memory"};
+  }
   return StillImage(std::move(buffer), header->orientation).withReduction(reduction);
 }
 

@@ -4,13 +4,18 @@
 #include <cmath>
 #include <cstring>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "ImageFileHeader.h"
+#include "JpegFile.h"
+#include "ReducedPng.h"
 
 namespace {
 
 // Larger than any thumbnail we write; anything bigger is not ours.
 constexpr std::size_t kLargestData = 16u << 20;
+// Nor a picture that declares more pixels than a thumbnail could have.
+constexpr std::uint64_t kLargestPixels = 64'000'000;
 
 cv::Mat fitted(const cv::Mat& picture, int maxSide) {
   int longer = std::max(picture.cols, picture.rows);
@@ -36,53 +41,44 @@ cv::Mat fitted(const cv::Mat& picture, int maxSide) {
 
 std::optional<std::vector<std::uint8_t>> jpegThumbnail(const PixelBuffer& buffer, int maxSide, double quality) {
   if (buffer.width() <= 0 || buffer.height() <= 0) return std::nullopt;
+  const int jpegQuality = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+  if (maxSide <= 0 || std::max(buffer.width(), buffer.height()) <= maxSide) return JpegFile::encode(buffer, jpegQuality);
+  // Scaled down first, so a phone photo is encoded at the thumbnail's
+  // size, not at twelve megapixels; the channels stay in their order.
   buffer.lockBaseAddress();
   cv::Mat pixels(buffer.height(), buffer.width(), CV_8UC4, const_cast<std::uint8_t*>(buffer.baseAddress()),
                  buffer.bytesPerRow());
-  // Scaled down first, so a phone photo's channels are reordered at the
-  // thumbnail's size, not at twelve megapixels.
   cv::Mat small = fitted(pixels, maxSide);
-  if (small.data == pixels.data) small = pixels.clone();
+  auto smaller = PixelBuffer::create(small.cols, small.rows, buffer.format());
+  if (smaller) small.copyTo(cv::Mat(smaller->height(), smaller->width(), CV_8UC4, smaller->baseAddress(),
+                                    smaller->bytesPerRow()));
   buffer.unlockBaseAddress();
-  cv::Mat bgr(small.rows, small.cols, CV_8UC3);
-  // BGRA keeps blue, green, red in bytes 0..2; ARGB keeps them in 3, 2, 1.
-  const int fromBGRA[] = {0, 0, 1, 1, 2, 2};
-  const int fromARGB[] = {3, 0, 2, 1, 1, 2};
-  cv::mixChannels(&small, 1, &bgr, 1, buffer.format() == PixelFormat::BGRA32 ? fromBGRA : fromARGB, 3);
-
-  int jpegQuality = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
-  std::vector<std::uint8_t> data;
-  try {
-    if (!cv::imencode(".jpg", bgr, data, {cv::IMWRITE_JPEG_QUALITY, jpegQuality})) return std::nullopt;
-  } catch (const cv::Exception&) {
-    return std::nullopt;
-  }
-  return data;
+  if (!smaller) return std::nullopt;
+  return JpegFile::encode(*smaller, jpegQuality);
 }
 
 std::shared_ptr<PixelBuffer> decodeThumbnail(std::span<const std::uint8_t> data, int maxSide) {
   if (data.empty() || data.size() > kLargestData) return nullptr;
-  cv::Mat encoded(1, static_cast<int>(data.size()), CV_8UC1, const_cast<std::uint8_t*>(data.data()));
-  cv::Mat bgr;
-  try {
-    // Peek at the size first so a large picture decodes at a fraction.
-    int flags = cv::IMREAD_COLOR;
-    cv::Mat probe = cv::imdecode(encoded, cv::IMREAD_REDUCED_COLOR_8);
-    if (!probe.empty() && maxSide > 0) {
-      int longer = std::max(probe.cols, probe.rows) * 8;
-      if (longer >= maxSide * 8) flags = cv::IMREAD_REDUCED_COLOR_8;
-      else if (longer >= maxSide * 4) flags = cv::IMREAD_REDUCED_COLOR_4;
-      else if (longer >= maxSide * 2) flags = cv::IMREAD_REDUCED_COLOR_2;
-    }
-    bgr = flags == cv::IMREAD_REDUCED_COLOR_8 ? probe : cv::imdecode(encoded, flags);
-  } catch (const cv::Exception&) {
-    return nullptr;
+  auto header = ImageFileHeader::read(data);
+  if (!header || header->damage || header->width * header->height > kLargestPixels) return nullptr;
+  Result<std::shared_ptr<PixelBuffer>> decoded = Error{Error::Kind::invalidData, ImageFileHeader::kUnknownFormat};
+  if (header->format == ImageFileFormat::jpeg) {
+    // The decoder's own reduction, to the smallest size still at least maxSide.
+    unsigned scale = 1;
+    const std::uint64_t longer = std::max(header->width, header->height);
+    while (maxSide > 0 && scale < 8 && longer >= std::uint64_t(maxSide) * scale * 2) scale *= 2;
+    decoded = JpegFile::decode(data, scale);
+  } else if (header->format == ImageFileFormat::png) {
+    decoded = ReducedPng::decode(data, 1);
   }
-  if (bgr.empty() || bgr.type() != CV_8UC3) return nullptr;
-  cv::Mat small = fitted(bgr, maxSide);
+  if (!decoded) return nullptr;
+  const PixelBuffer& whole = **decoded;
+  cv::Mat pixels(whole.height(), whole.width(), CV_8UC4, const_cast<std::uint8_t*>(whole.baseAddress()),
+                 whole.bytesPerRow());
+  cv::Mat small = fitted(pixels, maxSide);
+  if (small.data == pixels.data) return std::move(*decoded);
   auto buffer = PixelBuffer::create(small.cols, small.rows, PixelFormat::BGRA32);
   if (!buffer) return nullptr;
-  cv::Mat target(buffer->height(), buffer->width(), CV_8UC4, buffer->baseAddress(), buffer->bytesPerRow());
-  cv::cvtColor(small, target, cv::COLOR_BGR2BGRA);
+  small.copyTo(cv::Mat(buffer->height(), buffer->width(), CV_8UC4, buffer->baseAddress(), buffer->bytesPerRow()));
   return buffer;
 }

@@ -1,60 +1,40 @@
 #include "VideoFileFrameSource.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
+
+#include "LoadableModule.h"
+#include "VideoFileDecoder.h"
 
 namespace {
 
-// FFmpeg, GStreamer and OpenCV each describe a file they cannot read on the
-// console, in their own words and several times; the caller says it once, in
-// ours. Someone debugging can still ask for their lines with OPENCV_LOG_LEVEL
-// or OPENCV_FFMPEG_LOGLEVEL.
-void quietDecoderLogs() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    setenv("OPENCV_FFMPEG_LOGLEVEL", "-8", 0);  // FFmpeg's AV_LOG_QUIET
-    // A file FFmpeg cannot read is tried with OpenCV's other backends, but
-    // not with GStreamer, which reads the same formats through FFmpeg, and
-    // whose pipeline, torn down after a failed open, writes its own warnings
-    // to the console from its threads; nor with libgphoto2, which looks for
-    // cameras. Both are read before OpenCV first opens a video.
-    setenv("OPENCV_VIDEOIO_PRIORITY_GSTREAMER", "0", 0);
-    setenv("OPENCV_VIDEOIO_PRIORITY_GPHOTO2", "0", 0);
-    // Only ever quieter: a program that silenced OpenCV (OpenCvLog) stays silent.
-    using namespace cv::utils::logging;
-    if (!std::getenv("OPENCV_LOG_LEVEL") && getLogLevel() > LOG_LEVEL_ERROR) setLogLevel(LOG_LEVEL_ERROR);
-  });
-}
-
-bool openCapture(cv::VideoCapture& capture, const std::string& path) {
-  quietDecoderLogs();
-  // Reading a file needs no camera backend; FFmpeg reads every common container.
-  if (capture.open(path, cv::CAP_FFMPEG)) return true;
-  return capture.open(path, cv::CAP_ANY);
+// The module is loaded by the first video opened, never by a program that
+// opens none.
+Result<std::unique_ptr<VideoFileDecoder>> openDecoder(const std::string& path) {
+  auto open = LoadableModule::symbol(VideoFileDecoder::kModule, VideoFileDecoder::kOpenSymbol);
+  if (!open) return Error{Error::Kind::unsupported, "cannot read " + path + " as a video: " + open.error().message};
+  std::unique_ptr<VideoFileDecoder> decoder(reinterpret_cast<VideoFileDecoder::Open>(*open)(path.c_str()));
+  if (!decoder) return Error{Error::Kind::invalidData, "cannot read " + path + " as a video"};
+  return decoder;
 }
 
 }  // namespace
 
 struct VideoFileFrameSource::Decoder {
-  cv::VideoCapture capture;
-  cv::Mat decoded;             // the frame read ahead, BGR
+  std::unique_ptr<VideoFileDecoder> file;
   bool hasDecoded = false;
   double framesPerSecond = 0;
   std::int64_t framesInPass = 0;       // frames read since the file was (re)opened
   MediaTime passStart = MediaTime::zero();  // where the current pass sits on the output timeline
   MediaTime lastTime = MediaTime::invalid();
   double lastFileSeconds = -1;
+  int width = 0, height = 0;  // of the first frame
 
   // Time of the frame just read, from the container's timestamps when they
   // increase, otherwise from its frame rate.
   double fileSecondsOfCurrentFrame() {
-    double milliseconds = capture.get(cv::CAP_PROP_POS_MSEC);
-    double seconds = milliseconds / 1000.0;
+    double seconds = file->positionMilliseconds() / 1000.0;
     if (!(seconds > lastFileSeconds) || !std::isfinite(seconds)) {
       double step = framesPerSecond > 0 ? 1.0 / framesPerSecond : 1.0 / 30.0;
       seconds = framesInPass == 0 ? 0.0 : lastFileSeconds + step;
@@ -64,7 +44,8 @@ struct VideoFileFrameSource::Decoder {
   }
 
   bool readAhead() {
-    hasDecoded = capture.read(decoded) && !decoded.empty();
+    hasDecoded = file->read() && file->width() > 0 && file->height() > 0 &&
+                 (file->channels() == 1 || file->channels() == 3);
     return hasDecoded;
   }
 };
@@ -73,9 +54,13 @@ Result<std::unique_ptr<VideoFileFrameSource>> VideoFileFrameSource::open(const s
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) return Error{Error::Kind::cannotOpen, "no video file at " + path};
   auto decoder = std::make_unique<Decoder>();
-  if (!openCapture(decoder->capture, path)) return Error{Error::Kind::invalidData, "cannot read " + path + " as a video"};
+  auto file = openDecoder(path);
+  if (!file) return file.error();
+  decoder->file = std::move(*file);
   if (!decoder->readAhead()) return Error{Error::Kind::invalidData, "no video frames in " + path};
-  double fps = decoder->capture.get(cv::CAP_PROP_FPS);
+  decoder->width = decoder->file->width();
+  decoder->height = decoder->file->height();
+  double fps = decoder->file->framesPerSecond();
   decoder->framesPerSecond = std::isfinite(fps) && fps > 0 && fps < 1000 ? fps : 0;
   return std::unique_ptr<VideoFileFrameSource>(new VideoFileFrameSource(path, options, std::move(decoder)));
 }
@@ -85,8 +70,8 @@ VideoFileFrameSource::VideoFileFrameSource(std::string path, Options options, st
 
 VideoFileFrameSource::~VideoFileFrameSource() { stop(); }
 
-int VideoFileFrameSource::width() const { return decoder_->decoded.cols; }
-int VideoFileFrameSource::height() const { return decoder_->decoded.rows; }
+int VideoFileFrameSource::width() const { return decoder_->width; }
+int VideoFileFrameSource::height() const { return decoder_->height; }
 double VideoFileFrameSource::framesPerSecond() const { return decoder_->framesPerSecond; }
 
 Result<std::optional<PacedFrameSource::Frame>> VideoFileFrameSource::nextFrame() {
@@ -94,8 +79,10 @@ Result<std::optional<PacedFrameSource::Frame>> VideoFileFrameSource::nextFrame()
   if (!d.hasDecoded) {
     if (!options_.loops || d.framesInPass == 0) return std::optional<Frame>();
     // Start over; the new pass begins one frame interval after the last frame.
-    d.capture.release();
-    if (!openCapture(d.capture, path_) || !d.readAhead()) {
+    d.file.reset();
+    auto file = openDecoder(path_);
+    if (file) d.file = std::move(*file);
+    if (!d.file || !d.readAhead()) {
       return Error{Error::Kind::cannotOpen, "cannot read " + path_ + " again to loop it"};
     }
     double step = d.framesPerSecond > 0 ? 1.0 / d.framesPerSecond : 1.0 / 30.0;
@@ -107,15 +94,14 @@ Result<std::optional<PacedFrameSource::Frame>> VideoFileFrameSource::nextFrame()
   ++d.framesInPass;
 
   Frame frame;
-  frame.image = PixelBuffer::create(d.decoded.cols, d.decoded.rows, PixelFormat::BGRA32);
+  const VideoFileDecoder& file = *d.file;
+  frame.image = PixelBuffer::create(file.width(), file.height(), PixelFormat::BGRA32);
   if (!frame.image) return Error{Error::Kind::invalidData, "a frame of " + path_ + " has an unusable size"};
   cv::Mat target(frame.image->height(), frame.image->width(), CV_8UC4, frame.image->baseAddress(),
                  frame.image->bytesPerRow());
-  if (d.decoded.channels() == 1) {
-    cv::cvtColor(d.decoded, target, cv::COLOR_GRAY2BGRA);
-  } else {
-    cv::cvtColor(d.decoded, target, cv::COLOR_BGR2BGRA);
-  }
+  const cv::Mat decoded(file.height(), file.width(), file.channels() == 1 ? CV_8UC1 : CV_8UC3,
+                        const_cast<std::uint8_t*>(file.pixels()), file.bytesPerRow());
+  cv::cvtColor(decoded, target, file.channels() == 1 ? cv::COLOR_GRAY2BGRA : cv::COLOR_BGR2BGRA);
   frame.presentationTime = time;
   d.lastTime = time;
   d.readAhead();

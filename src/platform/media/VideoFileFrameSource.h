@@ -6,7 +6,9 @@
 
 #include "PacedFrameSource.h"
 
-// A video file played as if it were a camera: frames decoded with OpenCV,
+// A video file played as if it were a camera: frames decoded by the video
+// module (VideoFileDecoder, loaded by the first video opened: a program that
+// opens none never loads FFmpeg or GStreamer),
 // converted to upright BGRA pixel buffers, stamped with the file's
 // presentation times (on a 90 kHz timescale) and paced as asked. A looping
 // file starts over at its end with times that keep increasing, as a camera's

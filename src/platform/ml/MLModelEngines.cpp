@@ -3,11 +3,11 @@
 #include <map>
 #include <mutex>
 #include <utility>
-#include <opencv2/core/utility.hpp>
-#include <opencv2/dnn.hpp>
 
 #include "InferenceNetwork.h"
+#include "LoadableModule.h"
 #include "OnnxReader.h"
+#include "OpenCvDnnModule.h"
 
 namespace {
 
@@ -80,75 +80,18 @@ class OneDnnEngine final : public MLModel::Engine {
   mutable std::map<std::pair<int, int>, std::shared_ptr<InferenceNetwork>> sized_;
 };
 
-class OpenCvEngine final : public MLModel::Engine {
- public:
-  // `innerLayers` make the tensors named `innerTensors`, one for one.
-  OpenCvEngine(cv::dnn::Net net, const MLImageInputDescription& input, std::vector<std::string> innerTensors,
-               std::vector<cv::String> innerLayers)
-      : net_(std::move(net)),
-        inputName_(input.tensorName),
-        shape_{1, 3, input.height, input.width},
-        innerTensors_(std::move(innerTensors)),
-        innerLayers_(std::move(innerLayers)) {}
-
-  Result<std::vector<MLTensor>> run(std::span<const float> input, int threads) const override {
-    return runAt(input, shape_[3], shape_[2], threads);
-  }
-  Result<std::vector<MLTensor>> runAt(std::span<const float> input, int width, int height,
-                                      int threads) const override {
-    static std::mutex processWide;
-    std::lock_guard lock(processWide);
-    try {
-      cv::setNumThreads(threads);
-      // A copy: OpenCV may compute a first layer in place, and the input
-      // may be shared with the next model (MLInputTensorReuse).
-      const int shape[] = {1, 3, height, width};
-      cv::Mat tensor = cv::Mat(4, shape, CV_32F, const_cast<float*>(input.data())).clone();
-      net_.setInput(tensor, inputName_);
-      if (innerLayers_.empty()) {
-        cv::Mat scores = net_.forward();
-        const float* first = scores.ptr<float>();
-        return std::vector<MLTensor>{{"scores", {1, std::int64_t(scores.total())}, {first, first + scores.total()}}};
-      }
-      // One pass for the scores (the last layer, as forward() takes) and the inner tensors.
-      std::vector<cv::String> names{net_.getLayerNames().back()};
-      names.insert(names.end(), innerLayers_.begin(), innerLayers_.end());
-      std::vector<cv::Mat> outputs;
-      net_.forward(outputs, names);
-      std::vector<MLTensor> tensors;
-      for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (outputs[i].depth() != CV_32F) return Error{Error::Kind::unsupported, names[i] + " is not a float tensor"};
-        std::vector<std::int64_t> dims(outputs[i].size.p, outputs[i].size.p + outputs[i].dims);
-        if (i == 0) dims = {1, std::int64_t(outputs[i].total())};
-        const float* data = outputs[i].ptr<float>();
-        tensors.push_back({i == 0 ? "scores" : innerTensors_[i - 1], std::move(dims), {data, data + outputs[i].total()}});
-      }
-      return tensors;
-    } catch (const cv::Exception& e) {
-      return Error{Error::Kind::internal, "the model failed: " + std::string(e.err)};
-    }
-  }
-  MLEngine kind() const override { return MLEngine::opencv; }
-
- private:
-  mutable cv::dnn::Net net_;  // keeps its buffers between runs; guarded by the process-wide lock
-  std::string inputName_;
-  int shape_[4];
-  std::vector<std::string> innerTensors_;
-  std::vector<cv::String> innerLayers_;
-};
-
-// The layer OpenCV made from the node whose first output is `tensor`: its
-// importer names a layer after the node, or after that output when the node
-// has no name.
-std::optional<cv::String> layerMaking(cv::dnn::Net& net, const NetworkGraph& graph, const std::string& tensor) {
+// The names OpenCV's importer may have given the layer made from the node
+// whose first output is `tensor`: after the node, or after that output when
+// the node has no name.
+std::vector<std::string> layerNamesMaking(const NetworkGraph& graph, const std::string& tensor) {
+  std::vector<std::string> names;
   for (const auto& node : graph.nodes) {
     if (node.outputs.empty() || node.outputs.front() != tensor) continue;
-    for (const auto& name : {"onnx_node!" + node.name, "onnx_node_output_0!" + tensor, tensor}) {
-      if ((!node.name.empty() || name != "onnx_node!") && net.getLayerId(name) >= 0) return name;
-    }
+    if (!node.name.empty()) names.push_back("onnx_node!" + node.name);
+    names.push_back("onnx_node_output_0!" + tensor);
+    names.push_back(tensor);
   }
-  return std::nullopt;
+  return names;
 }
 
 }  // namespace
@@ -180,26 +123,16 @@ Result<std::unique_ptr<MLModel::Engine>> makeOneDnnEngine(const std::filesystem:
 Result<std::unique_ptr<MLModel::Engine>> makeOpenCvEngine(const std::filesystem::path& onnxFile,
                                                           const MLModelDescription& description,
                                                           const std::vector<std::string>& innerTensors) {
-  cv::dnn::Net net;
-  try {
-    net = cv::dnn::readNetFromONNX(onnxFile.string());
-  } catch (const cv::Exception& e) {
-    return Error{Error::Kind::invalidData, "model.onnx cannot be loaded: " + std::string(e.err)};
-  }
-  if (net.empty()) return Error{Error::Kind::invalidData, "model.onnx holds no network"};
-  // Only the CPU exists here, whatever the configuration allows.
-  net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-  net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
-  std::vector<cv::String> inner;
+  OpenCvDnnRequest request{onnxFile, description.imageInput, innerTensors, {}};
   if (!innerTensors.empty()) {
     auto graph = readOnnxFile(onnxFile);
     if (!graph) return graph.error();
-    for (const auto& name : innerTensors) {
-      auto layer = layerMaking(net, *graph, name);
-      if (!layer) return Error{Error::Kind::invalidData, "model.onnx has no inner tensor named \"" + name + "\""};
-      inner.push_back(*layer);
-    }
+    for (const auto& name : innerTensors) request.innerLayerNames.push_back(layerNamesMaking(*graph, name));
   }
-  return std::unique_ptr<MLModel::Engine>(
-      std::make_unique<OpenCvEngine>(std::move(net), description.imageInput, innerTensors, std::move(inner)));
+  auto make = LoadableModule::symbol(OpenCvDnnRequest::kModule, OpenCvDnnRequest::kMakeSymbol);
+  if (!make) return Error{Error::Kind::unsupported, "OpenCV DNN is not available: " + make.error().message};
+  Error error{Error::Kind::internal, ""};
+  std::unique_ptr<MLModel::Engine> engine(reinterpret_cast<OpenCvDnnRequest::Make>(*make)(request, error));
+  if (!engine) return error;
+  return engine;
 }

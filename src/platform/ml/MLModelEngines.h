@@ -37,7 +37,8 @@ Result<std::unique_ptr<MLModel::Engine>> makeOneDnnEngine(const std::filesystem:
 // setting for the whole process, so its forward passes are serialised
 // process-wide to give each the count it asked for. Inner tensors are
 // found through the graph's node making them, after which OpenCV names its
-// layer.
+// layer. Runs in the OpenCV DNN module (OpenCvDnnModule.h), loaded by the
+// first such engine; `unsupported` when the module is not installed.
 Result<std::unique_ptr<MLModel::Engine>> makeOpenCvEngine(const std::filesystem::path& onnxFile,
                                                           const MLModelDescription& description,
                                                           const std::vector<std::string>& innerTensors);

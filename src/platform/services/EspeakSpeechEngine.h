@@ -11,7 +11,9 @@
 // the engine's own serial queue ("com.woofsy.speech"; espeak-ng is one
 // process-wide engine and not re-entrant) and handed to AudioOutput. Speech
 // is a nicety: when espeak-ng or its voice data is missing, utterances are
-// dropped without a message.
+// dropped without a message. espeak-ng itself is in the speech module
+// (woofsy-speech.so), loaded by the first utterance: a program that never
+// speaks never loads it or the sound libraries it links.
 class EspeakSpeechEngine final : public SpeechEngine {
  public:
   EspeakSpeechEngine();
