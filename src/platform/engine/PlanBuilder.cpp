@@ -189,8 +189,13 @@ Result<int> PlanBuilder::plain(int tensor) {
 
 void PlanBuilder::addStep(std::string label, const dnnl::primitive_desc_base& descriptor,
                           const dnnl::primitive& primitive, std::vector<Argument> arguments) {
-  steps_.push_back({std::move(label) + " [" + descriptor.impl_info_str() + "]", primitive,
+  steps_.push_back({std::move(label) + " [" + descriptor.impl_info_str() + "]", primitive, {},
                     descriptor.scratchpad_desc(), std::move(arguments)});
+}
+
+void PlanBuilder::addKernelStep(std::string label, std::string kernelName, StepKernel kernel,
+                                std::vector<Argument> arguments) {
+  steps_.push_back({std::move(label) + " [" + kernelName + "]", {}, std::move(kernel), {}, std::move(arguments)});
 }
 
 Status PlanBuilder::mapNode(const GraphNode& node) {
@@ -315,7 +320,7 @@ Result<std::unique_ptr<ExecutionPlan>> PlanBuilder::build() {
     return plan->inputViews.back();
   };
   for (auto& step : steps_) {
-    PlanStep bound{step.label, step.primitive, {}};
+    PlanStep bound{step.label, step.primitive, step.kernel, {}};
     for (const auto& argument : step.arguments) {
       bound.arguments[argument.key] = argument.tensor < 0 ? argument.constant : bind(argument.tensor);
     }
@@ -338,7 +343,10 @@ Result<std::vector<ExecutionPlan::Output>> ExecutionPlan::run(std::span<const fl
   std::vector<Output> results;
   try {
     for (auto& view : inputViews) view.set_data_handle(const_cast<float*>(values.data()));
-    for (auto& step : steps) step.primitive.execute(stream_, step.arguments);
+    for (auto& step : steps) {
+      if (step.kernel) step.kernel(step.arguments);
+      else step.primitive.execute(stream_, step.arguments);
+    }
     stream_.wait();
     for (auto& view : inputViews) view.set_data_handle(nullptr);
   } catch (const dnnl::error& e) {

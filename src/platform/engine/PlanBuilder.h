@@ -63,6 +63,8 @@ class PlanBuilder {
   // scratchpad size come from `descriptor`.
   void addStep(std::string label, const dnnl::primitive_desc_base& descriptor, const dnnl::primitive& primitive,
                std::vector<Argument> arguments);
+  // Adds a step of our own; `kernel` names it in descriptions.
+  void addKernelStep(std::string label, std::string kernelName, StepKernel kernel, std::vector<Argument> arguments);
 
   // Layouts: integer 4-D activations are channels-last, everything else plain.
   static dnnl::memory::desc activationDesc(const std::vector<std::int64_t>& dims, ElementType type);
@@ -74,6 +76,7 @@ class PlanBuilder {
   struct Step {
     std::string label;
     dnnl::primitive primitive;
+    StepKernel kernel;
     dnnl::memory::desc scratchpad;
     std::vector<Argument> arguments;
   };
