@@ -156,7 +156,8 @@ TEST(EngineOperators, AdditionsOfDifferentlyScaledTensorsGiveTheReferencesNumber
 // The classifier's tail as exporters write it: the pooled features are
 // reshaped to a row through Shape/Gather/Unsqueeze/Concat arithmetic, then a
 // matrix product with per-column scales, a bias added as a quantised
-// constant, and a softmax over a slice of the classes.
+// constant, and a softmax over a slice of the classes. The slice is taken
+// from the weights' columns, unless the scores before it are asked for too.
 TEST(EngineOperators, ThePoolingAndClassifierTailGiveTheReferencesNumbers) {
   const std::int64_t channels = 40, classes = 30;
   OnnxModelBuilder model(12);
@@ -186,7 +187,12 @@ TEST(EngineOperators, ThePoolingAndClassifierTailGiveTheReferencesNumbers) {
       .node("Slice", {"logits", "start", "end", "axis"}, {"part"})
       .node("Softmax", {"part"}, {"probabilities"}, {{"axis", std::int64_t(1)}})
       .output("probabilities");
-  expectSameAsReference(model.bytes(), randomInput(std::size_t(channels * 49), 10, -1, 5), 1e-6f);
+  const auto bytes = model.bytes();
+  const auto input = randomInput(std::size_t(channels * 49), 10, -1, 5);
+  for (const auto& extra : std::vector<std::vector<std::string>>{{}, {"logits"}}) {
+    SCOPED_TRACE(extra.empty() ? "the probabilities alone" : "with " + extra.front());
+    expectSameAsReference(bytes, input, 1e-6f, 1, {.extraOutputs = extra, .inputSize = std::nullopt});
+  }
 }
 
 // Before opset 13 Softmax normalises everything from the axis on; from 13 on
