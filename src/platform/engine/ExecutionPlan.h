@@ -34,6 +34,7 @@ struct PlanStep {
   dnnl::primitive primitive;  // empty when `kernel` does the work
   StepKernel kernel;
   StepArguments arguments;
+  bool alone = false;  // runs on the calling thread only, however many the plan has
 };
 
 class ExecutionPlan {

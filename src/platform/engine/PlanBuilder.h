@@ -79,8 +79,12 @@ class PlanBuilder {
     StepKernel kernel;
     dnnl::memory::desc scratchpad;
     std::vector<Argument> arguments;
+    bool alone = false;
   };
   Status mapNode(const GraphNode& node);
+  Status mapOperator(const GraphNode& node);
+  // Whether a node is too small to share among the plan's threads.
+  bool runsAlone(const GraphNode& node) const;
   Status addOutputs();
   int root(int tensor) const;
 
@@ -92,6 +96,8 @@ class PlanBuilder {
   std::vector<dnnl::memory> constants_;
   std::vector<std::pair<std::string, int>> outputs_;
   int input_ = -1;
+  int threads_ = 1;      // the plan's thread count
+  bool alone_ = false;   // the steps being added run alone
 };
 
 // The operator mappings (OperatorMapping.cpp, ElementwiseMapping.cpp). Each
