@@ -84,17 +84,18 @@ std::size_t quantiseBlocks(const float* planes, std::uint8_t* pixels, std::size_
 
 #if defined(__x86_64__)
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw")
 // GCC 12's own AVX-512 headers start some conversions from an undefined
 // register, which -Wmaybe-uninitialized takes for a fault of the caller.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The same with a 512-bit register per channel and block: the division is
 // most of the work, and this does four times as much of it an instruction.
-std::size_t quantiseBlocksWide(const float* planes, std::uint8_t* pixels, std::size_t channels, std::size_t pixelCount,
-                               float scale, std::int32_t zeroPoint, bool isSigned) {
+__attribute__((target("avx512f,avx512bw"))) std::size_t quantiseBlocksWide(
+    const float* planes, std::uint8_t* pixels, std::size_t channels, std::size_t pixelCount, float scale,
+    std::int32_t zeroPoint, bool isSigned) {
   const __m512 divisor = _mm512_set1_ps(scale), low = _mm512_set1_ps(-kLargest), high = _mm512_set1_ps(kLargest);
   const __m512i offset = _mm512_set1_epi32(zeroPoint), none = _mm512_setzero_si512();
   alignas(16) std::uint8_t block[kBlock * 4];
@@ -111,8 +112,9 @@ std::size_t quantiseBlocksWide(const float* planes, std::uint8_t* pixels, std::s
   return first;
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
-#pragma GCC pop_options
+#endif
 
 bool hasWideRegisters() {
   __builtin_cpu_init();
