@@ -208,7 +208,7 @@ void PlanBuilder::addKernelStep(std::string label, std::string kernelName, StepK
 // up to 14 x 14 outputs, additions, pooling and the classifier ran faster
 // alone (3 million multiply-adds is where sharing starts to pay); with
 // sleeping ones, keeping everything under 20 million alone took the forward
-// from 3.5 to 1.3 ms. Work is counted in multiply-adds, a depthwise one as
+// from 3.5 to about 1.5 ms. Work is counted in multiply-adds, a depthwise one as
 // seven (its kernels do a seventh as many a cycle).
 bool PlanBuilder::runsAlone(const GraphNode& node) const {
   if (threads_ <= 1) return false;
