@@ -7,6 +7,19 @@ function(woofsy_warnings target)
   endif()
 endfunction()
 
+# Every object and program of the build, hardened as dpkg-buildflags hardens a
+# Debian package with hardening=+all (lintian checks the package for it):
+# libc's fortified functions where the compiler can see a buffer's size, a
+# stack protector, and relocations that are made read-only and bound before
+# main(). The position-independent executables that also asks for are
+# Debian's compiler's default. Fortification needs the optimiser, so a Debug
+# build goes without it.
+macro(woofsy_hardening)
+  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security
+    "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>" "$<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>")
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endmacro()
+
 # woofsy_library(NAME [DEPS ...] [PRIVATE_DEPS ...])
 # One static library per source folder. Its sources are the folder's .cpp files;
 # its headers are reached by file name, and only by targets that link it, so a

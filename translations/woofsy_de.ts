@@ -77,6 +77,34 @@
         <source>Save As</source>
         <translation>Speichern unter</translation>
     </message>
+    <message>
+        <source>JPEG Images</source>
+        <translation>JPEG-Bilder</translation>
+    </message>
+    <message>
+        <source>%1 Files</source>
+        <translation>%1-Dateien</translation>
+    </message>
+    <message>
+        <source>Open in %1</source>
+        <translation>In %1 öffnen</translation>
+    </message>
+    <message>
+        <source>The photo could not be saved as %1 (%2).</source>
+        <translation>Das Foto konnte nicht als %1 gespeichert werden (%2).</translation>
+    </message>
+    <message>
+        <source>The photo could not be put on the clipboard.</source>
+        <translation>Das Foto konnte nicht in die Zwischenablage gelegt werden.</translation>
+    </message>
+    <message>
+        <source>The photo could not be prepared for another application (%1).</source>
+        <translation>Das Foto konnte nicht für ein anderes Programm vorbereitet werden (%1).</translation>
+    </message>
+    <message>
+        <source>No application on this computer opened the photo.</source>
+        <translation>Kein Programm auf diesem Computer hat das Foto geöffnet.</translation>
+    </message>
 </context>
 <context>
     <name>Breed</name>
@@ -913,6 +941,70 @@
         <source>A file with that name already exists in %1. Replacing it will overwrite its contents.</source>
         <translation>In %1 gibt es schon eine Datei mit diesem Namen. Beim Ersetzen wird ihr Inhalt überschrieben.</translation>
     </message>
+    <message>
+        <source>A file name cannot contain “/”.</source>
+        <translation>Ein Dateiname darf kein „/“ enthalten.</translation>
+    </message>
+    <message>
+        <source>“%1” cannot be used as a file name.</source>
+        <translation>„%1“ kann nicht als Dateiname verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Opening your desktop’s file chooser…</source>
+        <translation>Die Dateiauswahl deines Desktops wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>No “%1” in this folder.</source>
+        <translation>Keine „%1“ in diesem Ordner.</translation>
+    </message>
+    <message>
+        <source>There is no folder or file at “%1”.</source>
+        <translation>Unter „%1“ gibt es keinen Ordner und keine Datei.</translation>
+    </message>
+    <message>
+        <source>You can’t save in “%1”. Choose another folder.</source>
+        <translation>In „%1“ kann nicht gespeichert werden. Wähle einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>“%1” is a folder. Choose another name.</source>
+        <translation>„%1“ ist ein Ordner. Wähle einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>“%1”: %2</source>
+        <translation>„%1“: %2</translation>
+    </message>
+    <message>
+        <source>You don’t have permission to see the contents of “%1”.</source>
+        <translation>Du darfst den Inhalt von „%1“ nicht sehen.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” no longer exists.</source>
+        <translation>Den Ordner „%1“ gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a folder.</source>
+        <translation>„%1“ ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>The contents of “%1” could not be read (%2).</source>
+        <translation>Der Inhalt von „%1“ konnte nicht gelesen werden (%2).</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1.%2 %3</source>
+        <translation>%1,%2 %3</translation>
+    </message>
 </context>
 <context>
     <name>GalleryViewController</name>
@@ -1120,6 +1212,29 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Scan deleted</source>
+        <translation>Scan gelöscht</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Scan Not Restored</source>
+        <translation>Scan nicht wiederhergestellt</translation>
+    </message>
+</context>
+<context>
+    <name>ImagePickerController</name>
+    <message>
+        <source>Choose a Photo</source>
+        <translation>Foto wählen</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Fotos</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardShortcutsViewController</name>
@@ -1167,6 +1282,14 @@
         <source>Keyboard Shortcuts</source>
         <translation>Tastenkürzel</translation>
     </message>
+    <message>
+        <source>Close the window</source>
+        <translation>Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Quit Woofsy</source>
+        <translation>Woofsy beenden</translation>
+    </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
@@ -1213,6 +1336,25 @@
     <message>
         <source>Subject:</source>
         <translation>Betreff:</translation>
+    </message>
+</context>
+<context>
+    <name>MakerPages</name>
+    <message>
+        <source>Copy Address</source>
+        <translation>Adresse kopieren</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Nothing on this computer opens web pages. The address is %1: copy it to open it elsewhere.</source>
+        <translation>Auf diesem Computer öffnet nichts Webseiten. Die Adresse ist %1: Kopiere sie, um sie anderswo zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Cannot Open the Link</source>
+        <translation>Link kann nicht geöffnet werden</translation>
     </message>
 </context>
 <context>
@@ -1397,6 +1539,26 @@
         <source>The history cannot be written (the disk may be full), so this scan is not kept. Woofsy goes on without it and keeps scans again once there is room.</source>
         <translation>Der Verlauf kann nicht geschrieben werden (vielleicht ist der Datenträger voll), daher wird dieser Scan nicht gespeichert. Woofsy arbeitet ohne ihn weiter und speichert Scans wieder, sobald Platz ist.</translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>Woofsy could not pass the photo on.</source>
+        <translation>Woofsy konnte das Foto nicht weitergeben.</translation>
+    </message>
+    <message>
+        <source>Photo Not Saved</source>
+        <translation>Foto nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Photo Not Opened</source>
+        <translation>Foto nicht geöffnet</translation>
+    </message>
 </context>
 <context>
     <name>ScanViewController</name>
@@ -1481,10 +1643,6 @@
         <translation>Pfeife</translation>
     </message>
     <message>
-        <source>Whistles to catch the dog&apos;s attention (Ctrl+W)</source>
-        <translation>Pfeift, um die Aufmerksamkeit des Hundes zu gewinnen (Strg+W)</translation>
-    </message>
-    <message>
         <source>Camera Authorization</source>
         <translation>Kamerazugriff</translation>
     </message>
@@ -1504,6 +1662,22 @@
         <source>It wasn&apos;t possible to find a Dog on this image. Try with another one.</source>
         <translation>Auf diesem Bild wurde kein Hund gefunden. Versuche es mit einem anderen.</translation>
     </message>
+    <message>
+        <source>Ready once a dog is found</source>
+        <translation>Bereit, sobald ein Hund gefunden ist</translation>
+    </message>
+    <message>
+        <source>Whistles to catch the dog&apos;s attention (W)</source>
+        <translation>Pfeift, um die Aufmerksamkeit des Hundes zu gewinnen (W)</translation>
+    </message>
+    <message>
+        <source>The whistle is sounding</source>
+        <translation>Die Pfeife ertönt</translation>
+    </message>
+    <message>
+        <source>The whistle cannot sound: no sound output</source>
+        <translation>Die Pfeife kann nicht ertönen: keine Tonausgabe</translation>
+    </message>
 </context>
 <context>
     <name>SearchField</name>
@@ -1521,14 +1695,6 @@
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <source>Share usage data</source>
-        <translation>Nutzungsdaten teilen</translation>
-    </message>
-    <message>
-        <source>Anonymous events that help us improve Woofsy. Photos are never sent.</source>
-        <translation>Anonyme Ereignisse, die uns helfen, Woofsy zu verbessern. Fotos werden nie gesendet.</translation>
     </message>
     <message>
         <source>More apps from us</source>
@@ -1589,6 +1755,37 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Keep a usage log</source>
+        <translation>Nutzungsprotokoll führen</translation>
+    </message>
+    <message>
+        <source>What you use in Woofsy, logged on this device only. Nothing is sent anywhere, photos included.</source>
+        <translation>Was du in Woofsy nutzt, nur auf diesem Gerät protokolliert. Nichts wird gesendet, auch keine Fotos.</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>Support kontaktieren</translation>
+    </message>
+    <message>
+        <source>Nothing on this computer opens mail or web pages. Write to %1 from any mail program.</source>
+        <translation>Auf diesem Computer öffnet nichts E-Mails oder Webseiten. Schreibe an %1 aus einem beliebigen E-Mail-Programm.</translation>
+    </message>
+</context>
+<context>
+    <name>StillImage</name>
+    <message>
+        <source>This is not a photo Woofsy can read</source>
+        <translation>Das ist kein Foto, das Woofsy lesen kann</translation>
+    </message>
+    <message>
+        <source>This photo is too large</source>
+        <translation>Dieses Foto ist zu groß</translation>
+    </message>
+    <message>
+        <source>This file could not be opened</source>
+        <translation>Diese Datei konnte nicht geöffnet werden</translation>
     </message>
 </context>
 <context>

@@ -39,7 +39,8 @@ Sample run(const std::vector<std::string>& arguments) {
   auto start = std::chrono::steady_clock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
+    // Without somewhere to put its output the child measures nothing worth having.
+    if (!std::freopen("/dev/null", "w", stdout)) ::_exit(127);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

@@ -47,6 +47,13 @@ const std::vector<std::pair<std::string, Perturbation>>& perturbations() {
   return list;
 }
 
+EvaluationPhoto photoOf(std::filesystem::path file, EvaluationSet set, Half half, std::string breed, bool perturbed) {
+  EvaluationPhoto photo;
+  photo.file = std::move(file), photo.set = set, photo.half = half, photo.breed = std::move(breed);
+  photo.perturbed = perturbed;
+  return photo;
+}
+
 struct Source {
   fs::path file;
   std::string breed;
@@ -60,6 +67,7 @@ const char* nameOf(EvaluationSet set) {
   switch (set) {
     case EvaluationSet::frame: return "dog fills the frame";
     case EvaluationSet::scene: return "dog in a scene";
+    case EvaluationSet::twoDogs: return "two dogs in a scene";
     case EvaluationSet::other: return "no dog";
   }
   return "";
@@ -94,12 +102,12 @@ std::vector<EvaluationPhoto> makeEvaluationSets(const fs::path& sharedPhotos, co
   // Every shared photo and its perturbed copies.
   for (const auto& source : sources) {
     EvaluationSet set = source.dog ? EvaluationSet::frame : EvaluationSet::other;
-    photos.push_back({source.file, set, source.half, source.breed, false});
+    photos.push_back(photoOf(source.file, set, source.half, source.breed, false));
     cv::Mat original = cv::imread(source.file.string(), cv::IMREAD_COLOR);
     if (original.empty()) continue;
     for (const auto& [name, perturb] : perturbations()) {
-      photos.push_back({write(perturb(original), source.file.stem().string() + "-" + name), set, source.half,
-                        source.breed, true});
+      photos.push_back(photoOf(write(perturb(original), source.file.stem().string() + "-" + name), set, source.half,
+                               source.breed, true));
     }
   }
 
@@ -132,7 +140,54 @@ std::vector<EvaluationPhoto> makeEvaluationSets(const fs::path& sharedPhotos, co
       fs::path file = folder / (std::to_string(written++) + "-" + source.file.stem().string() + "-in-" +
                                 sceneSource.file.stem().string() + ".jpg");
       cv::imwrite(file.string(), scene, {cv::IMWRITE_JPEG_QUALITY, 90});
-      photos.push_back({file, EvaluationSet::scene, source.half, source.breed, false, x, y, placed.cols, placed.rows});
+      EvaluationPhoto photo = photoOf(file, EvaluationSet::scene, source.half, source.breed, false);
+      photo.dogX = x, photo.dogY = y, photo.dogWidth = placed.cols, photo.dogHeight = placed.rows;
+      photos.push_back(photo);
+    }
+  }
+  // Two different dogs side by side in scenes of their own half: the first
+  // in the scene's left half, the second in its right half.
+  std::vector<const Source*> dogs[2];
+  for (const auto& source : sources) {
+    if (source.dog && !source.breed.empty()) dogs[int(source.half)].push_back(&source);
+  }
+  for (int half = 0; half < 2; ++half) {
+    const auto& pool = dogs[half];
+    const auto& scenePool = scenes[half];
+    if (pool.size() < 2 || scenePool.empty()) continue;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+      std::mt19937_64 random(fnv1a(pool[i]->file.filename().string() + "+two"));
+      const Source& second = *pool[(i + 1 + random() % (pool.size() - 1)) % pool.size()];
+      cv::Mat scene = cv::imread(scenePool[random() % scenePool.size()]->file.string(), cv::IMREAD_COLOR);
+      if (scene.empty()) continue;
+      EvaluationPhoto photo;
+      photo.set = EvaluationSet::twoDogs, photo.half = Half(half), photo.breed = pool[i]->breed;
+      photo.secondBreed = second.breed;
+      bool placed = true;
+      for (int side = 0; side < 2 && placed; ++side) {
+        cv::Mat dog = cv::imread((side == 0 ? pool[i] : &second)->file.string(), cv::IMREAD_COLOR);
+        if (dog.empty()) {
+          placed = false;
+          break;
+        }
+        double fraction = std::uniform_real_distribution<double>(0.30, 0.45)(random);
+        double scale = std::min(fraction * scene.cols / dog.cols, double(scene.rows) / dog.rows);
+        cv::Mat resized;
+        cv::resize(dog, resized, {}, scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+        const int left = side == 0 ? 0 : scene.cols / 2, room = scene.cols / 2 - resized.cols;
+        int x = left + std::uniform_int_distribution<int>(0, std::max(0, room))(random);
+        x = std::min(x, scene.cols - resized.cols);
+        int y = std::uniform_int_distribution<int>(0, std::max(0, scene.rows - resized.rows))(random);
+        resized.copyTo(scene(cv::Rect(x, y, resized.cols, resized.rows)));
+        (side == 0 ? photo.dogX : photo.secondX) = x, (side == 0 ? photo.dogY : photo.secondY) = y;
+        (side == 0 ? photo.dogWidth : photo.secondWidth) = resized.cols;
+        (side == 0 ? photo.dogHeight : photo.secondHeight) = resized.rows;
+      }
+      if (!placed) continue;
+      photo.file = folder / (std::to_string(written++) + "-" + pool[i]->file.stem().string() + "-and-" +
+                             second.file.stem().string() + ".jpg");
+      cv::imwrite(photo.file.string(), scene, {cv::IMWRITE_JPEG_QUALITY, 90});
+      photos.push_back(photo);
     }
   }
   return photos;

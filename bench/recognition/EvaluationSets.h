@@ -5,7 +5,9 @@
 // is kept): dogs filling the frame (the shared dog photos and perturbed
 // copies), dogs in a scene (a dog photo pasted into a shared photo without a
 // dog, at a third to a half of the scene's shorter side, at a random place),
-// and photos without a dog (the shared ones and perturbed copies).
+// two dogs in a scene (two different dog photos side by side, each 30 to 45 %
+// of the scene's width), and photos without a dog (the shared ones and
+// perturbed copies).
 //
 // Every photo belongs to one of two halves by a hash of its source file's
 // name: constants are fitted on the development half only, and the check
@@ -16,7 +18,7 @@
 #include <string>
 #include <vector>
 
-enum class EvaluationSet { frame, scene, other };
+enum class EvaluationSet { frame, scene, twoDogs, other };
 enum class Half { development, check };
 
 struct EvaluationPhoto {
@@ -27,6 +29,9 @@ struct EvaluationPhoto {
   bool perturbed = false;
   // Where the dog photo lies in a scene, in the composite's pixels.
   int dogX = 0, dogY = 0, dogWidth = 0, dogHeight = 0;
+  // The second dog of a two-dog scene, likewise.
+  std::string secondBreed;
+  int secondX = 0, secondY = 0, secondWidth = 0, secondHeight = 0;
 };
 
 const char* nameOf(EvaluationSet set);

@@ -17,6 +17,7 @@
 #include "Bundle.h"
 #include "DispatchQueue.h"
 #include "MLModel.h"
+#include "MLPredictionOptions.h"
 #include "StillImage.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +65,22 @@ void forward(benchmark::State& state, const char* name) {
 }
 void BM_GeneralModelForward(benchmark::State& state) { forward(state, "Resnet50"); }
 void BM_BreedModelForward(benchmark::State& state) { forward(state, "PupkinsModel"); }
+
+// Finding the dog in a 4:3 photo, on one thread, its longer side read at
+// state.range(0) pixels: the whole photo read at that size, and the
+// classifier applied to each cell of the map (the matrix product and the
+// dog share of each cell).
+void BM_LocateTheDog(benchmark::State& state) {
+  auto locator = classifier()->locator();
+  auto buffer = photoBuffer(kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG");
+  auto picture = PixelBuffer::create(640, 480, PixelFormat::ARGB32);
+  if (!locator || !buffer || !picture) {
+    state.SkipWithError("no locator or photo");
+    return;
+  }
+  MLComputeThreads::Scope oneThread(1);
+  for (auto _ : state) benchmark::DoNotOptimize(locator->locate(*picture, int(state.range(0))));
+}
 
 void classifyPhoto(benchmark::State& state, const fs::path& file, bool expectDog) {
   auto buffer = photoBuffer(file);
@@ -142,6 +159,7 @@ void BM_IdentifyAllSharedPhotos(benchmark::State& state) {
 
 BENCHMARK(BM_GeneralModelForward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreedModelForward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateTheDog)->Unit(benchmark::kMillisecond)->Arg(320)->Arg(448)->Arg(576);
 BENCHMARK(BM_ClassifyDogPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassifyOtherPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixelBufferFrom12MegapixelJpeg)->Unit(benchmark::kMillisecond);

@@ -54,6 +54,8 @@ struct Answer {
   std::optional<ScanResult> result;  // under any of five
   std::optional<DogRegion> region;
   double dogMass = 0, regionDogMass = 0;
+  // Every dog reported: its box and its top breed.
+  std::vector<std::pair<DogRegion, std::string>> dogs;
 };
 
 Answer answerOf(BreedClassifier& classifier, const std::shared_ptr<const PixelBuffer>& buffer) {
@@ -64,6 +66,10 @@ Answer answerOf(BreedClassifier& classifier, const std::shared_ptr<const PixelBu
   answer.strict = BreedClassifier::passes(recognition->evidence, DogCheck::strict);
   answer.dogMass = recognition->evidence.dogMass;
   answer.regionDogMass = recognition->evidence.regionDogMass;
+  for (const auto& dog : recognition->dogs) {
+    auto top = dog.result.topBreed();
+    answer.dogs.emplace_back(dog.box, top ? top->identifier : "");
+  }
   answer.result = std::move(recognition->result);
   answer.region = recognition->evidence.region;
   if (!answer.region && !recognition->evidence.regions.empty()) answer.region = recognition->evidence.regions.front();
@@ -77,7 +83,7 @@ std::shared_ptr<PixelBuffer> decode(const fs::path& file) {
 
 struct Tally {
   int photos = 0, labelled = 0, top1 = 0, top1Strict = 0, top5 = 0, named = 0, namedRight = 0, anyOfFive = 0,
-      strict = 0, onTheDog = 0;
+      strict = 0, onTheDog = 0, oneDog = 0, bothFound = 0, bothRight = 0;
 
   // Every photo's dog evidence (the photo's, the region's), for other thresholds.
   std::vector<std::pair<double, double>> masses;
@@ -92,6 +98,24 @@ struct Tally {
       const int x = answer.region->x + answer.region->width / 2, y = answer.region->y + answer.region->height / 2;
       if (x >= photo.dogX && x < photo.dogX + photo.dogWidth && y >= photo.dogY && y < photo.dogY + photo.dogHeight) {
         ++onTheDog;
+      }
+    }
+    if (answer.dogs.size() == 1) ++oneDog;
+    if (photo.set == EvaluationSet::twoDogs && answer.dogs.size() >= 2) {
+      // The two largest dogs' boxes centred on the two pasted dogs, one each.
+      auto on = [](const DogRegion& box, int x, int y, int width, int height) {
+        const int cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+        return cx >= x && cx < x + width && cy >= y && cy < y + height;
+      };
+      for (int order = 0; order < 2; ++order) {
+        const auto& first = answer.dogs[std::size_t(order)];
+        const auto& second = answer.dogs[std::size_t(1 - order)];
+        if (on(first.first, photo.dogX, photo.dogY, photo.dogWidth, photo.dogHeight) &&
+            on(second.first, photo.secondX, photo.secondY, photo.secondWidth, photo.secondHeight)) {
+          ++bothFound;
+          if (first.second == photo.breed && second.second == photo.secondBreed) ++bothRight;
+          break;
+        }
       }
     }
     if (photo.breed.empty()) return;
@@ -110,6 +134,7 @@ struct Tally {
   void add(const Tally& other) {
     photos += other.photos, labelled += other.labelled, top1 += other.top1, top5 += other.top5;
     top1Strict += other.top1Strict, onTheDog += other.onTheDog;
+    oneDog += other.oneDog, bothFound += other.bothFound, bothRight += other.bothRight;
     named += other.named, namedRight += other.namedRight, anyOfFive += other.anyOfFive, strict += other.strict;
     masses.insert(masses.end(), other.masses.begin(), other.masses.end());
   }
@@ -210,12 +235,6 @@ std::vector<double> numbersIn(const std::string& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As woofsy-cli starts identify: OpenMP's threads wait without spinning,
-  // or their spinning would count as the photos' CPU time.
-  if (!std::getenv("OMP_WAIT_POLICY")) {
-    ::setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
-    ::execv("/proc/self/exe", argv);
-  }
   int scenesPerDog = 3;
   std::size_t views = BreedClassifier::kShippedPhotoViews;
   bool cost = true, clip = true, perturbed = true, oracle = false;
@@ -240,11 +259,14 @@ int main(int argc, char** argv) {
     else if (argument == "--no-region-mirror") fusion.mirrorRegion = false;
     else if (argument == "--temperature" && valued) fusion.temperature = std::atof(argv[++i]);
     else if (argument == "--growths" && valued) fusion.regionGrowths = numbersIn(argv[++i]);
+    else if (argument == "--every-dog" && valued) fusion.everyDogLongSide = std::atoi(argv[++i]);
     else if (argument == "--clear-dog" && valued) fusion.clearDogMass = std::atof(argv[++i]);
     else if (argument == "--largest-region" && valued) fusion.largestRegionShare = std::atof(argv[++i]);
     else if (argument == "--long-side" && valued) locatorOptions.longSide = std::atoi(argv[++i]);
     else if (argument == "--candidates" && valued) fusion.candidates = std::strtoul(argv[++i], nullptr, 10);
-    else if (argument == "--threshold" && valued) locatorOptions.threshold = std::atof(argv[++i]);
+    else if (argument == "--threshold" && valued) locatorOptions.regions.threshold = std::atof(argv[++i]);
+    else if (argument == "--joining" && valued) locatorOptions.regions.joining = std::atof(argv[++i]);
+    else if (argument == "--least-share" && valued) locatorOptions.regions.leastShare = std::atof(argv[++i]);
     else if (argument == "--baseline") {
       // The classifier as it was: three views of the whole photo, probabilities averaged.
       components.locator = nullptr;
@@ -252,9 +274,10 @@ int main(int argc, char** argv) {
       fusion.weighByDogMass = false;
     } else {
       std::fprintf(stderr, "usage: %s [--scenes N] [--views N] [--no-cost] [--no-clip] [--baseline] [--no-locator] "
-                   "[--only frame|scene|other] [--no-perturbed] [--mean] [--unweighted] [--no-region-mirror] "
-                   "[--temperature T] [--growths G,G...] [--long-side N] [--threshold T] [--candidates N] "
-                   "[--largest-region S] [--clear-dog M] "
+                   "[--only frame|scene|two|other] [--no-perturbed] [--mean] [--unweighted] [--no-region-mirror] "
+                   "[--temperature T] [--growths G,G...] [--long-side N] [--threshold T] [--joining T] "
+                   "[--least-share S] [--candidates N] "
+                   "[--largest-region S] [--clear-dog M] [--every-dog N] "
                    "[--oracle]\n", argv[0]);
       return 2;
     }
@@ -280,9 +303,10 @@ int main(int argc, char** argv) {
   std::vector<double> dogPhotoCpuMs;
   auto wanted = [&](const EvaluationPhoto& photo) {
     if (!perturbed && photo.perturbed) return false;
-    return only.empty() || only == (photo.set == EvaluationSet::frame   ? "frame"
-                                    : photo.set == EvaluationSet::scene ? "scene"
-                                                                        : "other");
+    return only.empty() || only == (photo.set == EvaluationSet::frame     ? "frame"
+                                    : photo.set == EvaluationSet::scene   ? "scene"
+                                    : photo.set == EvaluationSet::twoDogs ? "two"
+                                                                          : "other");
   };
   for (const auto& photo : photos) {
     if (!wanted(photo)) continue;
@@ -321,7 +345,8 @@ int main(int argc, char** argv) {
 
   std::printf("views %zu, %d scenes per dog photo, %zu photos\n\n", views, scenesPerDog, photos.size());
   std::printf("| set | figure | development | check | both | target |\n|---|---|---|---|---|---|\n");
-  for (EvaluationSet set : {EvaluationSet::frame, EvaluationSet::scene, EvaluationSet::other}) {
+  for (EvaluationSet set :
+       {EvaluationSet::frame, EvaluationSet::scene, EvaluationSet::twoDogs, EvaluationSet::other}) {
     Tally dev = tallies[{set, Half::development}], check = tallies[{set, Half::check}], both;
     both.add(dev), both.add(check);
     auto row = [&](const char* figure, auto part, auto whole, const char* target) {
@@ -330,6 +355,11 @@ int main(int argc, char** argv) {
     };
     auto photosOf = [](const Tally& t) { return t.photos; };
     auto labelledOf = [](const Tally& t) { return t.labelled; };
+    if (set == EvaluationSet::twoDogs) {
+      row("both dogs found, a box on each", [](const Tally& t) { return t.bothFound; }, photosOf, ">= 85%");
+      row("both dogs found and both breeds right", [](const Tally& t) { return t.bothRight; }, photosOf, ">= 50%");
+      continue;
+    }
     if (set == EvaluationSet::other) {
       row("called a dog, strict", [](const Tally& t) { return t.strict; }, photosOf, "<= 5%");
       row("called a dog, any of five", [](const Tally& t) { return t.anyOfFive; }, photosOf, "");
@@ -345,6 +375,7 @@ int main(int argc, char** argv) {
     row("dog found, strict", [](const Tally& t) { return t.strict; }, photosOf, frame ? ">= 99%" : ">= 95%");
     row("dog found, any of five", [](const Tally& t) { return t.anyOfFive; }, photosOf, "");
     if (!frame) row("region centred on the dog", [](const Tally& t) { return t.onTheDog; }, photosOf, "");
+    row("exactly one dog", [](const Tally& t) { return t.oneDog; }, photosOf, frame ? ">= 95%" : "");
   }
 
   // The strict check at other thresholds of the region's dog evidence, to

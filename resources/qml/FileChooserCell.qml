@@ -17,6 +17,8 @@ Rectangle {
     readonly property string symbol: view.symbol !== undefined ? view.symbol : "file"
     readonly property string name: nameLabel.text !== undefined ? nameLabel.text : ""
     readonly property string detail: detailLabel.text !== undefined ? detailLabel.text : ""
+    // A file already picked and refused: marked, with the reason under it.
+    readonly property bool refused: view.refused === true
 
     implicitHeight: 56
     color: mouse.pressed ? Theme.purple10 : current ? Theme.purple6 : "transparent"
@@ -77,6 +79,25 @@ Rectangle {
         }
     }
 
+    Rectangle {  // the refused file's mark
+        visible: row.refused
+        anchors.right: symbolView.right
+        anchors.bottom: symbolView.bottom
+        anchors.margins: -Theme.space3
+        width: 16
+        height: 16
+        radius: height / 2
+        color: Theme.errorText
+        Text {
+            anchors.centerIn: parent
+            text: "!"
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.caption
+            font.bold: true
+            color: "white"
+        }
+    }
+
     Column {
         anchors.left: symbolView.right
         anchors.leftMargin: Theme.space12
@@ -91,16 +112,18 @@ Rectangle {
             elide: Text.ElideMiddle
             font.family: Theme.fontFamily
             font.pixelSize: Theme.body
-            color: Theme.ink
+            color: row.refused ? Theme.errorText : Theme.ink
         }
         Text {
             width: parent.width
             visible: row.detail !== ""
             text: row.detail
             textFormat: Text.PlainText
+            elide: Text.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: Theme.caption
-            color: Theme.secondaryText
+            font.bold: row.refused
+            color: row.refused ? Theme.errorText : Theme.secondaryText
         }
     }
 

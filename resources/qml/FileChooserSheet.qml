@@ -286,6 +286,7 @@ Rectangle {
                 }
 
                 Text {
+                    id: message
                     width: parent.width
                     visible: text !== ""
                     text: screen.textOf(screen.messageLabel)
@@ -297,6 +298,22 @@ Rectangle {
                     color: Theme.errorText
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
+                    // Said again: it nods, so the same words are seen to be new.
+                    transform: Translate { id: nod }
+                    SequentialAnimation {
+                        id: nodding
+                        NumberAnimation { target: nod; property: "x"; to: -6; duration: 50 }
+                        NumberAnimation { target: nod; property: "x"; to: 6; duration: 80 }
+                        NumberAnimation { target: nod; property: "x"; to: -3; duration: 60 }
+                        NumberAnimation { target: nod; property: "x"; to: 0; duration: 50 }
+                    }
+                    Connections {
+                        target: screen.messageLabel
+                        function onTransitionStarted() {
+                            nodding.restart()
+                            App.announce(message)
+                        }
+                    }
                 }
             }
 

@@ -108,4 +108,6 @@ Rectangle {
             lineHeight: 1.2
         }
     }
+
+    Notice { view: screen.controller.outlet("noticeView") }
 }

@@ -7,6 +7,8 @@ Rectangle {
     // What a screen reader says for the button; the icon alone says nothing.
     property string accessibleName
     property string accessibleDescription
+    // Lit while what it starts is going on (a whistle that sounds).
+    property bool active: false
     signal tapped()
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
@@ -20,7 +22,7 @@ Rectangle {
     width: 52
     height: 52
     radius: width / 2
-    color: mouse.pressed ? Theme.white40 : Theme.white25
+    color: active ? Theme.pink : mouse.pressed ? Theme.white40 : Theme.white25
     Icon {
         anchors.centerIn: parent
         width: 26

@@ -249,4 +249,6 @@ Rectangle {
             }
         }
     }
+
+    Notice { view: screen.controller.outlet("noticeView") }
 }

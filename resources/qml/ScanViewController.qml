@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Woofsy
 
@@ -103,7 +104,7 @@ Item {
         width: Math.min(parent.width * 0.74, parent.height * 0.5)
         height: width
         opacity: view.hidden ? 0 : 1
-        visible: opacity > 0
+        visible: !view.hidden || opacity > 0
         Behavior on opacity { NumberAnimation { duration: indicator.fade } }
         Connections {
             target: indicator.view
@@ -126,6 +127,9 @@ Item {
             border.color: Theme.white40
         }
         Rectangle {
+            // The words come and go with the status line, never after it:
+            // only the frame fades.
+            visible: !indicator.view.hidden
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.bottom
             anchors.topMargin: Theme.space18
@@ -215,27 +219,33 @@ Item {
             onTapped: screen.controller.sendAction("fromPhotosTapped")
         }
         Rectangle {
+            id: scanButton
+            readonly property var view: screen.controller.outlet("scanButton")
+            readonly property bool ready: view.enabled === true
             width: 84
             height: 84
             radius: width / 2
             color: "transparent"
             border.width: 5
-            border.color: "white"
+            border.color: ready ? "white" : Theme.white40
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Scan")
-            Accessible.description: qsTr("Finds the breed of the dog in view (Space)")
-            Accessible.onPressAction: screen.controller.sendAction("scanTapped")
+            Accessible.description: ready ? qsTr("Finds the breed of the dog in view (Space)")
+                                          : qsTr("Ready once a dog is found")
+            Accessible.onPressAction: scanButton.view.tap()
             activeFocusOnTab: true
-            Keys.onSpacePressed: screen.controller.sendAction("scanTapped")
-            Keys.onReturnPressed: screen.controller.sendAction("scanTapped")
-            Keys.onEnterPressed: screen.controller.sendAction("scanTapped")
+            Keys.onSpacePressed: scanButton.view.tap()
+            Keys.onReturnPressed: scanButton.view.tap()
+            Keys.onEnterPressed: scanButton.view.tap()
             FocusRing { inset: 6 }
             Rectangle {
                 anchors.centerIn: parent
                 width: 66
                 height: 66
                 radius: width / 2
-                opacity: scanMouse.pressed ? 0.75 : 1
+                // Dimmed while there is nothing to open, as the status line says.
+                opacity: !scanButton.ready ? 0.4 : scanMouse.pressed ? 0.75 : 1
+                Behavior on opacity { NumberAnimation { duration: 250 } }
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.purple }
                     GradientStop { position: 1; color: Theme.pink }
@@ -244,15 +254,52 @@ Item {
             MouseArea {
                 id: scanMouse
                 anchors.fill: parent
-                onClicked: screen.controller.sendAction("scanTapped")
+                onClicked: scanButton.view.tap()
             }
         }
         RoundButton {
+            id: whistle
+            readonly property bool sounding: screen.controller.outlet("whistleButton").selected === true
             anchors.verticalCenter: parent.verticalCenter
             icon: "whistle"
+            active: sounding
             accessibleName: qsTr("Whistle")
-            accessibleDescription: qsTr("Whistles to catch the dog's attention (Ctrl+W)")
-            onTapped: screen.controller.sendAction("whistleTapped")
+            accessibleDescription: sounding ? qsTr("The whistle is sounding")
+                                            : qsTr("Whistles to catch the dog's attention (W)")
+            onTapped: screen.controller.outlet("whistleButton").tap()
+            // Rings that spread from the button while the whistle sounds.
+            Repeater {
+                model: 2
+                delegate: Rectangle {
+                    id: ring
+                    required property int index
+                    anchors.centerIn: parent
+                    width: parent.width
+                    height: width
+                    radius: width / 2
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.pink
+                    visible: whistle.sounding
+                    SequentialAnimation on scale {
+                        running: whistle.sounding
+                        loops: Animation.Infinite
+                        PauseAnimation { duration: ring.index * 450 }
+                        NumberAnimation { from: 1; to: 1.9; duration: 900; easing.type: Easing.OutCubic }
+                    }
+                    SequentialAnimation on opacity {
+                        running: whistle.sounding
+                        loops: Animation.Infinite
+                        PauseAnimation { duration: ring.index * 450 }
+                        NumberAnimation { from: 0.9; to: 0; duration: 900 }
+                    }
+                }
+            }
         }
+    }
+
+    Notice {
+        view: screen.controller.outlet("noticeView")
+        anchors.bottomMargin: 150  // above the camera controls
     }
 }

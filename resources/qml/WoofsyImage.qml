@@ -8,6 +8,8 @@ Item {
     property int fillMode: Image.PreserveAspectCrop
     property string accessibleName
     property string accessibleDescription
+    // Height over width of the picture shown (0 before it has one).
+    readonly property real pictureAspect: image.implicitWidth > 0 ? image.implicitHeight / image.implicitWidth : 0
     visible: view ? !view.hidden : true
     clip: true
     Accessible.role: Accessible.Graphic

@@ -72,6 +72,12 @@ Flickable {
                 required property int index
                 width: content.width
                 spacing: table.cardRows ? Theme.space14 : 0
+                // What parts this section from the next. Cards keep the gap
+                // they have between each other (a row of its own above the
+                // list, "Mixed / don't know", sits as the others do); a
+                // grouped table's sections stand further apart.
+                bottomPadding: table.grouped ? (table.cardRows ? Theme.space14 + 22 : 22)
+                                             : table.cardRows && rows.height > 0 ? Theme.space14 : 0
 
                 Text {
                     visible: section.modelData.header !== ""
@@ -145,7 +151,6 @@ Flickable {
                     font.pixelSize: Theme.caption
                     color: Theme.secondaryText
                 }
-                Item { width: 1; height: table.grouped ? 22 : 0 }
             }
         }
         Item {

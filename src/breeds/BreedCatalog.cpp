@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <set>
 
 #include "Localized.h"
 #include "LocalizedBreedName.h"
@@ -128,14 +129,12 @@ std::vector<BreedSummary> all(const PupkinRepository& repository) {
 }
 
 std::vector<std::string> origins(const std::vector<BreedSummary>& breeds) {
-  std::map<std::string, int> counts;
-  for (const auto& breed : breeds) {
-    for (const auto& country : breed.countries) ++counts[country];
-  }
-  std::vector<std::pair<std::string, int>> ordered(counts.begin(), counts.end());
-  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-  std::vector<std::string> list;
-  for (auto& [country, count] : ordered) list.push_back(country);
+  std::set<std::string> countries;
+  for (const auto& breed : breeds) countries.insert(breed.countries.begin(), breed.countries.end());
+  // In the order a reader looks them up in, as they are shown.
+  std::vector<std::string> list(countries.begin(), countries.end());
+  std::stable_sort(list.begin(), list.end(),
+                   [](const std::string& a, const std::string& b) { return shownTextBefore(a, b); });
   return list;
 }
 

@@ -57,7 +57,8 @@ std::optional<FigureRange> figures(std::string_view text, std::string_view unit)
 // under 45 large, else giant.
 std::optional<SizeGroup> sizeGroup(const PupkinDetails& details);
 std::vector<std::string> countries(std::string_view origin);
-// The countries of `breeds`, most breeds first, then by name.
+// The countries of `breeds`, each once, in the order they are shown by
+// (case aside, an accented letter with its base letter).
 std::vector<std::string> origins(const std::vector<BreedSummary>& breeds);
 
 // Whether `breed` has `search` (case ignored) in its name (the table's or the one shown), and the size and

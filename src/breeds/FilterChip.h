@@ -12,6 +12,4 @@ class FilterChip : public Button {
     setTitle(std::move(title));
     setSelected(false);
   }
-  bool isSelected() const { return boolProperty("selected"); }
-  void setSelected(bool selected) { setProperty("selected", selected); }
 };

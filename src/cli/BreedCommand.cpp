@@ -5,7 +5,6 @@
 
 #include "CliOutput.h"
 #include "Command.h"
-#include "Console.h"
 #include "PupkinRepository.h"
 
 namespace {
@@ -16,8 +15,6 @@ struct Options {
 };
 
 int run(const Options& options) {
-  // stdout carries only the entry; the repository's console lines go aside.
-  Console::useStandardError(true);
   auto identifier = breedIdentifier("breed", options.breed);
   if (!identifier) return kExitFailure;
   auto details = PupkinRepository().details(*identifier);

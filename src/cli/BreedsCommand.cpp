@@ -9,12 +9,10 @@
 #include "Bundle.h"
 #include "CliOutput.h"
 #include "Command.h"
-#include "Console.h"
 
 namespace {
 
 int run(bool json) {
-  Console::useStandardError(true);
   if (!Bundle::main().url("BreedInfos", "plist")) {
     return failure("breeds", "no breed table (BreedInfos.plist) in " + Bundle::main().resourcePath().string());
   }

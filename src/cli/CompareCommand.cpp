@@ -8,7 +8,6 @@
 #include "BreedComparison.h"
 #include "CliOutput.h"
 #include "Command.h"
-#include "Console.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ const char* differenceName(ComparisonLine::Difference difference) {
 }
 
 int run(const Options& options) {
-  Console::useStandardError(true);
   PupkinRepository repository;
   std::optional<BreedSummary> chosen[2];
   const std::string* typed[2] = {&options.first, &options.second};

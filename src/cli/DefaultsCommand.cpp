@@ -3,9 +3,11 @@
 #include <charconv>
 #include <iostream>
 #include <memory>
+#include <type_traits>
+#include <variant>
 
+#include "CliOutput.h"
 #include "Command.h"
-#include "Console.h"
 #include "LLMManager.h"
 #include "UserDefaults.h"
 #include "UserFolders.h"
@@ -101,27 +103,62 @@ std::string shortened(std::string text) {
 struct Options {
   std::string key;
   std::string value;
+  bool json = false;
 };
 
-int list() {
+// A value as JSON: flags, numbers and text as themselves; data (the profile
+// cache) as its text.
+Json valueJson(const DefaultsValue& value) {
+  return std::visit(
+      [](const auto& held) -> Json {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, Data>) {
+          return std::string(held.begin(), held.end());
+        } else {
+          return held;
+        }
+      },
+      value);
+}
+
+// One line of `list`: {"key", "value", "source": "stored"|"default"|null}.
+void listed(const Options& options, const std::string& key, const std::optional<DefaultsValue>& value,
+            const char* source) {
+  if (options.json) {
+    std::cout << jsonText(Json{{"key", key},
+                               {"value", value ? valueJson(*value) : Json(nullptr)},
+                               {"source", source ? Json(source) : Json(nullptr)}})
+              << "\n";
+    return;
+  }
+  std::cout << key << " = ";
+  if (!value) {
+    std::cout << "(not set)\n";
+  } else if (std::string(source) == "stored") {
+    std::cout << shortened(describe(*value)) << " (stored)\n";
+  } else {
+    std::cout << describe(*value) << " (default)\n";
+  }
+}
+
+int list(const Options& options) {
   auto& settings = UserSettings::shared();
   auto store = settings.userDefaults;
   auto stored = store->persistedValues();
   auto known = knownKeys(settings);
   for (const auto& entry : known) {
-    std::cout << entry.key << " = ";
     if (auto found = stored.find(entry.key); found != stored.end()) {
-      std::cout << shortened(describe(found->second)) << " (stored)\n";
+      listed(options, entry.key, found->second, "stored");
     } else if (auto value = store->object(entry.key)) {  // a registered default
-      std::cout << describe(*value) << " (default)\n";
+      listed(options, entry.key, value, "default");
     } else if (entry.fallback) {
-      std::cout << describe(*entry.fallback) << " (default)\n";
+      listed(options, entry.key, entry.fallback, "default");
     } else {
-      std::cout << "(not set)\n";
+      listed(options, entry.key, std::nullopt, nullptr);
     }
   }
   for (const auto& [key, value] : stored) {
-    if (!findKnown(known, key)) std::cout << key << " = " << shortened(describe(value)) << " (stored)\n";
+    if (!findKnown(known, key)) listed(options, key, value, "stored");
   }
   return kExitSuccess;
 }
@@ -134,7 +171,11 @@ int get(const Options& options) {
     if (auto entry = findKnown(known, options.key); entry && entry->fallback) value = entry->fallback;
   }
   if (!value) return failure("defaults", "no value for " + options.key);
-  std::cout << describe(*value) << "\n";
+  if (options.json) {
+    std::cout << jsonText(Json{{"key", options.key}, {"value", valueJson(*value)}}) << "\n";
+  } else {
+    std::cout << describe(*value) << "\n";
+  }
   return kExitSuccess;
 }
 
@@ -163,22 +204,22 @@ const CommandRegistration registration({
     [](CLI::App& app) -> Command::Run {
       app.require_subcommand(1);
       auto options = std::make_shared<Options>();
-      app.add_subcommand("list", "every key the app knows, with its value and whether it is stored or the default");
+      auto* listCommand =
+          app.add_subcommand("list", "every key the app knows, with its value and whether it is stored or the default");
+      listCommand->add_flag("--json", options->json, "one JSON object per key: key, value, source (stored, default)");
       auto* getCommand = app.add_subcommand("get", "a key's value as the app reads it");
-      getCommand->add_option("KEY", options->key)->required();
+      getCommand->add_option("KEY", options->key, "a key, as defaults list shows them")->required();
+      getCommand->add_flag("--json", options->json, "one JSON object: key, value");
       auto* setCommand = app.add_subcommand(
           "set", "store a value: true/false (any case) for flags, numbers for counts, text otherwise");
-      setCommand->add_option("KEY", options->key)->required();
-      setCommand->add_option("VALUE", options->value)->required();
+      setCommand->add_option("KEY", options->key, "a key, as defaults list shows them")->required();
+      setCommand->add_option("VALUE", options->value, "in the kind the app reads the key as")->required();
       auto* deleteCommand = app.add_subcommand("delete", "forget a stored value (the default answers again)");
-      deleteCommand->add_option("KEY", options->key)->required();
+      deleteCommand->add_option("KEY", options->key, "a key, as defaults list shows them")->required();
       return [&app, options] {
-        // The store's own console lines (cannot be written, moved aside) are
-        // diagnostics: stdout carries only the values asked for.
-        Console::useStandardError(true);
         // The parsed action is the one subcommand that was given.
         const std::string action = app.get_subcommands().front()->get_name();
-        if (action == "list") return list();
+        if (action == "list") return list(*options);
         if (action == "get") return get(*options);
         if (action == "set") return set(*options);
         return remove(*options);

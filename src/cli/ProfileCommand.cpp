@@ -1,18 +1,24 @@
 // woofsy-cli profile: a breed's generated profile, from the cache the app
 // shares or from the language model.
 
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 
 #include "CliOutput.h"
 #include "Command.h"
-#include "Console.h"
 #include "DispatchQueue.h"
+#include "Interruption.h"
 #include "LLMManager.h"
 #include "PupkinRepository.h"
 #include "RunLoop.h"
 
 namespace {
+
+// How often the wait for the model looks for a Ctrl-C: soon enough to feel
+// at once.
+constexpr double kInterruptionCheck = 0.05;
 
 struct Options {
   std::string breed;
@@ -40,7 +46,6 @@ void print(const std::string& name, const DogFacts& facts, bool json) {
 int run(const Options& options) {
   const bool json = options.json;
   const bool regenerate = options.regenerate;
-  Console::useStandardError(true);
   // Profiles are asked for, and kept, under the breed's display name, as the
   // result screen does.
   auto identifier = breedIdentifier("profile", options.breed);
@@ -63,21 +68,41 @@ int run(const Options& options) {
   const auto& configuration = manager->model()->configuration();
   auto availability = manager->model()->checkAvailability(configuration.probeTimeout + 1);
   if (!availability.isAvailable()) {
-    std::cerr << "language model unavailable: " << availability.description() << "\n";
     DispatchQueue::installMain(previousMain);
-    return kExitFailure;
+    return failure("profile", "language model unavailable: " + availability.description());
   }
   // The kept profile stays until the new one is complete: the answer
   // replaces it in the cache, and a time-out, a refusal or Ctrl-C leaves it.
   if (regenerate) manager->setSession(manager->makeSession());
 
+  // Ctrl-C while the model writes: the kept profile stays (the answer
+  // never arrived to replace it) and the command says so, exiting 130.
+  Interruption interruption;
   std::optional<DogFacts> answer;
+  bool answered = false;
   manager->requestFacts(*name, *name, [&](std::optional<DogFacts> facts) {
     answer = std::move(facts);
+    answered = true;
     mainQueue->stop();
   });
+  std::function<void()> watch = [&] {
+    if (interruption.requested()) {
+      mainQueue->stop();
+      return;
+    }
+    mainQueue->asyncAfter(kInterruptionCheck, watch);
+  };
+  watch();
   mainQueue->run();
   DispatchQueue::installMain(previousMain);
+
+  if (!answered) {
+    std::cerr << "woofsy-cli profile: interrupted before the language model answered; no profile was changed\n";
+    // The request's thread still waits on the server; ending the process
+    // here leaves it nothing to write into.
+    std::cout.flush();
+    std::_Exit(interruption.exitStatus());
+  }
 
   if (!answer) {
     auto failure = manager->lastFailure();

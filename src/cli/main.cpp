@@ -59,6 +59,17 @@ std::vector<std::pair<std::string, std::string>> visionCommands(const fs::path& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `help COMMAND...` is `COMMAND... --help`, answered by whichever program
+  // runs the command.
+  std::vector<char*> helpArguments;
+  if (argc > 2 && std::strcmp(argv[1], "help") == 0) {
+    helpArguments.push_back(argv[0]);
+    helpArguments.insert(helpArguments.end(), argv + 2, argv + argc);
+    helpArguments.push_back(const_cast<char*>("--help"));
+    helpArguments.push_back(nullptr);
+    argc = static_cast<int>(helpArguments.size()) - 1;
+    argv = helpArguments.data();
+  }
   const std::string first = argc > 1 ? argv[1] : "";
   const bool wantsHelp = argc == 1 || first == "-h" || first == "--help" || first == "help";
   if (!wantsHelp && !first.starts_with("-") && !isLocalCommand(first)) {
@@ -70,15 +81,13 @@ int main(int argc, char** argv) {
     if (!std::getenv("WOOFSY_RESOURCES_DIR") && fs::is_directory(resources, error)) {
       ::setenv("WOOFSY_RESOURCES_DIR", resources.c_str(), 1);
     }
-    // OpenMP's threads otherwise spin for a while after each forward pass,
-    // burning cores another job on a shared machine needs; they must be
-    // told before the library starts, hence here.
-    if (!std::getenv("OMP_WAIT_POLICY")) ::setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
     ::execv(program.c_str(), argv);
     std::cerr << "woofsy-cli: cannot start " << program.string() << ": " << std::strerror(errno) << "\n";
     return kExitFailure;
   }
   if (first == "help") argv[1] = const_cast<char*>("--help");
-  int status = runCommandLine(argc, argv, wantsHelp ? visionCommands(visionProgram()) : decltype(visionCommands({})){});
+  CommandLine line;
+  if (wantsHelp) line.moreCommands = visionCommands(visionProgram());
+  int status = runCommandLine(argc, argv, line);
   return argc == 1 ? kExitUsage : status;
 }

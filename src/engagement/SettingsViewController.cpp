@@ -24,8 +24,9 @@ void SettingsViewController::loadView() {
 
   usageSwitch = std::make_shared<Switch>();
   auto usageRow = std::make_shared<SettingsTableViewCell>(
-      "chart", localized("SettingsViewController", "Share usage data"),
-      localized("SettingsViewController", "Anonymous events that help us improve Woofsy. Photos are never sent."));
+      "chart", localized("SettingsViewController", "Keep a usage log"),
+      localized("SettingsViewController",
+                "What you use in Woofsy, logged on this device only. Nothing is sent anywhere, photos included."));
   usageRow->setAccessoryView(usageSwitch);
   auto developerRow =
       std::make_shared<SettingsTableViewCell>("apps", localized("SettingsViewController", "More apps from us"), "");
@@ -107,18 +108,31 @@ void SettingsViewController::didSelectRowAt(TableView& table, const IndexPath& i
 
 void SettingsViewController::openDeveloperPage() {
   QRAnalytics::log("developer_tapped");
-  openMakerPage(MakerAddresses::kDeveloperPage);
+  openMakerPage(MakerAddresses::kDeveloperPage, sharedSelf());
 }
 
 void SettingsViewController::openPrivacyPolicy() {
   std::string address = MakerAddresses::kPrivacyPolicy;
   if (urlScheme(address).empty()) return;
-  URLOpener::shared()->open(address, nullptr);
+  openMakerPage(address, sharedSelf());
 }
 
 void SettingsViewController::contactSupport() {
   if (!MailComposeViewController::canSendMail()) {
-    openMakerPage(MakerAddresses::kWebSite);
+    // The web site, and where nothing opens it, the support address itself,
+    // which any mail program elsewhere can write to.
+    std::weak_ptr<SettingsViewController> weak = sharedSelf();
+    URLOpener::shared()->open(MakerAddresses::kWebSite, [weak](bool opened) {
+      auto self = weak.lock();
+      if (opened || !self || self->presentedViewController()) return;
+      self->present(addressAlert(localized("SettingsViewController", "Contact Support"),
+                                 withArguments(localized("SettingsViewController",
+                                                         "Nothing on this computer opens mail or web pages. Write "
+                                                         "to %1 from any mail program."),
+                                               {MakerAddresses::kSupportEmail}),
+                                 MakerAddresses::kSupportEmail),
+                    true);
+    });
     return;
   }
   auto composer = std::make_shared<MailComposeViewController>();

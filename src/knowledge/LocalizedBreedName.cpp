@@ -40,6 +40,12 @@ bool breedNameContains(std::string_view englishName, std::string_view search) {
          asciiLowercase(localizedBreedName(englishName)).find(wanted) != std::string::npos;
 }
 
+bool shownTextBefore(std::string_view a, std::string_view b) {
+  std::string keyA = orderKey(a), keyB = orderKey(b);
+  if (keyA != keyB) return keyA < keyB;
+  return a < b;
+}
+
 bool breedNameBefore(std::string_view englishA, std::string_view englishB) {
   std::string a = orderKey(localizedBreedName(englishA));
   std::string b = orderKey(localizedBreedName(englishB));

@@ -20,3 +20,8 @@ bool breedNameContains(std::string_view englishName, std::string_view search);
 // letter (Ä with A, ß as ss), as a reader looking for it expects; the English
 // names decide between equal ones. Any thread.
 bool breedNameBefore(std::string_view englishA, std::string_view englishB);
+
+// Whether text `a` comes before `b` in a list ordered as it is shown (a
+// breed's country of origin, say), by the same rule: case aside, an accented
+// letter with its base letter. Any thread.
+bool shownTextBefore(std::string_view a, std::string_view b);

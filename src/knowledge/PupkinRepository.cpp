@@ -83,7 +83,7 @@ std::optional<Table> readTable(const fs::path& file) {
   // libplist aborts on a NUL in a text and recurses per level: such a table
   // is unusable, like one that does not parse.
   if (auto why = PlistInput::problem(bytes)) {
-    Console::print("Breed table " + file.string() + " is unusable: " + *why);
+    Console::warn("Breed table " + file.string() + " is unusable: " + *why);
     return std::nullopt;
   }
   plist_t root = nullptr;

@@ -9,10 +9,13 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <unistd.h>
 
 #include "Application.h"
+#include "DispatchQueue.h"
 #include "FrontEnd.h"
 #include "NavigationController.h"
 #include "Window.h"
@@ -72,16 +75,53 @@ void quitOnTerminationSignals(QObject* owner) {
   sigaction(SIGINT, &action, nullptr);
 }
 
+// The options of `woofsy`; the parser reads them into `parser`.
+struct Options {
+  QCommandLineOption selfTest{"self-test", "Load every layout offscreen and report errors."};
+  QCommandLineOption screenshot{"screenshot", "Write a PNG of the window to <file> and quit.", "file"};
+  QCommandLineOption after{"screenshot-after", "Seconds to wait before the screenshot (default 2).", "seconds", "2"};
+  // Read by the app itself (the scene delegate), through Application::arguments().
+  QCommandLineOption photo{"photo", "Open the result screen for the photo <file>.", "file"};
+
+  void addTo(QCommandLineParser& parser) const {
+    parser.setApplicationDescription("Woofsy: point the camera at a dog and learn its breed.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({selfTest, screenshot, after, photo});
+  }
+};
+
+void nameTheApplication() {
+  QCoreApplication::setApplicationName("Woofsy");
+  QCoreApplication::setApplicationVersion(WOOFSY_VERSION);
+}
+
+// Arguments that ask for the help or the version, or that are wrong, need
+// no window: they are answered (and the process ends) before a display is
+// opened, so they work on a machine without one.
+void answerWithoutAWindowIfAsked(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  QCommandLineParser parser;
+  Options options;
+  options.addTo(parser);
+  bool parsed = parser.parse(arguments);
+  if (parsed && !parser.isSet("help") && !parser.isSet("help-all") && !parser.isSet("version")) return;
+  QCoreApplication core(argc, argv);
+  nameTheApplication();
+  parser.process(core);  // prints the help, the version or the mistake, and exits
+}
+
 }  // namespace
 
 int applicationMain(int argc, char** argv, const char* delegateClassName) {
+  answerWithoutAWindowIfAsked(argc, argv);
   // The software renderer draws the same everywhere: on a desktop, under Xvfb
   // and offscreen for tests and screenshots.
   quietConsole();
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QGuiApplication qtApplication(argc, argv);
-  QGuiApplication::setApplicationName("Woofsy");
-  QGuiApplication::setApplicationVersion(WOOFSY_VERSION);
+  nameTheApplication();
   // Wayland compositors and docks match the window to the installed menu
   // entry (share/applications/<id>.desktop) by this name.
   QGuiApplication::setDesktopFileName(WOOFSY_APP_ID);
@@ -89,17 +129,12 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
   installTranslations();
 
   QCommandLineParser parser;
-  parser.setApplicationDescription("Woofsy: point the camera at a dog and learn its breed.");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  QCommandLineOption selfTestOption("self-test", "Load every layout offscreen and report errors.");
-  QCommandLineOption screenshotOption("screenshot", "Write a PNG of the window to <file> and quit.", "file");
-  QCommandLineOption afterOption("screenshot-after", "Seconds to wait before the screenshot (default 2).",
-                                 "seconds", "2");
-  // Read by the app itself (the scene delegate), through Application::arguments().
-  QCommandLineOption photoOption("photo", "Open the result screen for the photo <file>.", "file");
-  parser.addOptions({selfTestOption, screenshotOption, afterOption, photoOption});
+  Options options;
+  options.addTo(parser);
   parser.process(qtApplication);
+  const QCommandLineOption& selfTestOption = options.selfTest;
+  const QCommandLineOption& screenshotOption = options.screenshot;
+  const QCommandLineOption& afterOption = options.after;
 
   FrontEnd frontEnd;
   if (parser.isSet(selfTestOption)) {
@@ -133,5 +168,12 @@ int applicationMain(int argc, char** argv, const char* delegateClassName) {
   }
   int status = QGuiApplication::exec();
   closeWindow();
+  if (DispatchQueue::unfinishedUserInitiatedTasks() > 0) {
+    // A photo still being classified would hold the exit until it is done,
+    // for a result with nowhere to go. Every store is durable at each write,
+    // so the process ends now, without the destructors that would wait.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   return status;
 }

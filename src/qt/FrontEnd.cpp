@@ -1,5 +1,8 @@
 #include "FrontEnd.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QAudioDevice>
 #include <QGuiApplication>
@@ -13,10 +16,12 @@
 #include "Application.h"
 #include "ControllerProxy.h"
 #include "DispatchQueue.h"
+#include "FileOpener.h"
 #include "Layouts.h"
 #include "AccessibilityProbe.h"
 #include "PixelBufferImageProvider.h"
 #include "PortalFileChooser.h"
+#include "PortalFileOpener.h"
 #include "QtAudioOutput.h"
 #include "QtMainQueue.h"
 #include "QtSoundFilePlayer.h"
@@ -63,18 +68,52 @@ std::shared_ptr<DesktopFileChooser> desktopFileChooser(std::function<QString()> 
   return std::make_shared<PortalFileChooser>(bus, std::move(parentWindow));
 }
 
+// "Open With…" with the desktop's choice of application where the session
+// offers the portal, else the default application (xdg-open).
+std::shared_ptr<FileOpener> desktopFileOpener(std::function<QString()> parentWindow) {
+  auto xdg = std::make_shared<XdgFileOpener>();
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!PortalFileChooser::isOffered(bus)) return xdg;
+  return std::make_shared<PortalFileOpener>(bus, std::move(parentWindow), xdg);
+}
+
 }  // namespace
+
+// Ends the event loop when the X server destroys the window without the app
+// asking (another client's XDestroyWindow, a session tool tidying up): Qt
+// carries on without it, and the process would linger with nothing to show.
+// A window Qt itself replaces has a new id by the time the old one's notice
+// arrives.
+class FrontEnd::LostWindowFilter final : public QAbstractNativeEventFilter {
+ public:
+  explicit LostWindowFilter(const FrontEnd& frontEnd) : frontEnd_(frontEnd) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
+    auto* shown = frontEnd_.window();
+    if (!shown || !shown->handle()) return false;
+    if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window != shown->winId()) return false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  const FrontEnd& frontEnd_;
+};
 
 FrontEnd::FrontEnd() {
   DispatchQueue::installMain(std::make_shared<QtMainQueue>(QGuiApplication::instance()));
   AudioSession::install(std::make_shared<QtAudioSession>());
   AudioOutput::install(std::make_shared<QtAudioOutput>());
   Pasteboard::install(std::make_shared<QtPasteboard>());
-  DesktopFileChooser::install(desktopFileChooser([this]() -> QString {
+  auto parentWindow = [this]() -> QString {
     auto* shown = window();
     if (!shown || QGuiApplication::platformName() != "xcb") return {};
     return "x11:" + QString::number(shown->winId(), 16);
-  }));
+  };
+  DesktopFileChooser::install(desktopFileChooser(parentWindow));
+  FileOpener::install(desktopFileOpener(parentWindow));
   installQtSoundFilePlayer();
   auto* images = new PixelBufferImageProvider;  // the engine takes it
   // The renderer outlives the engine: layouts refer to it until they are gone.
@@ -85,12 +124,15 @@ FrontEnd::FrontEnd() {
 }
 
 FrontEnd::~FrontEnd() {
+  Application::shared().setQuitHandler(nullptr);
+  if (lostWindowFilter_) QCoreApplication::instance()->removeNativeEventFilter(lostWindowFilter_.get());
   accessibilityProbe_.reset();
   engine_.reset();
   renderer_.reset();
   AudioOutput::install(nullptr);
   Pasteboard::install(nullptr);
   DesktopFileChooser::install(nullptr);
+  FileOpener::install(nullptr);
   DispatchQueue::installMain(std::make_shared<ClosedMainQueue>());
 }
 
@@ -143,6 +185,13 @@ bool FrontEnd::show() {
   engine_->load(Layouts::url("Main"));
   if (!window()) return false;
   accessibilityProbe_ = std::make_unique<AccessibilityProbe>(window());
+  // Ctrl+Q and Ctrl+W: as the window's close button, after the key has been
+  // handled.
+  Application::shared().setQuitHandler([this] {
+    if (auto* shown = window()) QMetaObject::invokeMethod(shown, &QWindow::close, Qt::QueuedConnection);
+  });
+  lostWindowFilter_ = std::make_unique<LostWindowFilter>(*this);
+  QCoreApplication::instance()->installNativeEventFilter(lostWindowFilter_.get());
   return true;
 }
 

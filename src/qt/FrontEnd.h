@@ -13,6 +13,8 @@ class Renderer;
 // Everything that draws the app with Qt Quick: the main queue on the GUI
 // thread, the layouts engine, the renderer of the key window and the image
 // provider. Create it after the QGuiApplication, before launching the app.
+// Once shown, Application::requestQuit() closes the window, and so does the
+// display server destroying it.
 class FrontEnd {
  public:
   FrontEnd();
@@ -36,4 +38,6 @@ class FrontEnd {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
   std::unique_ptr<AccessibilityProbe> accessibilityProbe_;
+  class LostWindowFilter;
+  std::unique_ptr<LostWindowFilter> lostWindowFilter_;
 };

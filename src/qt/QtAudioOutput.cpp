@@ -87,3 +87,8 @@ bool QtPasteboard::setImageFromFile(const std::filesystem::path& file) {
   imageFile_ = file;
   return true;
 }
+
+void QtPasteboard::setString(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  string_ = text;
+}

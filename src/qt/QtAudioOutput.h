@@ -24,4 +24,5 @@ class QtAudioOutput final : public AudioOutput {
 class QtPasteboard final : public Pasteboard {
  public:
   bool setImageFromFile(const std::filesystem::path& file) override;
+  void setString(const std::string& text) override;
 };

@@ -108,15 +108,35 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
       // DogLocator::Options::longSide): a live frame gets one core, ten
       // times a second.
       int liveLongSide = 448;
+      // The longer side a photo whose dog is clear is read at to see
+      // whether it shows more dogs (0: a photo is read for one dog). Two
+      // dogs side by side, each a third of the photo wide, are ten cells
+      // wide together at 320, which costs a one-dog photo half as much
+      // again (67 % of such pairs found; 448: 72 %, 576: 75 %, at nearly
+      // twice the cost).
+      int everyDogLongSide = 320;
+
     } fusion = {};
   };
 
+  // One dog of a photo: where it is, how surely a dog, and its breeds.
+  struct FoundDog {
+    DogRegion box;    // photo pixels; the whole photo for a dog read from the photo alone
+    double dogMass;   // the dog classes' share its views agree on
+    ScanResult result;
+  };
   // The outcome of a classification under a dog check: the evidence, and the
   // breeds when the check found a dog.
   struct Recognition {
     DogEvidence evidence;
+    // The breeds of the dog, or of the largest dog where there are several.
     std::optional<ScanResult> result;
+    // Every dog the photo shows, largest first, the first the one `result`
+    // names: one for a photo of one dog, none without a result.
+    std::vector<FoundDog> dogs;
   };
+  // A photo is read for this many dogs at most.
+  static constexpr std::size_t kMostDogs = 4;
   // The share of the dog classes above which the strict check sees a dog:
   // more likely a dog than anything else together.
   static constexpr double kStrictDogMass = 0.5;

@@ -107,6 +107,53 @@ bool addsNothing(const DogRegion& box, int width, int height) {
   return isNearlyTheCentre(read, width, height);
 }
 
+// The breed model's answers for `views`, pooled as `fusion` says, each view
+// weighed by its dog share; none when a view gave no answer.
+std::optional<std::vector<Pupkin>> breedsOf(std::vector<View>& views,
+                                            const std::shared_ptr<const VNCoreMLModel>& breedModel,
+                                            const BreedClassifier::Components::Fusion& fusion) {
+  std::vector<WeightedAnswer> breeds;
+  for (auto& view : views) {
+    auto answer = answerOf(*view.handler, breedModel);
+    if (!answer || answer->empty()) return std::nullopt;
+    breeds.push_back({std::move(*answer), fusion.weighByDogMass ? view.dogMass : 1.0});
+  }
+  if (breeds.empty()) return std::nullopt;
+  if (breeds.size() == 1) return std::move(breeds.front().answer);  // one view: the breed model's own answer
+  bool anyWeight = std::any_of(breeds.begin(), breeds.end(), [](const WeightedAnswer& b) { return b.weight > 0; });
+  if (!anyWeight) {
+    for (auto& breed : breeds) breed.weight = 1;
+  }
+  return pooledAnswer(breeds, fusion.breeds, fusion.temperature);
+}
+
+// A region read on its own as a dog of the photo: its views' general answers
+// must agree on a dog as the strict check asks of a region, and its breeds
+// are its views' alone. None otherwise.
+std::optional<BreedClassifier::FoundDog> dogOf(std::vector<View> views, const DogRegion& box,
+                                               const std::shared_ptr<const PixelBuffer>& photo,
+                                               const std::shared_ptr<const VNCoreMLModel>& resnetModel,
+                                               const std::shared_ptr<const VNCoreMLModel>& breedModel,
+                                               const DogLocator& locator,
+                                               const BreedClassifier::Components::Fusion& fusion) {
+  if (views.empty()) return std::nullopt;
+  std::vector<double> shares;
+  for (auto& view : views) {
+    view.general = answerOf(*view.handler, resnetModel);
+    if (!view.general) return std::nullopt;
+    view.dogMass = 0;
+    for (const auto& candidate : *view.general) {
+      if (locator.isDogClassLabel(candidate.identifier)) view.dogMass += candidate.confidence;
+    }
+    shares.push_back(view.dogMass);
+  }
+  const double share = agreedDogShare(shares);
+  if (!(share > BreedClassifier::kStrictRegionDogMass)) return std::nullopt;
+  auto answer = breedsOf(views, breedModel, fusion);
+  if (!answer) return std::nullopt;
+  return BreedClassifier::FoundDog{box, share, ScanResult(std::move(*answer), photo).withDogRegion(box)};
+}
+
 }  // namespace
 
 std::optional<BreedClassifier::Recognition> BreedClassifier::classifyLiveFrame(
@@ -270,23 +317,46 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
   if (verdict) verdict(isDog);
   if (!isDog) return recognition;
 
-  std::vector<WeightedAnswer> breeds;
-  for (auto& view : views) {
-    auto answer = answerOf(*view.handler, breedModel);
-    if (!answer || answer->empty()) return recognition;
-    breeds.push_back({std::move(*answer), fusion.weighByDogMass ? view.dogMass : 1.0});
-  }
-  std::vector<Pupkin> answer;
-  if (breeds.size() == 1) {
-    answer = std::move(breeds.front().answer);  // one view: the breed model's own answer
-  } else {
-    bool anyWeight = std::any_of(breeds.begin(), breeds.end(), [](const WeightedAnswer& b) { return b.weight > 0; });
-    if (!anyWeight) {
-      for (auto& breed : breeds) breed.weight = 1;
-    }
-    answer = pooledAnswer(breeds, fusion.breeds, fusion.temperature);
-  }
+  auto answer = breedsOf(views, breedModel, fusion);
+  if (!answer) return recognition;
   // One picture, however many views: the result rests on the picture itself.
-  recognition.result = ScanResult(std::move(answer), pixelBuffer).withDogRegion(recognition.evidence.region);
+  recognition.result = ScanResult(std::move(*answer), pixelBuffer).withDogRegion(recognition.evidence.region);
+
+  // The photo may show more dogs than the one named: each region the
+  // locator finds apart is read on its own, and kept where its views agree
+  // it is a dog as the strict check asks of a region.
+  std::vector<FoundDog> dogs;
+  if (fusion.everyDogLongSide > 0 && photoViews > 2 && locator) {
+    if (!sighting) {
+      auto located = locator->locate(*pixelBuffer, fusion.everyDogLongSide);
+      if (located) sighting = std::move(*located);
+    }
+    if (sighting && sighting->regions.size() > 1) {
+      for (const auto& found : sighting->regions) {
+        if (dogs.size() >= kMostDogs) break;
+        auto read = regionViews(*pixelBuffer, found, *sighting, fusion);
+        auto dog = dogOf(std::move(read.views), found, pixelBuffer, resnetModel, breedModel, *locator, fusion);
+        if (dog) dogs.push_back(std::move(*dog));
+      }
+    }
+  }
+  if (dogs.size() > 1) {
+    // Several dogs: each is named from its own region, the largest first;
+    // the photo's answer mixed them.
+    std::stable_sort(dogs.begin(), dogs.end(), [](const FoundDog& a, const FoundDog& b) {
+      return double(a.box.width) * a.box.height > double(b.box.width) * b.box.height;
+    });
+    recognition.evidence.region = dogs.front().box;
+    std::vector<DogInPicture> every;
+    for (const auto& dog : dogs) every.push_back({dog.box, dog.result.breeds()});
+    recognition.result = dogs.front().result.withDogs(std::move(every));
+  } else {
+    // One dog: where the locator saw it, or the whole photo.
+    DogRegion box{0, 0, width, height, 1};
+    if (recognition.evidence.region) box = *recognition.evidence.region;
+    else if (sighting && !sighting->regions.empty()) box = sighting->regions.front();
+    dogs = {FoundDog{box, std::max(recognition.evidence.dogMass, regionShare), *recognition.result}};
+  }
+  recognition.dogs = std::move(dogs);
   return recognition;
 }

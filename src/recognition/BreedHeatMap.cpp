@@ -13,11 +13,13 @@ namespace {
 // How much of the colour ramp shows where the evidence is strongest; it
 // fades to nothing where there is none, so the photo shows untouched there.
 constexpr double kMostOpacity = 0.65;
+// The longer side the whole photo is read at.
+constexpr int kWholeReadSide = 576;
 // The heat grid's longer side before it is stretched over the photo: the
-// model reads 224 pixels, so a finer grid would only interpolate.
-constexpr int kGridSide = 224;
+// model reads the photo at that size, so a finer grid would only interpolate.
+constexpr int kGridSide = kWholeReadSide;
 // How far the heat is blurred, in cells of that grid: about a fifth of a
-// feature map position, enough to round off the positions' corners.
+// feature map position (32 cells), enough to round off the positions' corners.
 constexpr double kSmoothing = 6;
 
 // Yellow through orange to red for heat from 0 to 1, as hues at full
@@ -110,11 +112,17 @@ Result<HeatGrid> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view b
       return Error{Error::Kind::invalidData, "the breed model has no breed \"" + std::string(breed) + "\""};
     }
   }
-  auto whole = letterboxedWhole(photo);
-  if (!whole) return Error{Error::Kind::invalidData, "the picture's size or layout is unusable"};
+  if (photo.width() <= 0 || photo.height() <= 0) {
+    return Error{Error::Kind::invalidData, "the picture's size or layout is unusable"};
+  }
   MLPredictionOptions threads = options;
   if (threads.threads <= 0) threads.threads = MLComputeThreads::idleCores();
-  auto prediction = model_->predict(*whole, threads);
+  // The whole photo, nothing cut off, at a finer size than the model's own:
+  // its map then has a cell every 32 pixels of that size, fine enough to lie
+  // on a small dog rather than on the lawn around it.
+  const double shrink = double(kWholeReadSide) / std::max(photo.width(), photo.height());
+  auto side = [&](int length) { return std::clamp(int(std::lround(length * shrink / 32.0)), 2, kWholeReadSide / 32) * 32; };
+  auto prediction = model_->predictWhole(photo, side(photo.width()), side(photo.height()), threads);
   if (!prediction) return prediction.error();
   if (prediction->innerTensors.empty()) return Error{Error::Kind::internal, "the model gave no feature map"};
   if (index == labels.size()) {
@@ -128,10 +136,7 @@ Result<HeatGrid> BreedHeatMap::heat(const PixelBuffer& photo, std::string_view b
   const double cell = double(std::max(photo.width(), photo.height())) / kGridSide;
   const int gridWidth = std::max(1, int(std::lround(photo.width() / cell)));
   const int gridHeight = std::max(1, int(std::lround(photo.height() / cell)));
-  const LetterboxPlacement place = letterboxPlacement(photo.width(), photo.height());
-  const cv::Rect read = inputCropOf(whole->width(), whole->height(), input);
-  HeatGrid grid = heatOverRegion(map, (read.x - place.left) / place.scale, (read.y - place.top) / place.scale,
-                                 read.width / place.scale, read.height / place.scale, gridWidth, gridHeight, cell);
+  HeatGrid grid = heatOverRegion(map, 0, 0, photo.width(), photo.height(), gridWidth, gridHeight, cell);
 
   // The region, read closer, sharpens the heat where the dog is.
   if (region && region->width > 0 && region->height > 0) {

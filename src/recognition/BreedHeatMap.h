@@ -29,9 +29,10 @@ struct HeatGrid {
 // the same forward pass as the scores, is weighted channel by channel with the
 // breed's weights in the fully connected layer after its pooling; the sum,
 // position by position, is the breed's score before averaging. Positive
-// parts only. The model reads the whole photo letter-boxed, so the map covers
-// all of it, and, when the dog's region is known, the region too, whose
-// finer map is laid over its place; the hottest place is 1.
+// parts only. The model reads the whole photo (its longer side at 576
+// pixels, nothing cut off), so the map covers all of it a cell every 32
+// pixels of that size, and, when the dog's region is known, the region too,
+// whose finer map is laid over its place; the hottest place is 1.
 //
 // Made once by load() (its own copy of the breed model, which returns the
 // feature map with every prediction); immutable afterwards and safe to use

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <opencv2/imgproc.hpp>
 #include <unordered_set>
 
@@ -89,15 +90,21 @@ Result<DogSighting> DogLocator::locate(const PixelBuffer& photo, int longSide) c
   const int columns = int(map.shape[3]), rows = int(map.shape[2]);
   sighting.cells = {columns, rows, std::vector<float>(std::size_t(columns) * std::size_t(rows))};
   const std::size_t classes = head_.classes();
+  sighting.likeliestDogs.assign(sighting.cells.values.size(), 0);
   for (std::size_t cell = 0; cell < sighting.cells.values.size(); ++cell) {
-    sighting.cells.values[cell] =
-        float(dogShareOfScores(std::span<const float>(scores).subspan(cell * classes, classes), dogClasses_));
+    const auto cellScores = std::span<const float>(scores).subspan(cell * classes, classes);
+    sighting.cells.values[cell] = float(dogShareOfScores(cellScores, dogClasses_));
+    for (std::size_t d = 1; d < dogClasses_.size(); ++d) {
+      if (cellScores[dogClasses_[d]] > cellScores[dogClasses_[std::size_t(sighting.likeliestDogs[cell])]]) {
+        sighting.likeliestDogs[cell] = int(d);
+      }
+    }
   }
   // The read size rounds the photo's sides to whole cells, each on its own.
   sighting.cellWidth = double(photo.width()) / columns;
   sighting.cellHeight = double(photo.height()) / rows;
-  sighting.regions = regionsOf(sighting.cells, sighting.cellWidth, sighting.cellHeight, photo.width(), photo.height(),
-                               options_.threshold);
+  sighting.regions = regionsOf(sighting.cells, sighting.likeliestDogs, sighting.cellWidth, sighting.cellHeight,
+                               photo.width(), photo.height(), options_.regions);
   return sighting;
 }
 
@@ -108,45 +115,79 @@ double dogShareOfScores(std::span<const float> scores, const std::vector<std::si
   const float negligible = top - 21.0f;
   double all = 0;
   for (float score : scores) {
-    if (score > negligible) all += std::exp(double(score - top));
+    if (score > negligible) all += std::exp(score - top);
   }
   double dogs = 0;
   for (std::size_t index : dogClasses) {
-    if (index < scores.size() && scores[index] > negligible) dogs += std::exp(double(scores[index] - top));
+    if (index < scores.size() && scores[index] > negligible) dogs += std::exp(scores[index] - top);
   }
   return all > 0 ? std::clamp(dogs / all, 0.0, 1.0) : 0.0;
 }
 
-std::vector<DogRegion> regionsOf(const HeatGrid& cells, double cellWidth, double cellHeight, int width, int height,
-                                 double threshold) {
+std::vector<DogRegion> regionsOf(const HeatGrid& cells, const std::vector<int>& likeliestDogs, double cellWidth,
+                                 double cellHeight, int width, int height, const DogLocator::Options::Regions& rule) {
   if (cells.empty() || width <= 0 || height <= 0 || !(cellWidth > 0) || !(cellHeight > 0)) return {};
   const cv::Mat grid(cells.height, cells.width, CV_32F, const_cast<float*>(cells.values.data()));
-  cv::Mat mask = grid > threshold;
-  cv::Mat labels, stats, centroids;
-  const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
-  std::vector<double> heatOf(std::size_t(std::max(count, 1)), 0.0);
-  double total = 0;
+  cv::Mat patchOf, joinedOf;
+  const cv::Mat dogCells = grid > rule.threshold, joiningCells = grid > std::min(rule.joining, rule.threshold);
+  const int patches = cv::connectedComponents(dogCells, patchOf, 8, CV_32S);
+  cv::connectedComponents(joiningCells, joinedOf, 8, CV_32S);
+
+  // Each patch: its cells' heat, its box in cells, the area it is joined in,
+  // and the dog class its cells favour most.
+  struct Patch {
+    double heat = 0;
+    int cells = 0, left = 0, top = 0, right = 0, bottom = 0, joined = 0, dog = -1;
+    std::map<int, double> heatByDog;
+  };
+  std::vector<Patch> found(std::size_t(std::max(patches, 1)));
   for (int y = 0; y < grid.rows; ++y) {
-    const float* values = grid.ptr<float>(y);
-    const int* label = labels.ptr<int>(y);
     for (int x = 0; x < grid.cols; ++x) {
-      if (label[x] == 0) continue;
-      total += values[x];
-      heatOf[std::size_t(label[x])] += values[x];
+      const int label = patchOf.at<int>(y, x);
+      if (label == 0) continue;
+      Patch& patch = found[std::size_t(label)];
+      const float heat = grid.at<float>(y, x);
+      if (patch.cells == 0) patch.left = x, patch.top = y, patch.right = x + 1, patch.bottom = y + 1;
+      patch.left = std::min(patch.left, x), patch.top = std::min(patch.top, y);
+      patch.right = std::max(patch.right, x + 1), patch.bottom = std::max(patch.bottom, y + 1);
+      ++patch.cells;
+      patch.heat += heat;
+      patch.joined = joinedOf.at<int>(y, x);
+      const std::size_t at = std::size_t(y) * std::size_t(cells.width) + std::size_t(x);
+      if (at < likeliestDogs.size()) patch.heatByDog[likeliestDogs[at]] += heat;
     }
   }
-  std::vector<DogRegion> regions;
-  for (int i = 1; i < count; ++i) {
-    const int left = stats.at<int>(i, cv::CC_STAT_LEFT), top = stats.at<int>(i, cv::CC_STAT_TOP);
-    const int right = left + stats.at<int>(i, cv::CC_STAT_WIDTH), bottom = top + stats.at<int>(i, cv::CC_STAT_HEIGHT);
-    const int x0 = std::clamp(int(std::floor(left * cellWidth)), 0, width - 1);
-    const int y0 = std::clamp(int(std::floor(top * cellHeight)), 0, height - 1);
-    const int x1 = std::clamp(int(std::ceil(right * cellWidth)), x0 + 1, width);
-    const int y1 = std::clamp(int(std::ceil(bottom * cellHeight)), y0 + 1, height);
-    regions.push_back({x0, y0, x1 - x0, y1 - y0, total > 0 ? heatOf[std::size_t(i)] / total : 0});
+  // Patches joined and favouring one dog class make one dog.
+  std::vector<Patch> dogs;
+  for (int label = 1; label < patches; ++label) {
+    Patch& patch = found[std::size_t(label)];
+    if (patch.cells < rule.fewestCells) continue;
+    double most = -1;
+    for (const auto& [dog, heat] : patch.heatByDog) {
+      if (heat > most) most = heat, patch.dog = dog;
+    }
+    auto same = std::find_if(dogs.begin(), dogs.end(),
+                             [&](const Patch& dog) { return dog.joined == patch.joined && dog.dog == patch.dog; });
+    if (same == dogs.end()) {
+      dogs.push_back(patch);
+      continue;
+    }
+    same->heat += patch.heat, same->cells += patch.cells;
+    same->left = std::min(same->left, patch.left), same->top = std::min(same->top, patch.top);
+    same->right = std::max(same->right, patch.right), same->bottom = std::max(same->bottom, patch.bottom);
   }
-  std::stable_sort(regions.begin(), regions.end(),
-                   [](const DogRegion& a, const DogRegion& b) { return a.evidence > b.evidence; });
+  std::stable_sort(dogs.begin(), dogs.end(), [](const Patch& a, const Patch& b) { return a.heat > b.heat; });
+  double total = 0;
+  for (const auto& dog : dogs) total += dog.heat;
+  std::vector<DogRegion> regions;
+  for (const auto& dog : dogs) {
+    if (dog.heat < rule.leastShare * dogs.front().heat) continue;
+    const int x0 = std::clamp(int(std::floor(dog.left * cellWidth)), 0, width - 1);
+    const int y0 = std::clamp(int(std::floor(dog.top * cellHeight)), 0, height - 1);
+    const int x1 = std::clamp(int(std::ceil(dog.right * cellWidth)), x0 + 1, width);
+    const int y1 = std::clamp(int(std::ceil(dog.bottom * cellHeight)), y0 + 1, height);
+    regions.push_back({x0, y0, x1 - x0, y1 - y0, total > 0 ? dog.heat / total : 0});
+  }
   return regions;
 }
 

@@ -26,6 +26,9 @@ struct DogSighting {
   // One value a cell of the feature map, row by row: the dog classes' share
   // of the answer the network gives that cell alone (0 to 1).
   HeatGrid cells;
+  // For each cell, the dog class it finds likeliest (an index among the
+  // locator's dog classes).
+  std::vector<int> likeliestDogs;
   double cellWidth = 0, cellHeight = 0;  // photo pixels a cell covers
   std::vector<DogRegion> regions;        // most evidence first; empty when no cell holds a dog
 };
@@ -47,9 +50,21 @@ class DogLocator {
     // a photo's height a few cells wide (measured on the dogs in scenes:
     // 89 % of the regions on the dog, against 86 % at 448 and 384).
     int longSide = 576;
-    // A cell belongs to a dog where the dog classes hold more than this
-    // share of its answer: more dog than anything else.
-    double threshold = 0.5;
+    // How the dog cells make dogs (see regionsOf).
+    struct Regions {
+      // A cell belongs to a dog where the dog classes hold more than this
+      // share of its answer: more dog than anything else.
+      double threshold = 0.5;
+      // Dog cells joined through cells above this share, and favouring the
+      // same dog class, are one dog: the middle of a dog with a stick
+      // across it is less dog than its head, but more than the lawn.
+      double joining = 0.1;
+      // Fewer dog cells than this make no dog.
+      int fewestCells = 2;
+      // A dog with less of the dog cells' heat than this share of the
+      // largest dog's is a stray patch of it rather than a dog of its own.
+      double leastShare = 0.2;
+    } regions;
   };
 
   // `model`: the general classifier, loaded with `head`'s feature map among
@@ -110,13 +125,17 @@ class DogLocator {
 // every class: the softmax of the scores, summed over `dogClasses`.
 double dogShareOfScores(std::span<const float> scores, const std::vector<std::size_t>& dogClasses);
 
-// The regions of a grid of cells (each covering cellWidth x cellHeight photo
-// pixels of a width x height photo): connected cells above `threshold`, each
-// as the photo box its cells cover (clipped to the photo) with its share of
-// the grid's heat above the threshold; most heat first. None for a grid
-// without such a cell.
-std::vector<DogRegion> regionsOf(const HeatGrid& cells, double cellWidth, double cellHeight, int width, int height,
-                                 double threshold);
+// The dogs of a grid of cells (each covering cellWidth x cellHeight photo
+// pixels of a width x height photo; `likeliestDogs`, one per cell or none,
+// the dog class each favours): connected cells above rule.threshold are a
+// patch; patches joined through cells above rule.joining whose cells favour
+// the same dog class most (by their heat) are one dog. Each dog is the photo
+// box its dog cells cover (clipped to the photo) with its share of the dog
+// cells' heat; a patch of fewer than rule.fewestCells cells, and a dog with
+// less than rule.leastShare of the largest dog's heat, are left out. Most
+// heat first; none for a grid without a dog cell.
+std::vector<DogRegion> regionsOf(const HeatGrid& cells, const std::vector<int>& likeliestDogs, double cellWidth,
+                                 double cellHeight, int width, int height, const DogLocator::Options::Regions& rule);
 
 // `region` grown by `by` pixels horizontally and vertically on each side,
 // clipped to a width x height photo.

@@ -8,6 +8,13 @@
 #include "PixelBuffer.h"
 #include "Pupkin.h"
 
+// One dog of several in a picture: where it is (the picture's pixels) and
+// every breed candidate for it, most confident first.
+struct DogInPicture {
+  DogRegion box;
+  std::vector<Pupkin> breeds;
+};
+
 // The outcome of one successful recognition: every breed candidate and the
 // picture that was classified. Immutable value; the picture is shared with
 // whoever else holds it (the camera pipeline, the result screen).
@@ -41,6 +48,15 @@ class ScanResult {
     return copy;
   }
 
+  // Where the picture shows several dogs: every one, largest first, the
+  // first the one breeds() names. Empty for a picture of one dog.
+  const std::vector<DogInPicture>& dogs() const { return dogs_; }
+  ScanResult withDogs(std::vector<DogInPicture> dogs) const {
+    ScanResult copy = *this;
+    copy.dogs_ = std::move(dogs);
+    return copy;
+  }
+
   // The most confident candidate (the first of equals), none for no breeds.
   std::optional<Pupkin> topBreed() const;
   // The candidates by confidence, highest first, equals in breeds() order,
@@ -62,4 +78,5 @@ class ScanResult {
   std::shared_ptr<const PixelBuffer> baseImageBuffer_;
   std::size_t frameCount_ = 1;
   std::optional<DogRegion> dogRegion_;
+  std::vector<DogInPicture> dogs_;
 };

@@ -32,6 +32,8 @@ void ScanResultViewController::loadView() {
   ViewController::loadView();
   imageView = std::make_shared<ImageView>();
   breedNameLabel = std::make_shared<Label>();
+  noticeView = std::make_shared<NoticeView>();
+  connectOutlet("noticeView", noticeView);
   tableView = std::make_shared<TableView>(TableViewStyle::insetGrouped);
   connectOutlet("imageView", imageView);
   connectOutlet("breedNameLabel", breedNameLabel);
@@ -249,12 +251,37 @@ void ScanResultViewController::sharePhoto() {
   // A failed write still offers the sheet; the user sees nothing to share.
   auto file = writeSharedPhoto();
   int generation = ++shareGeneration_;
-  shareFiles({file}, [file, generation, weak = weakSelf()](std::optional<ActivityType>, bool,
-                                                          std::vector<std::filesystem::path>, std::optional<std::string>) {
+  shareFiles({file}, [file, generation, weak = weakSelf()](std::optional<ActivityType> activity, bool completed,
+                                                          std::vector<std::filesystem::path>,
+                                                          std::optional<std::string> error) {
     auto self = weak.lock();
     if (self && self->shareGeneration_ != generation) return;
     FileSystem::shared().deleteFile(file);
+    if (self && activity) self->sharingEnded(*activity, completed, error);
   });
+}
+
+void ScanResultViewController::sharingEnded(const ActivityType& activity, bool completed,
+                                            const std::optional<std::string>& error) {
+  // Every way out of the sheet answers: a word when it worked, the reason
+  // when it did not.
+  if (completed) {
+    if (activity == ActivityTypes::copyToPasteboard) {
+      noticeView->show(localized("ScanResultViewController", "Copied"), NoticeView::kShortDuration);
+    } else if (activity == ActivityTypes::saveToFile) {
+      noticeView->show(localized("ScanResultViewController", "Saved"), NoticeView::kShortDuration);
+    }
+    return;
+  }
+  const char* title = activity == ActivityTypes::saveToFile   ? kSaveErrorTitle
+                      : activity == ActivityTypes::copyToPasteboard ? kCopyErrorTitle
+                                                                   : kOpenErrorTitle;
+  auto alert = std::make_shared<AlertController>(
+      localized("ScanResultViewController", title),
+      error ? *error : localized("ScanResultViewController", "Woofsy could not pass the photo on."),
+      AlertControllerStyle::alert);
+  alert->addAction({localized("ScanResultViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
+  present(alert, true);
 }
 
 void ScanResultViewController::didTapGenerateInsights() {
@@ -384,7 +411,10 @@ void ScanResultViewController::copyPhoto() {
   auto file = writeSharedPhoto();
   bool copied = Pasteboard::general()->setImageFromFile(file);  // read at once; the file may go
   FileSystem::shared().deleteFile(file);
-  if (copied) return;
+  if (copied) {
+    noticeView->show(localized("ScanResultViewController", "Copied"), NoticeView::kShortDuration);
+    return;
+  }
   auto alert = std::make_shared<AlertController>(
       localized("ScanResultViewController", kCopyErrorTitle),
       localized("ScanResultViewController", "The photo could not be put on the clipboard."), AlertControllerStyle::alert);

@@ -17,6 +17,7 @@
 #include "HistoryEntry.h"
 #include "Localized.h"
 #include "MixedRaceTableViewCellDelegate.h"
+#include "NoticeView.h"
 #include "PupkinDetails.h"
 #include "ScanResult.h"
 #include "SpeechSynthesizer.h"
@@ -63,6 +64,8 @@ class ScanResultViewController : public ViewController,
       "ScanResultViewController", "It was not possible to generate insights at this time. Try again later.");
   static constexpr const char* kCorrectionErrorTitle = localizable("ScanResultViewController", "Correction Not Saved");
   static constexpr const char* kCopyErrorTitle = localizable("ScanResultViewController", "Photo Not Copied");
+  static constexpr const char* kSaveErrorTitle = localizable("ScanResultViewController", "Photo Not Saved");
+  static constexpr const char* kOpenErrorTitle = localizable("ScanResultViewController", "Photo Not Opened");
   static constexpr const char* kHistoryErrorTitle = localizable("ScanResultViewController", "Not Kept in History");
   static constexpr const char* kHistoryErrorMessage =
       localizable("ScanResultViewController",
@@ -73,6 +76,8 @@ class ScanResultViewController : public ViewController,
 
   std::shared_ptr<ImageView> imageView;
   std::shared_ptr<Label> breedNameLabel;
+  // "Copied", "Saved": what a share did, briefly, over the bottom.
+  std::shared_ptr<NoticeView> noticeView;
   // After the name, quietly, while the named breed is not sure.
   std::shared_ptr<Label> likelyLabel;
   // Under the name of a named breed: how sure the models are, as a bar and as
@@ -166,6 +171,8 @@ class ScanResultViewController : public ViewController,
   void regenerateFacts();
   void showHistoryViews();
   std::weak_ptr<ScanResultViewController> weakSelf();
+  // The share sheet has closed after `activity`: a notice or an alert says how it went.
+  void sharingEnded(const ActivityType& activity, bool completed, const std::optional<std::string>& error);
   // Writes the photo as the file shared under kSharedFileName; a failed
   // write leaves no file.
   std::filesystem::path writeSharedPhoto();

@@ -29,10 +29,16 @@ class AudioPlayer {
   // The player of the latest whistle; kept after it ends, replaced by the next.
   std::shared_ptr<SoundFilePlayer> player;
 
+  // What a tap did: started a whistle, left the one still sounding, or
+  // nothing, as nothing here can sound.
+  enum class Outcome { started, stillSounding, silent };
+
   // Any recording missing: nothing plays.
-  void playRandomWhistle();
+  Outcome playRandomWhistle();
   // Ignored while the current whistle sounds; an unreadable file leaves no player.
-  void playSound(const std::filesystem::path& url);
+  Outcome playSound(const std::filesystem::path& url);
+  // Whether the latest whistle still sounds.
+  bool isSounding() const { return player && player->isPlaying(); }
 
  private:
   Bundle bundle_;

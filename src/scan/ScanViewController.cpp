@@ -63,15 +63,25 @@ void ScanViewController::loadView() {
   scanAreaView->setHidden(true);
   statusLabel = std::make_shared<Label>();
   statusLabel->setText(localized("ScanViewController", kLookingStatus));
+  scanButton = std::make_shared<Button>();
+  scanButton->setTitle(localized("ScanViewController", "Scan"));
+  scanButton->setEnabled(false);
   previewSnapshotView = std::make_shared<SnapshotView>();
   previewSnapshotView->setHidden(true);
   connectOutlet("videoPreviewView", videoPreviewView);
   connectOutlet("scanAreaView", scanAreaView);
   connectOutlet("statusLabel", statusLabel);
+  connectOutlet("scanButton", scanButton);
+  whistleButton = std::make_shared<Button>();
+  whistleButton->setTitle(localized("ScanViewController", "Whistle"));
+  whistleButton->setSelected(false);
+  connectOutlet("whistleButton", whistleButton);
+  noticeView = std::make_shared<NoticeView>();
+  connectOutlet("noticeView", noticeView);
   connectOutlet("previewSnapshotView", previewSnapshotView);
-  connectAction("scanTapped", &ScanViewController::scanTapped);
+  connectAction("scanTapped", &ScanViewController::scanTapped, scanButton);
   connectAction("fromPhotosTapped", &ScanViewController::fromPhotosTapped);
-  connectAction("whistleTapped", &ScanViewController::whistleTapped);
+  connectAction("whistleTapped", &ScanViewController::whistleTapped, whistleButton);
   connectAction("settingsTapped", &ScanViewController::settingsTapped);
   connectAction("historyTapped", &ScanViewController::historyTapped);
   connectAction("breedsTapped", &ScanViewController::breedsTapped);
@@ -214,23 +224,47 @@ void ScanViewController::setLastScanResult(std::optional<ScanResult> result) {
   if (!result) steadyScene.reset();
   lastScanResult = std::move(result);
   if (auto watcher = monitor()) watcher->lastScanResultChanged(lastScanResult);
+  refreshIndicator();
 }
 
 void ScanViewController::updatePresentStatus(bool found) {
   if (found == lastPresentStatus) return;
   lastPresentStatus = found;
+  unsigned change = ++statusChanges_;
+  debouncePassed_ = false;
   if (!found) {
     DispatchQueue::main()->async([weak = weakSelf()] {
       if (auto self = weak.lock()) self->setLastScanResult(std::nullopt);
     });
-  } else {
-    double now = Clock::current()->now();
-    if (now - lastDogFoundTime <= kFoundDebounce) return;
-    lastDogFoundTime = now;
+    refreshIndicator();
+    return;
   }
-  DispatchQueue::main()->async([weak = weakSelf(), found] {
-    if (auto self = weak.lock()) self->animateScanArea(found);
+  double wait = lastDogFoundTime + kFoundDebounce - Clock::current()->now();
+  if (wait < 0) {
+    debouncePassed_ = true;
+    refreshIndicator();
+    return;
+  }
+  // Found too soon after the indicator last showed: it shows when the second
+  // is over, if the dog is still found then. Without this a dog in view from
+  // the start would never get it.
+  DispatchQueue::main()->asyncAfter(wait, [weak = weakSelf(), change] {
+    auto self = weak.lock();
+    if (!self || self->statusChanges_ != change) return;
+    self->debouncePassed_ = true;
+    self->refreshIndicator();
   });
+}
+
+void ScanViewController::refreshIndicator() {
+  // The result follows the verdict that found the dog; the indicator waits
+  // for it, so it never promises what the scan button cannot open.
+  bool shown = lastPresentStatus && debouncePassed_ && lastScanResult.has_value();
+  if (shown == indicatorShown_) return;
+  indicatorShown_ = shown;
+  if (shown) lastDogFoundTime = Clock::current()->now();
+  scanButton->setEnabled(shown);
+  animateScanArea(shown);
 }
 
 void ScanViewController::animateScanArea(bool found) {
@@ -242,19 +276,17 @@ void ScanViewController::animateScanArea(bool found) {
         statusLabel->setText(localized("ScanViewController", found ? kFoundStatus : kLookingStatus));
       },
       [weak = weakSelf(), found](bool) {
-        if (found) {
-          if (auto self = weak.lock()) self->feedbackGenerator.impactOccurred();
-        }
-        DispatchQueue::main()->asyncAfter(kStatusResetDelay, [weak, found] {
-          if (auto self = weak.lock()) self->lastPresentStatus = found;
-        });
+        if (!found) return;
+        if (auto self = weak.lock(); self && self->indicatorShown_) self->feedbackGenerator.impactOccurred();
       });
 }
 
 // --- Scan button ---
 
 void ScanViewController::scanTapped() {
-  if (!lastScanResult) return;
+  // Only what the indicator promises: a result it does not show is no answer
+  // the user asked for.
+  if (!indicatorShown_ || !lastScanResult) return;
   ScanResult result = *lastScanResult;
   snapshotZoomOut(videoPreviewView, kZoomOutInset, kZoomOutDuration);
   DispatchQueue::main()->asyncAfter(kPresentResultDelay, [weak = weakSelf(), result] {
@@ -342,8 +374,12 @@ void ScanViewController::classifyPickedImage(const StillImage& image,
     });
     return;
   }
-  classifier->classify(buffer, false, [handle](std::optional<ScanResult> result) {
-    DispatchQueue::main()->async([handle, result = std::move(result)] { handle(result); });
+  // Off the main queue, so the window answers (and closes) while the photo
+  // is classified; the classifier lives as long as the task.
+  DispatchQueue::userInitiated()->async([classifier = classifier, buffer, handle] {
+    classifier->classify(buffer, false, [handle](std::optional<ScanResult> result) {
+      DispatchQueue::main()->async([handle, result = std::move(result)] { handle(result); });
+    });
   });
 }
 
@@ -358,7 +394,34 @@ void ScanViewController::showNoResultsAlert() {
 
 // --- Other buttons ---
 
-void ScanViewController::whistleTapped() { AudioPlayer::shared().playRandomWhistle(); }
+void ScanViewController::whistleTapped() {
+  switch (AudioPlayer::shared().playRandomWhistle()) {
+    case AudioPlayer::Outcome::started:
+      whistleButton->setSelected(true);
+      watchWhistle();
+      break;
+    case AudioPlayer::Outcome::stillSounding:
+      break;
+    case AudioPlayer::Outcome::silent:
+      // No sound output (or no recording): a whistle nobody hears should not
+      // look as if it blew.
+      noticeView->show(localized("ScanViewController", "The whistle cannot sound: no sound output"),
+                       NoticeView::kShortDuration);
+      break;
+  }
+}
+
+void ScanViewController::watchWhistle() {
+  DispatchQueue::main()->asyncAfter(kWhistleWatchInterval, [weak = weakSelf()] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (AudioPlayer::shared().isSounding()) {
+      self->watchWhistle();
+    } else {
+      self->whistleButton->setSelected(false);
+    }
+  });
+}
 
 void ScanViewController::settingsTapped() {
   if (auto navigation = navigationController()) {
@@ -402,5 +465,5 @@ std::vector<KeyCommand> ScanViewController::keyCommands() {
       {",", kKeyModifierControl, localized("ScanViewController", "Settings"), run(&ScanViewController::settingsTapped)},
       {"h", kKeyModifierControl, localized("ScanViewController", "History"), run(&ScanViewController::historyTapped)},
       {"b", kKeyModifierControl, localized("ScanViewController", "Breeds"), run(&ScanViewController::breedsTapped)},
-      {"w", kKeyModifierControl, localized("ScanViewController", "Whistle"), run(&ScanViewController::whistleTapped)}};
+      {"w", kKeyModifierNone, localized("ScanViewController", "Whistle"), run(&ScanViewController::whistleTapped)}};
 }

@@ -14,6 +14,7 @@
 #include "HistoryEntry.h"
 #include "ImagePickerController.h"
 #include "LayerView.h"
+#include "NoticeView.h"
 #include "ScanResult.h"
 #include "ScanViewControllerMonitor.h"
 #include "SnapshotView.h"
@@ -36,6 +37,11 @@
 // on the main queue: the capture queue hands unstable verdicts over to it, so
 // lastPresentStatus and lastDogFoundTime have a single owner and need no lock.
 // Work queued for later holds the screen weakly.
+//
+// The indicator, the status line and the scan button tell one thing: the
+// indicator shows, the line says "Dog found" and the button opens a result
+// exactly while a dog is found, the debounce second has passed and there is
+// a result to open.
 class ScanViewController : public ViewController,
                            public VideoSessionDelegate,
                            public BreedClassifierDelegate,
@@ -46,10 +52,11 @@ class ScanViewController : public ViewController,
   static constexpr const char* kClassName = "ScanViewController";
   static constexpr double kFoundDebounce = 1.0;
   static constexpr double kScanAreaTransitionDuration = 0.25;
-  static constexpr double kStatusResetDelay = 0.5;
   static constexpr double kZoomOutInset = 100;
   static constexpr double kZoomOutDuration = 0.3;
   static constexpr double kPresentResultDelay = 0.1;
+  // How often the whistle button looks whether its whistle still sounds.
+  static constexpr double kWhistleWatchInterval = 0.1;
   static constexpr const char* kLookingStatus = localizable("ScanViewController", "Point the camera at a dog");
   static constexpr const char* kFoundStatus = localizable("ScanViewController", "Dog found! Tap to scan");
 
@@ -64,6 +71,13 @@ class ScanViewController : public ViewController,
   std::shared_ptr<View> scanAreaView;
   // Says what the indicator shows, in words; it changes with the indicator.
   std::shared_ptr<Label> statusLabel;
+  // Enabled exactly while the indicator shows: then a tap opens a result.
+  std::shared_ptr<Button> scanButton;
+  // Selected while a whistle sounds, so the user sees it blow.
+  std::shared_ptr<Button> whistleButton;
+  // What a tap changed that the screen shows no other way (a whistle that
+  // cannot sound here).
+  std::shared_ptr<NoticeView> noticeView;
   // Laid over the camera picture while a scan zooms out.
   std::shared_ptr<SnapshotView> previewSnapshotView;
 
@@ -98,7 +112,8 @@ class ScanViewController : public ViewController,
   void breedsTapped();
 
   // Ctrl+O a photo, Space or Enter a scan, Ctrl+, the settings, Ctrl+H the
-  // history, Ctrl+B the breeds, Ctrl+W a whistle.
+  // history, Ctrl+B the breeds, W a whistle (Ctrl+W closes the window, as
+  // everywhere on the desktop).
   std::vector<KeyCommand> keyCommands() override;
 
   // VideoSessionDelegate, capture queue.
@@ -114,8 +129,13 @@ class ScanViewController : public ViewController,
   // The breed browser's choice: that breed's page.
   void breedBrowserDidChoose(BreedBrowserViewController& browser, const BreedChoice& choice) override;
 
-  // Main queue: the indicator status and its one-second debounce.
+  // Main queue: the indicator status and its one-second debounce. A dog
+  // found within a second of the last time the indicator showed (or of the
+  // screen's creation) shows it once that second has passed, if it is still
+  // found then.
   void updatePresentStatus(bool found);
+  // Whether the indicator shows, and so whether the scan button opens a result.
+  bool isIndicatorShown() const { return indicatorShown_; }
   // Opens the result screen for `result`, kept in the history as coming
   // from `source`.
   void presentScanResult(const ScanResult& result, const ScanSource& source = ScanSource::camera());
@@ -136,10 +156,22 @@ class ScanViewController : public ViewController,
   void showCameraAuthorizationAlert();
   void setupScanner();
   void startSessionIfReady();
+  // Shows or hides the indicator, the status line and the button's
+  // readiness together, as the status, the debounce and the result say.
+  void refreshIndicator();
   void animateScanArea(bool found);
   void snapshotZoomOut(const std::shared_ptr<LayerView>& view, double inset, double duration);
   void showNoResultsAlert();
+  // While the whistle sounds: looks again soon, and unselects the button
+  // once it has ended.
+  void watchWhistle();
 
+  // Main queue: the debounce second of the current found status is over.
+  bool debouncePassed_ = false;
+  bool indicatorShown_ = false;
+  // Counts status changes, so a debounce that ends after another change
+  // does nothing.
+  unsigned statusChanges_ = 0;
   mutable std::mutex monitorMutex_;  // set on the main queue, read on the capture queue too
   std::weak_ptr<ScanViewControllerMonitor> monitor_;
 };

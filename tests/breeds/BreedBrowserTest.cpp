@@ -2,11 +2,14 @@
 // user types, the filters, and what each purpose offers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BreedBrowserViewController.h"
 #include "BreedCardCell.h"
 #include "BreedCompareViewController.h"
 #include "BreedComparisonCell.h"
 #include "ChoiceListViewController.h"
+#include "LocalizedBreedName.h"
 #include "ManualQueue.h"
 #include "NavigationController.h"
 #include "TemporaryHome.h"
@@ -96,6 +99,9 @@ TEST_F(BreedBrowser, SizeChipsAndTheOriginListNarrowTheList) {
   auto origins = std::dynamic_pointer_cast<ChoiceListViewController>(navigation->topViewController());
   ASSERT_TRUE(origins);
   EXPECT_EQ(origins->choices().front(), "Any origin");
+  EXPECT_TRUE(std::is_sorted(origins->choices().begin() + 1, origins->choices().end(),
+                             [](const std::string& a, const std::string& b) { return shownTextBefore(a, b); }))
+      << "the countries in the order they are shown";
   auto switzerland = std::find(origins->choices().begin(), origins->choices().end(), "Switzerland");
   ASSERT_NE(switzerland, origins->choices().end());
   origins->tableView->layoutIfNeeded();

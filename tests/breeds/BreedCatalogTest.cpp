@@ -2,7 +2,12 @@
 // groups, countries, and two breeds compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <set>
+
 #include "BreedCatalog.h"
+#include "LocalizedBreedName.h"
 #include "BreedComparison.h"
 
 namespace {
@@ -47,8 +52,12 @@ TEST(BreedCatalog, EveryShippedBreedHasANameACountryAndASizeGroup) {
     EXPECT_EQ(BreedCatalog::summary(PupkinRepository(), identifier)->size, size) << identifier;
   }
   auto origins = BreedCatalog::origins(breeds);
-  ASSERT_FALSE(origins.empty());
-  EXPECT_EQ(origins.front(), "England") << "most breeds first";
+  ASSERT_GT(origins.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(origins.begin(), origins.end(),
+                             [](const std::string& a, const std::string& b) { return shownTextBefore(a, b); }))
+      << "in the order they are shown";
+  EXPECT_EQ(std::set<std::string>(origins.begin(), origins.end()).size(), origins.size()) << "each once";
+  EXPECT_EQ(std::count(origins.begin(), origins.end(), "England"), 1);
 }
 
 TEST(BreedCatalog, CountriesLeaveDetailsInBracketsAsideAndSplitJointOrigins) {

@@ -66,7 +66,8 @@ TEST_F(PhotoListTest, WalksFoldersInNameOrderTakingPhotosByContent) {
   write(root / "notes.jpg", "shopping list");  // named like a photo, is not one
   write(root / ".hidden.jpg", kJpeg);
   write(root / ".thumbnails" / "t.jpg", kJpeg);
-  write(root / "c" / "empty.jpg", "");
+  write(root / "c" / "empty.jpg", "");  // no content to judge, named like a photo: fails on its own line
+  write(root / "c" / "empty.txt", "");
   fs::create_directories(root / "loop");
   fs::create_directory_symlink("..", root / "loop" / "up");       // a link back up: walked once only
   fs::create_symlink(root / "nowhere.jpg", root / "dangling.jpg");  // nothing to identify
@@ -74,7 +75,8 @@ TEST_F(PhotoListTest, WalksFoldersInNameOrderTakingPhotosByContent) {
 
   const std::string r = root.string();
   EXPECT_EQ(paths(expandPhotoItems({r})),
-            (std::vector<std::string>{r + "/a/photo-without-extension", r + "/a/z.png", r + "/b.jpg"}));
+            (std::vector<std::string>{r + "/a/photo-without-extension", r + "/a/z.png", r + "/b.jpg",
+                                      r + "/c/empty.jpg"}));
 
   // Named on the command line, a file is tried whatever it holds; other
   // entries get their error, and everything stays in the order given.
@@ -268,16 +270,18 @@ TEST(Report, WritesEachFormatOfTheSameRecords) {
             R"("uri":"file:///p/cat.jpg"})");
 
   EXPECT_EQ(csvHeader(),
-            "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass");
+            "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass,"
+            "dogs,everyDog");
   EXPECT_EQ(csvRow(beagle),
             "/p/beagle.jpg,true,Beagle,label_Beagle,0.8183,Beagle 81.8%; Other Dog 5.0%,,"
-            "maps/beagle-0123456789ab.png,file:///p/beagle.jpg,,,,");
+            "maps/beagle-0123456789ab.png,file:///p/beagle.jpg,,,,,,");
   auto records = csvRecords(csvHeader() + "\n" + csvRow(mixed) + "\n" + csvRow(none) + "\n");
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1][0], "/p/mix, \"odd\".jpg") << "quoted fields read back whole";
   EXPECT_EQ(records[1][2], "Mixed Breed");
   EXPECT_EQ(records[2],
-            (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", "", "", "file:///p/cat.jpg", "", "", "", ""}));
+            (std::vector<std::string>{"/p/cat.jpg", "false", "", "", "", "", "", "", "file:///p/cat.jpg", "", "", "", "",
+                                      "", ""}));
 }
 
 // What made the verdict goes into the rows: the dog classes' share, whether
@@ -292,13 +296,24 @@ TEST(Report, RowsCarryTheDogEvidence) {
   };
   PhotoRecord horse;
   horse.file = "/p/horse.jpg";
+  PhotoRecord pair = dogRecord("/p/pair.jpg", "Dalmatian", 0.99);
+  pair.dogs = {{{0, 171, 450, 345}, "Dalmatian", {{"dalmatian", "Dalmatian", 0.99}}},
+               {{540, 171, 360, 259}, "Mixed Breed", {{"rottweiler", "Rottweiler", 0.6}, {"doberman", "Doberman", 0.3}}}};
   const std::vector<Case> cases = {
+      {"two dogs, largest first", pair, {0.999, true, {{0, 171, 450, 345}}, 0.99},
+       R"("dogs":[{"box":[0,171,450,345],"dog":true,"name":"Dalmatian","identifier":"dalmatian","confidence":0.99,)"
+       R"("breeds":[{"identifier":"dalmatian","name":"Dalmatian","confidence":0.99}]},{"box":[540,171,360,259],)"
+       R"("dog":true,"name":"Mixed Breed","identifier":"rottweiler","confidence":0.6,"breeds":[{"identifier":)"
+       R"("rottweiler","name":"Rottweiler","confidence":0.6},{"identifier":"doberman","name":"Doberman",)"
+       R"("confidence":0.3}]}]})",
+       ",2,Dalmatian 99.0% at 0 171 450 345 | Mixed Breed: Rottweiler 60.0% at 540 171 360 259"},
       {"a small dog found in its region", dogRecord("/p/lawn.jpg", "Beagle", 0.9),
        {0.17, true, {{10, 20, 300, 310}}, 0.95},
-       R"("dogMass":0.17,"dogInTopFive":true,"dogRegion":[10,20,300,310],"regionDogMass":0.95})",
-       ",0.1700,true,10 20 300 310,0.9500"},
+       R"("dogMass":0.17,"dogInTopFive":true,"dogRegion":[10,20,300,310],"regionDogMass":0.95,"dogs":[]})",
+       ",0.1700,true,10 20 300 310,0.9500,0,"},
       {"a horse the strict check turned down", horse, {0.21, true, std::nullopt, 0},
-       R"("dogMass":0.21,"dogInTopFive":true,"dogRegion":null,"regionDogMass":0.0})", ",0.2100,true,,0.0000"},
+       R"("dogMass":0.21,"dogInTopFive":true,"dogRegion":null,"regionDogMass":0.0,"dogs":[]})",
+       ",0.2100,true,,0.0000,0,"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -82,33 +85,54 @@ TEST_F(Cli, DefaultsAnswerAsTheAppReadsOnAFreshStore) {
   EXPECT_EQ(runCli({"defaults", "get", "SEND_USAGE_DATA"}).out, "true\n");
 }
 
-TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhyOnStandardError) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"nonsense"},
-      {"--nonsense"},
-      {"defaults"},
-      {"defaults", "get"},
-      {"defaults", "set", "ONLY_KEY"},
-      {"defaults", "frobnicate"},
-      {"analytics", "x"},
-      {"breed"},
-      {"breed", "--verbose", "beagle"},
-      {"breed", "beagle", "pug"},
-      {"identify", "--verbose", "x.jpg"},
-      {"identify", "--jobs", "0", "x.jpg"},
-      {"identify", "--format", "pdf", "x.jpg"},
-      {"identify", "--shard", "3/2", "x.jpg"},
-      {"identify", "--resume", "x.jpg"},
-      {"identify", "--format", "html", "--output", "r.html", "--resume", "x.jpg"},
-      {"identify"},
-      {"scan"},
-      {"scan", "--loud", "x.mp4"},
+// One line on stderr, naming the command and what was typed, whichever of
+// the two programs parses it and whether CLI11 or the command sees it.
+TEST_F(Cli, BadUsageExitsWithTwoAndOneLineNamingTheCommandAndTheWord) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
   };
-  for (const auto& arguments : cases) {
-    auto run = runCli(arguments);
+  const std::string identify = " (woofsy-cli identify --help)";
+  const std::vector<Case> cases = {
+      {{}, "woofsy-cli: a command is required (woofsy-cli --help)"},
+      {{"frobnicate"}, "woofsy-cli: no command frobnicate (woofsy-cli --help)"},
+      {{"help", "frobnicate"}, "woofsy-cli: no command frobnicate (woofsy-cli --help)"},
+      {{"-V"}, "woofsy-cli: unknown option -V (woofsy-cli --help)"},
+      {{"--nonsense"}, "woofsy-cli: unknown option --nonsense (woofsy-cli --help)"},
+      {{"defaults"},
+       "woofsy-cli defaults: a command is required: list, get, set or delete (woofsy-cli defaults --help)"},
+      {{"defaults", "frobnicate"},
+       "woofsy-cli defaults: no command frobnicate: list, get, set or delete (woofsy-cli defaults --help)"},
+      {{"defaults", "get"}, "woofsy-cli defaults get: KEY is required (woofsy-cli defaults get --help)"},
+      {{"defaults", "set", "ONLY_KEY"}, "woofsy-cli defaults set: VALUE is required (woofsy-cli defaults set --help)"},
+      {{"defaults", "list", "--loud"},
+       "woofsy-cli defaults list: unknown option --loud (woofsy-cli defaults list --help)"},
+      {{"analytics", "x"}, "woofsy-cli analytics: unexpected argument x (woofsy-cli analytics --help)"},
+      {{"breed"}, "woofsy-cli breed: BREED is required (woofsy-cli breed --help)"},
+      {{"breed", "--loud", "beagle"}, "woofsy-cli breed: unknown option --loud (woofsy-cli breed --help)"},
+      {{"breed", "beagle", "pug"}, "woofsy-cli breed: unexpected argument pug (woofsy-cli breed --help)"},
+      {{"identify", "--loud", "x.jpg"}, "woofsy-cli identify: unknown option --loud" + identify},
+      {{"identify", "--jobs", "0", "x.jpg"}, "woofsy-cli identify: --jobs: Value 0 not in range 1 to 64" + identify},
+      {{"identify", "--format", "pdf", "x.jpg"},
+       "woofsy-cli identify: --format: pdf not in {text,jsonl,csv,html}" + identify},
+      {{"identify", "--shard", "3/2", "x.jpg"},
+       "woofsy-cli identify: --shard takes K/N with 1 <= K <= N, e.g. 2/8" + identify},
+      {{"identify", "--resume", "x.jpg"}, "woofsy-cli identify: --resume needs --output FILE" + identify},
+      {{"identify", "--format", "html", "--output", "r.html", "--resume", "x.jpg"},
+       "woofsy-cli identify: --resume works with --format jsonl or csv" + identify},
+      {{"identify"}, "woofsy-cli identify: no photo given (PHOTO... or --files-from FILE)" + identify},
+      {{"scan"}, "woofsy-cli scan: VIDEO is required (woofsy-cli scan --help)"},
+      {{"scan", "--average", "0", "x.mp4"},
+       "woofsy-cli scan: --average: Value 0 not in range 1 to 1000 (woofsy-cli scan --help)"},
+      {{"history", "export", "--format", "pdf"},
+       "woofsy-cli history export: --format: pdf not in {csv,html} (woofsy-cli history export --help)"},
+      {{"history", "delete", "x"}, "woofsy-cli history: not an ID: x (woofsy-cli history --help)"},
+      {{"model", "info"}, "woofsy-cli model info: DIR is required (woofsy-cli model info --help)"},
+  };
+  for (const auto& c : cases) {
+    auto run = runCli(c.arguments);
     EXPECT_EQ(run.status, 2) << run.describe();
-    EXPECT_FALSE(run.err.empty()) << run.describe();
+    EXPECT_EQ(run.err, c.line + "\n") << run.describe();
   }
 }
 
@@ -131,6 +155,70 @@ TEST_F(Cli, HelpAndVersionAnswerForEveryCommand) {
   }
   EXPECT_NE(runCli({"scan", "--help"}).out.find("--every-frame"), std::string::npos);
   EXPECT_EQ(runCli({"--version"}).out, "woofsy-cli " WOOFSY_VERSION "\n");
+}
+
+// Every command's help says what an option takes in the same words (N, FILE,
+// a|b|c), never CLI11's types, and `help COMMAND` is that command's own help.
+TEST_F(Cli, EveryHelpNamesWhatItsOptionsTakeAlike) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"identify"}, {"scan"},         {"breed"},           {"breeds"},       {"compare"},     {"profile"},
+      {"history"},  {"history", "export"}, {"history", "delete"}, {"defaults", "list"}, {"defaults", "set"},
+      {"analytics"}, {"model", "info"}, {"model", "bench"}};
+  for (const auto& command : commands) {
+    auto arguments = command;
+    arguments.push_back("--help");
+    auto own = runCli(arguments);
+    ASSERT_EQ(own.status, 0) << own.describe();
+    for (const char* word : {"UINT", ":INT", " INT ", "TEXT REQUIRED", "FLOAT", ":{", " in ["}) {
+      EXPECT_EQ(own.out.find(word), std::string::npos) << word << " in\n" << own.out;
+    }
+    EXPECT_NE(own.out.find("--verbose"), std::string::npos) << own.out;
+    arguments.pop_back();
+    arguments.insert(arguments.begin(), "help");
+    auto asked = runCli(arguments);
+    EXPECT_EQ(asked.status, 0) << asked.describe();
+    EXPECT_EQ(asked.out, own.out) << "woofsy-cli help " << command.front();
+  }
+  for (auto [command, line] : std::vector<std::pair<std::string, std::string>>{
+           {"identify", "  --format text|jsonl|csv|html\n"},
+           {"identify", "  -j,--jobs N "},
+           {"identify", "  --dog-check strict|any-of-five\n"},
+           {"scan", "  --average N "}}) {
+    EXPECT_NE(runCli({command, "--help"}).out.find(line), std::string::npos) << command << ": " << line;
+  }
+}
+
+// Every command that prints data prints it as JSON too, one object a line.
+TEST_F(Cli, EveryCommandThatPrintsDataTakesJson) {
+  {
+    AnalyticsClient client(StateDirectories::data() / "analytics.sqlite");
+    client.logEvent("started_tutorial", AnalyticsParameters{{"step", "1"}});
+  }
+  struct Case {
+    std::vector<std::string> arguments;
+    nlohmann::json first;  // what the first line holds, in part
+  };
+  const std::vector<Case> cases = {
+      {{"defaults", "list", "--json"}, {{"key", "SEND_USAGE_DATA"}, {"value", true}, {"source", "default"}}},
+      {{"defaults", "get", "ONBOARDING_KEY", "--json"}, {{"key", "ONBOARDING_KEY"}, {"value", false}}},
+      {{"analytics", "--json"}, {{"name", "started_tutorial"}, {"parameters", {{"step", "1"}}}}},
+      {{"breeds", "--json"}, {{"identifier", "affenpinscher"}}},
+      {{"breed", "beagle", "--json"}, {{"identifier", "beagle"}, {"name", "Beagle"}}},
+      {{"compare", "pug", "beagle", "--json"}, {{"first", {{"identifier", "pug"}, {"name", "Pug"}}}}},
+  };
+  for (const auto& c : cases) {
+    auto run = runCli(c.arguments);
+    ASSERT_EQ(run.status, 0) << run.describe();
+    ASSERT_FALSE(run.lines().empty()) << run.describe();
+    for (const auto& line : run.lines()) {
+      EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
+    }
+    auto first = nlohmann::json::parse(run.lines().front());
+    for (const auto& [key, value] : c.first.items()) EXPECT_EQ(first[key], value) << key << " in " << first.dump();
+  }
+  ASSERT_EQ(runCli({"defaults", "set", "LLM_CACHE", "{\"Pug\":1}"}).status, 0);
+  auto data = runCli({"defaults", "get", "LLM_CACHE", "--json"});
+  EXPECT_EQ(nlohmann::json::parse(data.out)["value"], "{\"Pug\":1}") << "data as its text";
 }
 
 TEST_F(Cli, QuickCommandsLoadNeitherOpenCVNorTheModels) {
@@ -276,4 +364,78 @@ TEST_F(Cli, RegeneratingAProfileKeepsTheOldOneUntilTheNewOneArrives) {
   EXPECT_EQ(regenerated.status, 0) << regenerated.describe();
   auto now = runCli({"profile", "Beagle"}, toServer);
   EXPECT_NE(now.out.find("Description: A new one."), std::string::npos) << now.describe();
+}
+
+// The app's console lines are the app's: a command shows them only with
+// --verbose, while a problem the person must hear of shows either way; and
+// OpenCV's own lines (for a file whose name reads as an image sequence)
+// never reach them unless asked for.
+TEST_F(Cli, TheAppsAndTheLibrariesOwnLinesShowOnlyWithVerbose) {
+  StubLanguageModelServer server;
+  server.setModels({"stub-model"});
+  server.setChatContent(nlohmann::json{{"description", "A hound."}, {"homeAndOwner", "a"}, {"diet", "b"},
+                                       {"health", "c"}, {"suggestedExercise", "d"}, {"funnyDetail", "e"}}
+                            .dump());
+  CliOptions toServer;
+  toServer.environment = {{"WOOFSY_LLM_URL", server.url()}, {"WOOFSY_LLM_TIMEOUT", "soon"}};
+  const std::string ignoredSetting = "WOOFSY_LLM_TIMEOUT=soon is not a number of seconds";
+  const std::vector<std::string> chatter = {"INITIALIZING MANAGER", "Prompting model...", "Got response!"};
+  const std::filesystem::path video = home.path() / "clip%s.mp4";
+  std::ofstream(video) << "not a video";
+
+  for (bool verbose : {false, true}) {
+    std::vector<std::string> profile = {"profile", "--regenerate", "beagle"};
+    std::vector<std::string> scan = {"scan", video.string()};
+    if (verbose) {
+      profile.push_back("--verbose");
+      scan.push_back("--verbose");
+    }
+    auto asked = runCli(profile, toServer);
+    ASSERT_EQ(asked.status, 0) << asked.describe();
+    EXPECT_NE(asked.out.find("Description: A hound."), std::string::npos) << asked.out;
+    EXPECT_NE(asked.err.find(ignoredSetting), std::string::npos) << asked.err;
+    for (const auto& line : chatter) EXPECT_EQ(asked.err.find(line) != std::string::npos, verbose) << asked.err;
+
+    auto scanned = runCli(scan);
+    EXPECT_EQ(scanned.status, 1) << scanned.describe();
+    const std::string said = "woofsy-cli scan: cannot read " + video.string() + " as a video\n";
+    if (verbose) {
+      EXPECT_NE(scanned.err.find("[ERROR:"), std::string::npos) << scanned.err;
+      EXPECT_NE(scanned.err.find(said), std::string::npos) << scanned.err;
+    } else {
+      EXPECT_EQ(scanned.err, said);
+    }
+  }
+}
+
+// Ctrl-C while the language model writes: the command ends at once with
+// 130, as every command does, and the kept profile is still the one shown.
+TEST_F(Cli, CtrlCWhileAProfileIsWrittenExitsWith130AndKeepsTheKeptOne) {
+  const nlohmann::json kept = {{"description", "The kept one."}, {"homeAndOwner", "a"}, {"diet", "b"},
+                               {"health", "c"}, {"suggestedExercise", "d"}, {"funnyDetail", "e"}};
+  const std::string cache = nlohmann::json{{"Beagle", kept}}.dump();
+  {
+    UserDefaults store(StateDirectories::config() / "defaults.sqlite");
+    store.set(Data(cache.begin(), cache.end()), "LLM_CACHE");
+  }
+  StubLanguageModelServer server;
+  server.setModels({"stub-model"});
+  server.setChatReply({200, "", true});
+  CliOptions toServer;
+  toServer.environment = {{"WOOFSY_LLM_URL", server.url()}};
+  auto started = startCli({"profile", "--regenerate", "Beagle"}, home.path() / "out", home.path() / "err", toServer);
+  ASSERT_TRUE(started);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (server.chatRequestCount() == 0 && started->running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(server.chatRequestCount(), 1u) << readWholeFile(home.path() / "err");
+  ::kill(started->pid(), SIGINT);
+  auto ending = started->wait(10);
+  ASSERT_TRUE(ending) << "Ctrl-C ends the wait at once";
+  EXPECT_EQ(ending->describe(), "exit status 130") << readWholeFile(home.path() / "err");
+  EXPECT_EQ(readWholeFile(home.path() / "err"),
+            "woofsy-cli profile: interrupted before the language model answered; no profile was changed\n");
+  auto shown = runCli({"profile", "Beagle"}, toServer);
+  EXPECT_NE(shown.out.find("Description: The kept one."), std::string::npos) << shown.describe();
 }

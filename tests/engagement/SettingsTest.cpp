@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "MainStoryboard.h"
 #include "MakerAddresses.h"
+#include "Pasteboard.h"
 #include "HistoryStore.h"
 #include "ManualQueue.h"
 #include "NavigationController.h"
@@ -176,6 +177,47 @@ TEST_F(Settings, WithoutMailTheSupportRowOpensTheWebSiteAndShowsNoAlert) {
   main->advance(1);
   EXPECT_EQ(urls->opened, std::vector<std::string>{MakerAddresses::kWebSite});
   EXPECT_FALSE(screen->presentedViewController());
+}
+
+// A desktop that opens nothing (no browser, no mail program): each link says
+// which address it meant, and "Copy Address" puts that address on the
+// clipboard.
+TEST_F(Settings, ALinkTheDesktopCannotOpenShowsItsAddressToCopy) {
+  struct Case {
+    const char* name;
+    std::function<void(SettingsViewController&)> tap;
+    const char* title;
+    std::string address;
+  };
+  const Case cases[] = {
+      {"see more", [](SettingsViewController& s) { s.seeMoreButton->sendActions(); }, "Cannot Open the Link",
+       MakerAddresses::kPrivacyPolicy},
+      {"more apps",
+       [](SettingsViewController& s) { s.tableView->userSelectRow(SettingsViewController::kDeveloperRow); },
+       "Cannot Open the Link", MakerAddresses::kWebSite},
+      {"contact support",
+       [](SettingsViewController& s) { s.tableView->userSelectRow(SettingsViewController::kSupportRow); },
+       "Contact Support", MakerAddresses::kSupportEmail},
+  };
+  urls->unhandledSchemes = {"mailto", "itms-apps"};
+  urls->succeeds = false;
+  for (const Case& c : cases) {
+    auto screen = open();
+    c.tap(*screen);
+    main->advance(1);
+    auto alert = alertOver(screen);
+    ASSERT_TRUE(alert) << c.name;
+    EXPECT_EQ(alert->title(), c.title) << c.name;
+    EXPECT_NE(alert->message().find(c.address), std::string::npos) << c.name << ": " << alert->message();
+    ASSERT_EQ(alert->actions().size(), 2u) << c.name;
+    EXPECT_EQ(alert->actions()[0].title, "Copy Address");
+    alert->chooseAction(0);
+    main->advance(1);
+    EXPECT_EQ(Pasteboard::general()->string(), c.address) << c.name;
+    EXPECT_FALSE(screen->presentedViewController()) << c.name;
+    back();
+  }
+  Pasteboard::install(nullptr);
 }
 
 TEST_F(Settings, WithMailTheComposerIsAddressedToSupportAndOnlySentOrFailedAreAnswered) {

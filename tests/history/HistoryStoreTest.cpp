@@ -72,7 +72,7 @@ TEST_F(HistoryStoreTest, KeepsEveryFieldAndListsNewestFirstWithoutThumbnails) {
 
   const HistoryEntry& keptPhoto = (*listed)[1];
   EXPECT_EQ(keptPhoto.time, 2000);
-  EXPECT_EQ(keptPhoto.source, ScanSource({ScanSource::Kind::photo, "My dog, \"Rex\".jpg"}));
+  EXPECT_EQ(keptPhoto.source, ScanSource({ScanSource::Kind::photo, "/somewhere/else/My dog, \"Rex\".jpg"}));
   EXPECT_TRUE(keptPhoto.mixed);
   ASSERT_EQ(keptPhoto.breeds.size(), 5u) << "five breeds at most";
   EXPECT_EQ(keptPhoto.breeds[4], (Pupkin{"e", 0.1}));

@@ -59,7 +59,7 @@ TEST_F(ScanHistoryTest, KeepsTheFiveLikeliestBreedsTheSourceAndASmallThumbnail) 
   ASSERT_TRUE(entry);
   ASSERT_EQ(entry->breeds.size(), 5u);
   EXPECT_EQ(entry->breeds.front(), (Pupkin{"beagle", 0.81}));
-  EXPECT_EQ(entry->source.fileName, "rex.jpg");
+  EXPECT_EQ(entry->source.file, "/photos/rex.jpg") << "the whole path, so the photo can be found again";
   EXPECT_FALSE(entry->mixed);
   EXPECT_GT(entry->time, 1'600'000'000'000) << "wall-clock milliseconds";
 
@@ -170,7 +170,7 @@ TEST_F(ScanHistoryTest, SearchFindsTheNamesAnEntryShows) {
 }
 
 TEST_F(ScanHistoryTest, CsvExportQuotesWhatMustBeQuoted) {
-  auto id = *ScanHistory::keep(beagleResult(), ScanSource::photo("rex, \"the\" dog.jpg"), false);
+  auto id = *ScanHistory::keep(beagleResult(), ScanSource::photo("/photos/rex, \"the\" dog.jpg"), false);
   ASSERT_TRUE(ScanHistory::store()->setCorrection(id, HistoryCorrection{"english_foxhound"}));
   std::ostringstream out;
   ASSERT_TRUE(HistoryExport::write(*ScanHistory::store(), HistoryExport::Format::csv, out, names));
@@ -180,7 +180,9 @@ TEST_F(ScanHistoryTest, CsvExportQuotesWhatMustBeQuoted) {
             "id,time,source,file,verdict,name,breed1,confidence1,breed2,confidence2,breed3,confidence3,breed4,"
             "confidence4,breed5,confidence5,correction,correction_name");
   std::string row = csv.substr(header.size() + 2);
-  EXPECT_NE(row.find(",photo,\"rex, \"\"the\"\" dog.jpg\",single,English Foxhound,beagle,0.81,"), std::string::npos) << row;
+  EXPECT_NE(row.find(",photo,\"/photos/rex, \"\"the\"\" dog.jpg\",single,English Foxhound,beagle,0.8100,"),
+            std::string::npos)
+      << row;
   EXPECT_NE(row.find(",english_foxhound,English Foxhound\r\n"), std::string::npos) << row;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# An installed copy must run on its own. Installs the build into a temporary
-# prefix, checks the layout and the desktop files, then runs the installed
+# An installed copy must run on its own. Installs the build stripped into a
+# temporary prefix, checks the layout, that the programs are hardened as
+# Debian builds its packages, and the desktop files, then runs the installed
 # programs in a private mount namespace in which the source tree, the build
 # tree and the models folder are covered by empty folders (nothing is moved
 # for anyone else): woofsy-cli identify on a photo, woofsy --self-test, the
@@ -22,7 +23,7 @@ for folder in "${hidden[@]}"; do
   case "$work/" in "$(realpath "$folder")"/*) echo "the temporary folder $work lies in $folder, which the test hides" >&2; exit 1 ;; esac
 done
 
-cmake --install "$build" --prefix "$prefix" > "$work/install.log"
+cmake --install "$build" --prefix "$prefix" --strip > "$work/install.log"
 cp "$photo" "$work/dog.jpg"
 
 id=app.woofsy.Woofsy
@@ -37,6 +38,16 @@ for file in bin/woofsy bin/woofsy-cli libexec/woofsy/woofsy-cli-vision \
   [[ -s $prefix/$file ]] || fail "$file not installed"
 done
 [[ -x $prefix/bin/woofsy && -x $prefix/bin/woofsy-cli ]] || fail "programs not executable"
+# What lintian's hardening tags look for, and no debugging information left.
+for program in bin/woofsy bin/woofsy-cli libexec/woofsy/woofsy-cli-vision; do
+  elf=$(readelf --wide --program-headers --dynamic --section-headers "$prefix/$program")
+  grep -q GNU_RELRO <<<"$elf" || fail "$program: relocations are not made read-only (-z relro)"
+  grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$elf" || fail "$program: relocations are bound lazily (-z now)"
+  ! grep -q '\.debug_info' <<<"$elf" || fail "$program: installed with its debugging information (--strip)"
+  symbols=$(readelf --wide --dyn-syms "$prefix/$program")
+  grep -Eq ' __[a-z_]+_chk(@|$)' <<<"$symbols" || fail "$program: no fortified libc function (_FORTIFY_SOURCE)"
+  grep -q ' __stack_chk_fail' <<<"$symbols" || fail "$program: no stack protector"
+done
 # The layouts are compiled into woofsy; a copy beside it would be read by nothing.
 [[ ! -e $prefix/share/woofsy/qml ]] || fail "share/woofsy/qml installed, though the layouts are in the program"
 

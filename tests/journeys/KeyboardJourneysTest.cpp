@@ -125,9 +125,9 @@ TEST_F(KeyboardJourney, APhotoItsResultTheSettingsAndTheHelpWithKeysAlone) {
 
   app_->pressKey("Escape");
   ASSERT_TRUE(app_->waitUntilGone("Scan Result", "heading"));
-  ASSERT_TRUE(pressFor("ctrl+comma", "Share usage data", "checkbox")) << app_->screen().describe();
+  ASSERT_TRUE(pressFor("ctrl+comma", "Keep a usage log", "checkbox")) << app_->screen().describe();
   app_->pressKey("Escape");
-  ASSERT_TRUE(app_->waitUntilGone("Share usage data", "checkbox"));
+  ASSERT_TRUE(app_->waitUntilGone("Keep a usage log", "checkbox"));
   EXPECT_TRUE(app_->waitFor("Scan", "button"));
   EXPECT_EQ(consoleComplaints(), std::vector<std::string>{});
 }

@@ -164,7 +164,7 @@ TEST_F(PhotoPickerJourney, APhotoWithoutADogSaysSoOverTheScanScreen) {
 TEST_F(PhotoPickerJourney, AFileThatIsNoPhotoKeepsTheChooserOpenWithTheReason) {
   openChooser();
   ASSERT_TRUE(app_->tap("notes.jpg", "listitem"));
-  EXPECT_TRUE(app_->waitFor("This is not a photo Woofsy can read")) << app_->screen().describe();
+  EXPECT_TRUE(app_->waitFor("\u201Cnotes.jpg\u201D: This is not a photo Woofsy can read")) << app_->screen().describe();
   EXPECT_TRUE(app_->screen().shows("Choose a Photo", "heading"));
   ASSERT_TRUE(app_->tap("dogs", "listitem"));
   ASSERT_TRUE(app_->tap("dalmatian.jpg", "listitem"));

@@ -111,6 +111,13 @@ bool RealApp::launch(const std::vector<std::string>& arguments) {
 
 bool RealApp::alive() { return process_ && process_->running(); }
 
+std::optional<ChildProcess::Ending> RealApp::waitForEnd(double timeout) {
+  if (!process_) return std::nullopt;
+  auto ending = process_->wait(timeout);
+  if (ending) process_.reset();
+  return ending;
+}
+
 ChildProcess::Ending RealApp::quit() {
   if (!process_) return {};
   auto ending = process_->stop(10);
@@ -233,6 +240,24 @@ void RealApp::typeText(const std::string& text) { xdotool({"type", "--delay", "2
 void RealApp::pressKey(const std::string& keysym) { xdotool({"key", keysym}); }
 
 void RealApp::focusWindow() { xdotool({"search", "--sync", "--name", "^Woofsy$", "windowfocus", "--sync"}); }
+
+void RealApp::xWindow(const std::string& what) {
+  ChildProcess::Options search;
+  search.arguments = {"xdotool", "search", "--sync", "--name", "^Woofsy$"};
+  search.environment = {{"DISPLAY", display_}};
+  search.standardOutput = home_ / "window-id";
+  ASSERT_TRUE(ChildProcess::run(search, 30).succeeded());
+  std::string id = readWholeFile(home_ / "window-id");
+  id = id.substr(0, id.find('\n'));
+  ChildProcess::Options tool;
+  tool.arguments = {WOOFSY_X_WINDOW, what, id};
+  tool.environment = {{"DISPLAY", display_}};
+  auto ending = ChildProcess::run(tool, 30);
+  EXPECT_TRUE(ending.succeeded()) << "x-window " << what << " " << id << ": " << ending.describe();
+}
+
+void RealApp::closeWindow() { xWindow("close"); }
+void RealApp::destroyWindow() { xWindow("destroy"); }
 
 bool RealApp::screenshot(const fs::path& file) {
   fs::create_directories(file.parent_path());

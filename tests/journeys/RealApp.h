@@ -63,6 +63,8 @@ class RealApp {
   // Fails the test (and returns false) when it does not.
   bool launch(const std::vector<std::string>& arguments = {});
   bool alive();
+  // How it ended, once it has within `timeout` seconds; none while it runs.
+  std::optional<ChildProcess::Ending> waitForEnd(double timeout);
   // Asks the app to end as a desktop session does (SIGTERM) and says how it
   // ended.
   ChildProcess::Ending quit();
@@ -85,6 +87,10 @@ class RealApp {
   // Gives the app's window the keyboard focus, as a desktop does for the
   // window just opened.
   void focusWindow();
+  // The title bar's close button, as a window manager passes it on.
+  void closeWindow();
+  // The display server takes the window away without asking.
+  void destroyWindow();
 
   bool screenshot(const std::filesystem::path& file);
   std::string standardError() const;
@@ -96,6 +102,7 @@ class RealApp {
  private:
   std::optional<std::string> ask(const std::string& request);
   void xdotool(std::vector<std::string> arguments);
+  void xWindow(const std::string& what);
 
   std::string display_;
   std::filesystem::path home_;

@@ -9,11 +9,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Without the desktop portal's choice, the sheet says which application
+// opens the photo.
+const char* const kOpen = "Open in Image Viewer";
+
 class ShareJourney : public JourneyTest {
  protected:
   void SetUp() override {
     JourneyTest::SetUp();
     if (HasFatalFailure()) return;
+    // A desktop without the portal whose default for JPEG photos is an image
+    // viewer: the sheet names it.
+    installTool("xdg-mime",
+                "case \"$2\" in filetype) echo image/jpeg ;; default) echo woofsy-test-viewer.desktop ;; esac; exit 0");
+    fs::create_directories(app_->userHome() / ".local/share/applications");
+    std::ofstream(app_->userHome() / ".local/share/applications/woofsy-test-viewer.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Image Viewer\nExec=true %f\n";
   }
 
   // The result screen of a dog photo, its share sheet open.
@@ -21,7 +32,7 @@ class ShareJourney : public JourneyTest {
     ASSERT_TRUE(app_->launch({"--photo", kNamedDogPhoto.string()}));
     ASSERT_TRUE(app_->waitFor("Scan Result", "heading"));
     ASSERT_TRUE(app_->tap("Share", "button"));
-    ASSERT_TRUE(app_->waitFor("Open With…", "button")) << app_->screen().describe();
+    ASSERT_TRUE(app_->waitFor(kOpen, "button")) << app_->screen().describe();
   }
 
   // What the X clipboard offers, by asking it as another program would.
@@ -49,7 +60,8 @@ class ShareJourney : public JourneyTest {
 TEST_F(ShareJourney, CopyImagePutsThePictureOnTheClipboard) {
   openShareSheet();
   ASSERT_TRUE(app_->tap("Copy Image", "button"));
-  ASSERT_TRUE(app_->waitUntilGone("Open With…", "button"));
+  ASSERT_TRUE(app_->waitUntilGone(kOpen, "button"));
+  EXPECT_TRUE(app_->waitFor("Copied", "text")) << "a short word says it worked";
   EXPECT_TRUE(app_->waitUntil([&](const Screen&) { return clipboardTargets().find("image/png") != std::string::npos; }))
       << clipboardTargets();
   EXPECT_TRUE(app_->tap("Back", "button"));
@@ -62,8 +74,8 @@ TEST_F(ShareJourney, CopyImagePutsThePictureOnTheClipboard) {
 TEST_F(ShareJourney, OpenWithLeavesAtOnceWhileTheViewerIsOpen) {
   installTool("xdg-open", "echo \"$1\" >> \"" + (home_ / "opened.log").string() + "\"; sleep 20");
   openShareSheet();
-  ASSERT_TRUE(app_->tap("Open With…", "button"));
-  EXPECT_TRUE(app_->waitUntilGone("Open With…", "button", 3)) << "the sheet waits for the viewer";
+  ASSERT_TRUE(app_->tap(kOpen, "button"));
+  EXPECT_TRUE(app_->waitUntilGone(kOpen, "button", 3)) << "the sheet waits for the viewer";
   ASSERT_TRUE(app_->waitUntil([&](const Screen&) { return !openedAddresses().empty(); }));
   EXPECT_EQ(openedAddresses().front().rfind("file://", 0), 0u) << openedAddresses().front();
   EXPECT_EQ(handedOverCopies().size(), 1u) << "the viewer has a copy to read";

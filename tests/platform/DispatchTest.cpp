@@ -52,6 +52,34 @@ TEST(ManualMainQueue, IsTheMainQueueAndTheClockWhileItLives) {
   EXPECT_GE(Clock::current()->now(), before);
 }
 
+// The process's own user-initiated queue works on a thread of its own and
+// knows what it has not finished, so a closing window need not wait for it.
+TEST(UserInitiatedQueue, RunsOffTheCallersThreadAndCountsWhatIsUnfinished) {
+  auto installed = DispatchQueue::installUserInitiated(nullptr);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<std::thread::id> ranOn;
+  const int before = DispatchQueue::unfinishedUserInitiatedTasks();
+  DispatchQueue::userInitiated()->async([&ranOn, released] {
+    ranOn.set_value(std::this_thread::get_id());
+    released.wait();
+  });
+  EXPECT_NE(ranOn.get_future().get(), std::this_thread::get_id());
+  EXPECT_EQ(DispatchQueue::unfinishedUserInitiatedTasks(), before + 1) << "running";
+  release.set_value();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (DispatchQueue::unfinishedUserInitiatedTasks() > before && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(DispatchQueue::unfinishedUserInitiatedTasks(), before);
+
+  {
+    ManualMainQueue main;
+    EXPECT_EQ(DispatchQueue::userInitiated(), main.get()) << "a test's work runs when the test lets time pass";
+  }
+  DispatchQueue::installUserInitiated(installed);
+}
+
 TEST(SerialQueue, RunsTasksOneAtATimeInOrderOnItsOwnThread) {
   SerialQueue queue("com.tovarel.camera-queue");
   std::vector<int> order;

@@ -2,7 +2,10 @@
 // text field leaves alone, the keyboard help, and the keys of alerts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AlertController.h"
+#include "Application.h"
 #include "KeyCommand.h"
 #include "KeyboardShortcutsViewController.h"
 #include "ManualQueue.h"
@@ -136,6 +139,36 @@ TEST_F(KeyCommands, F1OpensTheHelpForTheFrontScreenAndClosesItAgain) {
   EXPECT_TRUE(press(KeyInput::escape));
   EXPECT_EQ(navigation->presentedViewController(), nullptr);
   EXPECT_TRUE(scan->ran.empty());
+}
+
+TEST_F(KeyCommands, CtrlQAndCtrlWQuitFromEveryScreenAndTheHelpSaysSo) {
+  Application::resetForTesting();
+  int quits = 0;
+  Application::shared().setQuitHandler([&quits] { ++quits; });
+  struct Where {
+    const char* name;
+    bool inTextField;
+    bool sheetInFront;
+  };
+  for (const Where& where : {Where{"scan screen", false, false}, Where{"text field", true, false},
+                             Where{"sheet", false, true}}) {
+    if (where.sheetInFront) scan->present(std::make_shared<KeyedScreen>("Sheet"), false);
+    for (const char* key : {"q", "w"}) {
+      int before = quits;
+      EXPECT_TRUE(press(key, kKeyModifierControl, where.inTextField)) << key << " on the " << where.name;
+      EXPECT_EQ(quits, before + 1) << key << " on the " << where.name;
+    }
+  }
+  EXPECT_FALSE(press("q")) << "Q alone is no command";
+  EXPECT_TRUE(scan->ran.empty());
+
+  auto everywhere = KeyboardShortcutsViewController::everywhereEntries();
+  auto listed = [&](const std::string& keys) {
+    return std::any_of(everywhere.begin(), everywhere.end(), [&](const KeyHelpEntry& e) { return e.keys == keys; });
+  };
+  EXPECT_TRUE(listed("Ctrl+Q"));
+  EXPECT_TRUE(listed("Ctrl+W"));
+  Application::resetForTesting();
 }
 
 TEST_F(KeyCommands, AnAlertTakesEnterOnlyWithOneChoiceAndEscapeAsItsCancel) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FileChooserCell.h"
 #include "ActivityViewController.h"
 #include "AlertController.h"
 #include "DesktopFileChooser.h"
@@ -137,7 +140,7 @@ TEST_F(PhotoPicker, AFileThatIsNoReadablePhotoKeepsThePickerOpenAndSaysWhy) {
   write(user.pictures() / "huge.jpg", huge);
   struct Case {
     fs::path file;
-    std::string message;
+    std::string reason;
   };
   auto picker = present();
   for (const auto& c : std::vector<Case>{
@@ -148,11 +151,40 @@ TEST_F(PhotoPicker, AFileThatIsNoReadablePhotoKeepsThePickerOpenAndSaysWhy) {
        }) {
     picker->finishPicking(c.file);
     main->advance(1.0);
-    EXPECT_EQ(picker->message(), c.message) << c.file;
+    EXPECT_EQ(picker->message(), "\u201C" + c.file.filename().string() + "\u201D: " + c.reason) << c.file;
     EXPECT_EQ(host->presentedViewController(), picker) << c.file;
   }
   EXPECT_TRUE(delegate->picks.empty()) << "only a picture is handed over";
   EXPECT_FALSE(UserFolders::lastUsed());
+
+  // Each refused file in the list says why; the others keep their size.
+  picker->goToFolder(user.pictures());
+  picker->tableView->layoutIfNeeded();
+  std::map<std::string, std::pair<bool, std::string>> rows;
+  for (int i = 0; i < picker->tableView->numberOfRows(0); ++i) {
+    auto cell = std::dynamic_pointer_cast<FileChooserCell>(picker->tableView->cellForRow({0, i}));
+    ASSERT_TRUE(cell);
+    rows[cell->nameLabel->text()] = {cell->isRefused(), cell->detailLabel->text()};
+  }
+  EXPECT_EQ(rows["notes.jpg"], std::make_pair(true, std::string("This is not a photo Woofsy can read")));
+  EXPECT_EQ(rows["huge.jpg"], std::make_pair(true, std::string("This photo is too large")));
+  EXPECT_FALSE(rows["beagle.jpg"].first);
+  EXPECT_NE(rows["beagle.jpg"].second.find("KB"), std::string::npos) << rows["beagle.jpg"].second;
+}
+
+// The same bad file picked twice says the same words: they are said anew (a
+// transition the layout shows), so the second pick is seen to be heard.
+TEST_F(PhotoPicker, ASecondBadPickIsAcknowledged) {
+  auto picker = present();
+  picker->finishPicking(user.pictures() / "notes.jpg");
+  main->advance(1.0);
+  const std::string said = picker->message();
+  const auto before = picker->messageLabel->transitionCount();
+  picker->finishPicking(user.pictures() / "notes.jpg");
+  main->advance(1.0);
+  EXPECT_EQ(picker->message(), said);
+  EXPECT_EQ(picker->messageLabel->transitionCount(), before + 1);
+  EXPECT_EQ(host->presentedViewController(), picker);
 }
 
 TEST_F(PhotoPicker, APhotoGoesToTheDelegateOnceAndThePickerNeverComesBack) {
@@ -201,7 +233,7 @@ TEST_F(PhotoPicker, ARefusedDesktopChoiceSaysWhyAndTheDesktopIsAskedAgainOnlyWhe
   auto picker = present();
   desktop->answer(DesktopFileChooser::Outcome::chosen, user.pictures() / "notes.jpg");
   main->advance(10.0);
-  EXPECT_EQ(picker->desktopLabel->text(), "This is not a photo Woofsy can read");
+  EXPECT_EQ(picker->desktopLabel->text(), "\u201Cnotes.jpg\u201D: This is not a photo Woofsy can read");
   EXPECT_FALSE(picker->desktopButton->isHidden());
   EXPECT_EQ(picker->desktopButton->title(), "Choose Another File");
   EXPECT_EQ(desktop->requests.size(), 1u) << "never reopened by itself";

@@ -8,6 +8,8 @@
 #include "EspeakSpeechEngine.h"
 #include "ImageEncoding.h"
 #include "ManualQueue.h"
+#include "DispatchQueue.h"
+#include "FileOpener.h"
 #include "Pasteboard.h"
 #include "RecordingURLOpener.h"
 #include "StillImage.h"
@@ -114,10 +116,30 @@ TEST(Speech, VoicesAreNamedByWellFormedLanguageTags) {
   EXPECT_FALSE(SpeechSynthesisVoice::withLanguage("en US; rm"));
 }
 
+// The desktop as the test sets it: whether it offers a choice of
+// application, which one opens a photo, and what the user chose; the file
+// itself goes to the recording URL opener as xdg-open would get it.
+class DesktopAsSet final : public FileOpener {
+ public:
+  bool choice = false;
+  std::optional<std::string> application;
+  std::optional<Outcome> chosen;  // with a choice: the user's answer
+  bool offersChoice() const override { return choice; }
+  std::optional<std::string> defaultApplicationName(const fs::path&) const override { return application; }
+  void open(const fs::path& file, Completion completion) override {
+    if (choice && chosen) {
+      DispatchQueue::main()->async([completion, outcome = *chosen] { completion(outcome); });
+      return;
+    }
+    XdgFileOpener().open(file, std::move(completion));
+  }
+};
+
 class ShareSheet : public ::testing::Test {
  protected:
   ShareSheet() {
     URLOpener::install(opener);
+    FileOpener::install(desktop);
     Pasteboard::install(nullptr);
     FileSystem::shared().createDirectoriesIfNeeded();
     std::ofstream(item, std::ios::binary) << "\xFF\xD8\xFF picture";
@@ -125,6 +147,7 @@ class ShareSheet : public ::testing::Test {
   }
   ~ShareSheet() override {
     URLOpener::install(nullptr);
+    FileOpener::install(nullptr);
     Pasteboard::install(nullptr);
   }
   std::shared_ptr<ActivityViewController> present() {
@@ -142,6 +165,7 @@ class ShareSheet : public ::testing::Test {
   TemporaryHome home;
   ManualMainQueue main;
   std::shared_ptr<RecordingURLOpener> opener = std::make_shared<RecordingURLOpener>();
+  std::shared_ptr<DesktopAsSet> desktop = std::make_shared<DesktopAsSet>();
   fs::path item = home.path() / "my dog's photo.jpg";
   std::shared_ptr<ViewController> host = std::make_shared<ViewController>("Host");
   Outcome outcome;
@@ -263,6 +287,54 @@ TEST_F(ShareSheet, OpenWithReportsADesktopThatRefusesTheFileAtOnce) {
   EXPECT_FALSE(outcome.completed);
   EXPECT_TRUE(outcome.error.has_value());
   EXPECT_TRUE(handedOverCopies().empty());
+}
+
+// "Open With…" is a choice only where the desktop offers one; elsewhere the
+// button says which application opens the photo, and without one it asks no
+// more than "Open With…".
+TEST_F(ShareSheet, OpenWithSaysWhichApplicationOpensThePhotoWhereThereIsNoChoice) {
+  struct Case {
+    bool choice;
+    std::optional<std::string> application;
+    const char* title;
+  };
+  for (const Case& c : {Case{true, "Image Viewer", "Open With…"}, Case{false, "Image Viewer", "Open in Image Viewer"},
+                        Case{false, std::nullopt, "Open With…"}}) {
+    desktop->choice = c.choice;
+    desktop->application = c.application;
+    auto sheet = present();
+    EXPECT_EQ(sheet->openButton->title(), c.title);
+    sheet->cancel();
+    main->advance(1);
+  }
+}
+
+// The desktop's choice of application: a chosen one closes the sheet as
+// done, a choice the user cancelled as Cancel does (nothing to report), and
+// one that failed says so.
+TEST_F(ShareSheet, TheDesktopsChoiceOfApplicationEndsTheSheetAsTheUserAnswered) {
+  desktop->choice = true;
+  struct Case {
+    FileOpener::Outcome answer;
+    std::optional<ActivityType> type;
+    bool completed;
+    bool error;
+  };
+  for (const Case& c : {Case{FileOpener::Outcome::opened, ActivityTypes::openInDefaultApp, true, false},
+                        Case{FileOpener::Outcome::cancelled, std::nullopt, false, false},
+                        Case{FileOpener::Outcome::failed, ActivityTypes::openInDefaultApp, false, true}}) {
+    desktop->chosen = c.answer;
+    outcome = {};
+    auto sheet = present();
+    sheet->openWithDefaultApp();
+    main->advance(1.0);
+    EXPECT_TRUE(outcome.called);
+    EXPECT_EQ(outcome.type, c.type);
+    EXPECT_EQ(outcome.completed, c.completed);
+    EXPECT_EQ(outcome.error.has_value(), c.error);
+    EXPECT_TRUE(opener->opened.empty()) << "the desktop's choice, not xdg-open";
+    main->advance(ActivityViewController::kViewerCopyLifetime + 1);
+  }
 }
 
 TEST_F(ShareSheet, CopiesLeftForViewersByAnEarlierRunAreClearedAtLaunch) {

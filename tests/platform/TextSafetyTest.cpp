@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Base64.h"
 #include "Csv.h"
 #include "UntrustedText.h"
 #include "Utf8.h"
@@ -80,4 +81,13 @@ TEST(Csv, FieldsThatStartLikeAFormulaStayTextAndReadBackExactly) {
   }
   EXPECT_EQ(csvField("bad\xFF"), "bad\xEF\xBF\xBD") << "always valid UTF-8";
   EXPECT_EQ(csvRecords("a,b\nc,\"cut").size(), 1u) << "a record without its line end was cut short";
+}
+
+TEST(Base64, EncodesTheStandardsVectorsWithPadding) {
+  for (auto [bytes, encoded] : std::vector<std::pair<std::string, std::string>>{
+           {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+           {"foobar", "Zm9vYmFy"}, {std::string("\xFF\xD8\xFF\xD9", 4), "/9j/2Q=="}}) {
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    EXPECT_EQ(base64(data), encoded) << bytes;
+  }
 }

@@ -14,6 +14,7 @@
 #include "QtTestApplication.h"
 #include "SystemLanguageModel.h"
 #include "TemporaryHome.h"
+#include "TestCalendar.h"
 #include "UserSettings.h"
 #include "WoofsyClasses.h"
 
@@ -75,6 +76,8 @@ class AppOnScreen : public ::testing::Test {
   bool shows(const QString& text) const { return frontEnd->visibleTexts().contains(text); }
   std::string texts() const { return frontEnd->visibleTexts().join(" | ").toStdString(); }
 
+  // Dates on screen (the history's) read the same whenever the suite runs.
+  TestCalendar calendar;
   TemporaryHome home;
   std::unique_ptr<FrontEnd> frontEnd;
 };

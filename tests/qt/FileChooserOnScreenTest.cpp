@@ -114,7 +114,9 @@ TEST_F(FileChooserOnScreen, ThePhotoButtonsChooserRefusesANonPhotoAndClosesForGo
   saveWideScreenshot("chooser-open-wide.png");
 
   clickText("notes.jpg");
-  EXPECT_TRUE(frontEnd->visibleTexts().contains("This is not a photo Woofsy can read")) << texts();
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("\u201Cnotes.jpg\u201D: This is not a photo Woofsy can read"))
+      << texts();
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("This is not a photo Woofsy can read")) << "under its name: " << texts();
   EXPECT_EQ(scan->presentedViewController(), picker);
   saveScreenshot("chooser-refused.png");
 

@@ -68,6 +68,17 @@ TEST_F(HistoryOnScreen, APhotoIsKeptCorrectedAndFoundAgainInTheHistory) {
   ASSERT_TRUE(browser);
   EXPECT_TRUE(frontEnd->visibleTexts().contains("Which breed is it?")) << texts();
   EXPECT_TRUE(frontEnd->visibleTexts().contains("Mixed / don't know")) << texts();
+  {
+    // "Mixed / don't know" sits in the list as each breed does: the same
+    // step from it to the first breed as from one breed to the next.
+    auto top = [&](const char* text) {
+      auto* item = findText(frontEnd->window(), text);
+      return item ? item->mapToScene(QPointF(0, 0)).y() : -1.0;
+    };
+    const double mixed = top("Mixed / don't know"), first = top("Affenpinscher"), second = top("Afghan Hound");
+    ASSERT_GE(mixed, 0);
+    EXPECT_NEAR(first - mixed, second - first, 1.0);
+  }
   typeSearch("harrier");
   EXPECT_TRUE(frontEnd->visibleTexts().contains("\u201charrier\u201d")) << texts();
   saveScreenshot("history-correct.png");

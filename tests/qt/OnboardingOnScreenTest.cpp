@@ -81,3 +81,32 @@ TEST_F(OnScreen, AClosedFrontEndNoLongerFollowsTheWindowOrTheApplication) {
   Application::shared().setKeyWindow(window);
   SUCCEED();
 }
+
+// The pages' pictures are drawn whole at any window size: never cut at the
+// top or the sides, as large as the window lets them be, centred.
+TEST_F(OnScreen, TheOnboardingPictureStaysWholeAtEveryWindowSize) {
+  launchAndShow();
+  const double pictureAspect = 2532.0 / 1170.0;  // Intro1.png
+  for (QSize size : {QSize(390, 844), QSize(800, 844), QSize(1280, 844), QSize(320, 560), QSize(390, 1100)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    frontEnd->window()->resize(size);
+    runEventsFor(400);
+    auto* picture = findItem(frontEnd->window()->contentItem(),
+                             [](QQuickItem* item) { return item->objectName() == "onboardingPicture"; });
+    ASSERT_TRUE(picture);
+    QRectF box = picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
+    EXPECT_GE(box.left(), 0);
+    EXPECT_GE(box.top(), 0);
+    EXPECT_LE(box.right(), size.width());
+    EXPECT_LE(box.bottom(), size.height());
+    EXPECT_NEAR(box.height() / box.width(), pictureAspect, 2.0 / box.width()) << "the picture's own shape: nothing cut";
+    EXPECT_TRUE(std::abs(box.width() - size.width()) < 2 || std::abs(box.height() - size.height()) < 2)
+        << "as large as the window lets it be";
+    EXPECT_NEAR(box.center().x(), size.width() / 2.0, 1);
+    auto* button = findText(frontEnd->window(), "Continue");
+    ASSERT_TRUE(button);
+    QRectF place = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    EXPECT_TRUE(box.contains(place)) << "the button stays on the picture";
+    if (size.width() == 800) saveScreenshot("onboarding-800.png");
+  }
+}

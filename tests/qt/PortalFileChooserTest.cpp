@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,12 +16,15 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "ActivityViewController.h"
 #include "Application.h"
 #include "FrontEnd.h"
 #include "ImagePickerController.h"
 #include "NavigationController.h"
 #include "PortalFileChooser.h"
+#include "PortalFileOpener.h"
 #include "QtTestApplication.h"
 #include "ScanResultViewController.h"
 #include "ScanViewController.h"
@@ -335,4 +339,102 @@ TEST_F(PortalChooser, ThePhotoButtonAndSaveAsGoThroughThePortalInTheRealWindow) 
   frontEnd.reset();
   Application::resetForTesting();
   UserSettings::resetSharedForTesting();
+}
+
+namespace {
+
+// The portal's OpenURI as a desktop runs it: it writes down what it was
+// asked and which file the descriptor it got is, then answers after a moment
+// as the user would have (0 chose, 1 cancelled, 2 failed).
+class FakeOpenURI : public QDBusVirtualObject {
+ public:
+  explicit FakeOpenURI(QDBusConnection bus) : bus_(std::move(bus)) {}
+  uint response = 0;
+  QVariantMap options;
+  QString parentWindow;
+  std::optional<struct stat> file;
+
+  QString introspect(const QString&) const override { return "<interface name=\"org.freedesktop.portal.OpenURI\"/>"; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.interface() != PortalFileOpener::kInterface || message.member() != "OpenFile") return false;
+    parentWindow = message.arguments()[0].toString();
+    auto descriptor = qdbus_cast<QDBusUnixFileDescriptor>(message.arguments()[1]);
+    struct stat seen {};
+    if (descriptor.isValid() && fstat(descriptor.fileDescriptor(), &seen) == 0) file = seen;
+    options = qdbus_cast<QVariantMap>(message.arguments()[2]);
+    QString sender = message.service().mid(1).replace('.', '_');
+    QString handle = "/org/freedesktop/portal/desktop/request/" + sender + "/" + options["handle_token"].toString();
+    connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(handle))));
+    QTimer::singleShot(50, this, [this, handle] {
+      QDBusMessage signal = QDBusMessage::createSignal(handle, PortalFileChooser::kRequestInterface, "Response");
+      signal << response << QVariantMap{};
+      bus_.send(signal);
+    });
+    return true;
+  }
+
+ private:
+  QDBusConnection bus_;
+};
+
+// Where the portal is not there: counts what it was handed.
+class DefaultApplication final : public FileOpener {
+ public:
+  int opened = 0;
+  bool offersChoice() const override { return false; }
+  std::optional<std::string> defaultApplicationName(const fs::path&) const override { return "Image Viewer"; }
+  void open(const fs::path&, Completion completion) override {
+    ++opened;
+    completion(Outcome::opened);
+  }
+};
+
+std::optional<FileOpener::Outcome> openAndWait(FileOpener& opener, const fs::path& file) {
+  std::optional<FileOpener::Outcome> answer;
+  opener.open(file, [&](FileOpener::Outcome outcome) { answer = outcome; });
+  waitUntil([&] { return answer.has_value(); });
+  return answer;
+}
+
+}  // namespace
+
+TEST(PortalOpener, OpenWithLetsTheDesktopAskWhichApplicationAndHandsOverTheFileItself) {
+  qtApplication();
+  PrivateBus bus;
+  ASSERT_TRUE(bus.isUp()) << "dbus-daemon is needed (scripts/setup-deps installs it)";
+  QDBusConnection portalSide = bus.connect("portal");
+  FakeOpenURI portal(portalSide);
+  portalSide.registerVirtualObject(PortalFileChooser::kPath, &portal, QDBusConnection::SubPath);
+  portalSide.registerService(PortalFileChooser::kService);
+  auto fallback = std::make_shared<DefaultApplication>();
+  PortalFileOpener opener(bus.connect("app"), [] { return QString("x11:2a00007"); }, fallback);
+  EXPECT_TRUE(opener.offersChoice());
+  struct stat beagle {};
+  ASSERT_EQ(stat(kBeagle.c_str(), &beagle), 0);
+
+  const std::pair<uint, FileOpener::Outcome> answers[] = {{0, FileOpener::Outcome::opened},
+                                                          {1, FileOpener::Outcome::cancelled},
+                                                          {2, FileOpener::Outcome::failed}};
+  for (const auto& [response, outcome] : answers) {
+    portal.response = response;
+    portal.file.reset();
+    EXPECT_EQ(openAndWait(opener, kBeagle), outcome) << response;
+    EXPECT_TRUE(portal.options.value("ask").toBool()) << "the user chooses the application";
+    EXPECT_EQ(portal.parentWindow, "x11:2a00007");
+    ASSERT_TRUE(portal.file);
+    EXPECT_EQ(portal.file->st_ino, beagle.st_ino) << "the descriptor is the photo's";
+  }
+  EXPECT_EQ(fallback->opened, 0);
+}
+
+TEST(PortalOpener, WithoutThePortalTheDefaultApplicationOpensItAndNoChoiceIsOffered) {
+  qtApplication();
+  PrivateBus bus;
+  ASSERT_TRUE(bus.isUp());
+  auto fallback = std::make_shared<DefaultApplication>();
+  PortalFileOpener opener(bus.connect("app"), nullptr, fallback);
+  EXPECT_EQ(openAndWait(opener, kBeagle), FileOpener::Outcome::opened);
+  EXPECT_EQ(fallback->opened, 1);
+  EXPECT_FALSE(opener.offersChoice()) << "the sheet says which application opens it from then on";
+  EXPECT_EQ(opener.defaultApplicationName(kBeagle), "Image Viewer");
 }

@@ -5,7 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickWindow>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
+#include <unistd.h>
 #include <cstdlib>
 
 #include "AIModelTableViewCell.h"
@@ -140,6 +144,32 @@ TEST_F(ResultOnScreen, WhyThisBreedLaysTheHeatMapOverThePhotoWithItsLegend) {
   resultScreen()->heatMap->toggle->userToggle(false);
   runEventsFor(900);
   EXPECT_FALSE(frontEnd->visibleTexts().contains("more evidence"));
+}
+
+// A boxer half a beach's height, low on its right: found and named,
+// and "Why this breed" lays its heat over the whole photo.
+TEST_F(ResultOnScreen, ASmallDogInAWideSceneIsFoundNamedAndItsHeatShown) {
+  QImage scene(QString::fromStdString(kShared + "/photos/other/inet_n09428293_seashore.JPEG"));
+  QImage dog(QString::fromStdString(kShared + "/photos/dogs/boxer/n02108089_boxer.JPEG"));
+  ASSERT_FALSE(scene.isNull() || dog.isNull());
+  scene = scene.scaledToWidth(900, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  dog = dog.scaledToHeight(scene.height() / 2, Qt::SmoothTransformation);
+  {
+    QPainter painter(&scene);
+    painter.drawImage(QPoint(scene.width() * 11 / 20, scene.height() - dog.height() - 10), dog);
+  }
+  const QString photo = QDir::temp().filePath(QString("woofsy-small-dog-%1.jpg").arg(::getpid()));
+  ASSERT_TRUE(scene.save(photo, "JPG", 92));
+  launchWithPhoto(photo.toStdString());
+  QFile::remove(photo);
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("Boxer")) << texts().toStdString();
+  EXPECT_FALSE(frontEnd->visibleTexts().contains("Mixed Breed")) << "named, not a mix";
+  saveScreenshot("result-small-dog.png");
+
+  resultScreen()->heatMap->toggle->userToggle(true);
+  runEventsFor(900);
+  EXPECT_TRUE(frontEnd->visibleTexts().contains("more evidence")) << texts().toStdString();
+  saveScreenshot("result-heatmap-scene.png");
 }
 
 TEST_F(ResultOnScreen, AHardPhotoShowsMixedBreedWithFivePercentages) {

@@ -58,7 +58,7 @@ class SettingsOnScreen : public AppOnScreen {
 TEST_F(SettingsOnScreen, ShowsItsRowsUnderTheBarAndTheSwitchFollowsTheMouse) {
   openSettings();
   QStringList shown = frontEnd->visibleTexts();
-  for (const char* text : {"Settings", "Share usage data", "More apps from us", "Contact support", "See more"}) {
+  for (const char* text : {"Settings", "Keep a usage log", "More apps from us", "Contact support", "See more"}) {
     EXPECT_TRUE(shown.contains(text)) << text << ": " << texts();
   }
   saveScreenshot("settings.png");

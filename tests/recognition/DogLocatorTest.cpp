@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "DogLocator.h"
 
@@ -31,19 +33,56 @@ void expectRegions(const std::vector<DogRegion>& actual, const std::vector<DogRe
   }
 }
 
-TEST(DogRegions, ConnectedDogCellsMakeRegionsMostHeatFirst) {
-  HeatGrid cells = gridOf(20, 10);
-  fill(cells, 1, 5, 2, 2, 0.6f);   // a small dog-like place: 2.4 of the heat
-  fill(cells, 10, 4, 4, 3, 1.0f);  // the dog: 12
-  fill(cells, 0, 7, 20, 1, 0.3f);  // a band that is mostly something else
-  // In photo pixels (cells of 4 x 5), with its share of the heat above the threshold.
-  expectRegions(regionsOf(cells, 4.0, 5.0, 80, 50, 0.5),
-                {{40, 20, 16, 15, 12.0 / 14.4}, {4, 25, 8, 10, 2.4 / 14.4}});
-  EXPECT_EQ(regionsOf(cells, 4.0, 5.0, 80, 50, 0.7).size(), 1u) << "the small place is under 0.7";
-  expectRegions(regionsOf(cells, 4.0, 5.0, 80, 50, 0.2), {{0, 20, 80, 20, 1.0}});  // the band joins everything
-  expectRegions(regionsOf(cells, 4.0, 5.0, 50, 30, 0.7), {{40, 20, 10, 10, 1.0}});  // clipped to the photo
-  EXPECT_TRUE(regionsOf(gridOf(20, 10), 4.0, 5.0, 80, 50, 0.5).empty()) << "no dog cell, no region";
-  EXPECT_TRUE(regionsOf(HeatGrid{}, 4.0, 5.0, 80, 50, 0.5).empty());
+// Dog cells (above the threshold) make patches; patches joined through
+// cells that are still somewhat dog, and favouring one dog class, are one
+// dog; a patch of one cell, or one with little of the largest dog's heat,
+// is no dog of its own.
+TEST(DogRegions, DogCellsMakeDogsMostHeatFirst) {
+  DogLocator::Options::Regions rule;  // 0.5, joined above 0.1, two cells, a fifth of the largest
+  struct Case {
+    const char* name;
+    std::function<void(HeatGrid&, std::vector<int>&)> paint;
+    std::vector<DogRegion> dogs;  // cells of 4 x 5 pixels in an 80 x 50 photo
+  };
+  auto dogClass = [](std::vector<int>& dogs, int x, int y, int width, int height, int value) {
+    for (int row = y; row < y + height; ++row) {
+      for (int column = x; column < x + width; ++column) dogs[std::size_t(row * 20 + column)] = value;
+    }
+  };
+  const std::vector<Case> cases = {
+      {"two dogs apart",
+       [](HeatGrid& cells, std::vector<int>&) { fill(cells, 1, 1, 3, 3, 0.9f), fill(cells, 12, 4, 4, 3, 1.0f); },
+       {{48, 20, 16, 15, 12.0 / 20.1}, {4, 5, 12, 15, 8.1 / 20.1}}},
+      {"one dog cut in two by a stick that is still somewhat dog",
+       [](HeatGrid& cells, std::vector<int>&) {
+         fill(cells, 4, 2, 6, 2, 0.9f), fill(cells, 4, 4, 6, 1, 0.3f), fill(cells, 4, 5, 6, 2, 0.8f);
+       },
+       {{16, 10, 24, 25, 1.0}}},
+      {"two dogs of two kinds side by side",
+       [&](HeatGrid& cells, std::vector<int>& dogs) {
+         fill(cells, 2, 2, 4, 4, 1.0f), fill(cells, 6, 2, 1, 4, 0.3f), fill(cells, 7, 2, 4, 4, 1.0f);
+         dogClass(dogs, 7, 2, 4, 4, 5);
+       },
+       {{8, 10, 16, 20, 0.5}, {28, 10, 16, 20, 0.5}}},
+      {"a single dog cell and a faint patch",
+       [](HeatGrid& cells, std::vector<int>&) {
+         fill(cells, 10, 2, 5, 5, 1.0f), fill(cells, 0, 0, 1, 1, 0.9f), fill(cells, 0, 8, 2, 1, 0.6f);
+       },
+       {{40, 10, 20, 25, 25.0 / 26.2}}},
+      {"clipped to a smaller photo",
+       [](HeatGrid& cells, std::vector<int>&) { fill(cells, 10, 4, 4, 3, 1.0f); },
+       {{40, 20, 10, 10, 1.0}}},
+      {"no dog cell", [](HeatGrid& cells, std::vector<int>&) { fill(cells, 0, 0, 20, 10, 0.4f); }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeatGrid cells = gridOf(20, 10);
+    std::vector<int> dogs(200, 0);
+    c.paint(cells, dogs);
+    const bool smaller = std::string(c.name).starts_with("clipped");
+    expectRegions(regionsOf(cells, dogs, 4.0, 5.0, smaller ? 50 : 80, smaller ? 30 : 50, rule), c.dogs);
+  }
+  EXPECT_TRUE(regionsOf(HeatGrid{}, {}, 4.0, 5.0, 80, 50, rule).empty());
 }
 
 TEST(DogRegions, AGrownRegionStaysInsideThePhoto) {

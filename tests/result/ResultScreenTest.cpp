@@ -11,6 +11,8 @@
 #include "KeyCommand.h"
 #include "MixedRaceTableViewCell.h"
 #include "Pasteboard.h"
+#include "RecordingURLOpener.h"
+#include "URLOpener.h"
 #include "ResultFixture.h"
 
 namespace fs = std::filesystem;
@@ -306,15 +308,30 @@ TEST_F(ProfileFlow, AnAnswerForAScreenThatIsGoneChangesNothing) {
 
 class SharingFlow : public ResultFixture {};
 
+// Whatever the user does in the sheet, the photo written for it goes, and
+// the screen answers: a word when it worked, the reason when it did not.
 TEST_F(SharingFlow, ThePhotoIsWrittenOfferedAndDeletedWhateverTheUserDoes) {
   struct Case {
     const char* name;
     std::function<void(ActivityViewController&, const fs::path&)> choose;
     bool savedCopy;
+    const char* notice;  // empty: none
+    const char* alert;   // empty: none
   };
+  auto urls = std::make_shared<RecordingURLOpener>();
+  urls->succeeds = false;
+  URLOpener::install(urls);
+  Pasteboard::install(std::make_shared<Pasteboard>());
   const std::vector<Case> cases = {
-      {"cancel", [](ActivityViewController& sheet, const fs::path&) { sheet.cancel(); }, false},
-      {"save as", [](ActivityViewController& sheet, const fs::path& copy) { sheet.saveTo(copy); }, true},
+      {"cancel", [](ActivityViewController& sheet, const fs::path&) { sheet.cancel(); }, false, "", ""},
+      {"save as", [](ActivityViewController& sheet, const fs::path& copy) { sheet.saveTo(copy); }, true, "Saved", ""},
+      {"save where nothing can be written",
+       [](ActivityViewController& sheet, const fs::path& copy) { sheet.saveTo(copy.parent_path() / "no/such/x.jpg"); },
+       false, "", "Photo Not Saved"},
+      {"copy image", [](ActivityViewController& sheet, const fs::path&) { sheet.copyImage(); }, false, "Copied", ""},
+      {"open with, nothing opens it",
+       [](ActivityViewController& sheet, const fs::path&) { sheet.openWithDefaultApp(); }, false, "",
+       "Photo Not Opened"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -338,10 +355,22 @@ TEST_F(SharingFlow, ThePhotoIsWrittenOfferedAndDeletedWhateverTheUserDoes) {
 
     c.choose(*sheet, copy);
     main->advance(0.5);
-    EXPECT_FALSE(screen->presentedViewController());
     EXPECT_FALSE(fs::exists(shared));
     EXPECT_EQ(fs::exists(copy), c.savedCopy);
+    EXPECT_EQ(screen->noticeView->isHidden(), *c.notice == '\0');
+    if (*c.notice) {
+      EXPECT_EQ(screen->noticeView->text(), c.notice);
+    }
+    auto alert = std::dynamic_pointer_cast<AlertController>(screen->presentedViewController());
+    EXPECT_EQ(alert ? alert->title() : "", c.alert);
+    if (!alert) {
+      EXPECT_FALSE(screen->presentedViewController());
+    }
+    main->advance(NoticeView::kShortDuration);
+    EXPECT_TRUE(screen->noticeView->isHidden()) << "the word goes by itself";
   }
+  URLOpener::install(nullptr);
+  Pasteboard::install(nullptr);
 }
 
 // Ctrl+S takes the share sheet's own way: the sheet opens with the photo and
@@ -371,6 +400,8 @@ TEST_F(SharingFlow, CtrlSAsksWhereToSaveAndCtrlCCopiesThePhoto) {
   ASSERT_TRUE(KeyCommandRouter::handleKey(navigation, "c", kKeyModifierControl, false));
   EXPECT_EQ(screen->presentedViewController(), nullptr) << "no sheet opens";
   EXPECT_EQ(clipboard->imageFile(), shared);
+  EXPECT_FALSE(screen->noticeView->isHidden());
+  EXPECT_EQ(screen->noticeView->text(), "Copied");
   EXPECT_FALSE(fs::exists(shared)) << "the clipboard has the picture; the file goes";
   Pasteboard::install(nullptr);
 }

@@ -80,47 +80,94 @@ TEST_F(ScanFlow, ComingBackATapOpensTheSameResultAgain) {
   EXPECT_EQ(pushedResult()->scanResult.baseImageBuffer().get(), first);
 }
 
-TEST_F(ScanFlow, ADogWithinTheFirstSecondSetsFoundWithoutShowingTheIndicator) {
+TEST_F(ScanFlow, ADogInViewFromTheStartGetsTheIndicatorOnceTheFirstSecondIsOver) {
   showScanScreen();
-  main->advance(0.5);
+  main->advance(0.2);
   liveFrame(Picture::kBeagle);
   EXPECT_TRUE(screen->lastPresentStatus);
-  EXPECT_TRUE(screen->scanAreaView->isHidden());
-  EXPECT_TRUE(screen->scanAreaView->transitions().empty());
-  EXPECT_TRUE(screen->lastScanResult) << "the result is kept even while the indicator is hidden";
-
+  EXPECT_TRUE(screen->lastScanResult) << "the result is kept while the indicator waits";
+  EXPECT_TRUE(screen->scanAreaView->isHidden()) << "within the first second";
+  screen->scanTapped();
+  main->advance(0.2);
+  EXPECT_EQ(top(), screen) << "the button opens only what the indicator shows";
   liveFrame(Picture::kBeagle);  // still found: nothing new
-  EXPECT_TRUE(screen->scanAreaView->transitions().empty());
 
-  // Not found, then a dog again more than a second after creation: shown.
-  main->advance(0.6);
-  liveFrame(Picture::kCat);
-  EXPECT_FALSE(screen->lastPresentStatus);
-  EXPECT_FALSE(screen->lastScanResult);
-  liveFrame(Picture::kBeagle);
-  EXPECT_FALSE(screen->scanAreaView->isHidden());
-  ASSERT_EQ(screen->scanAreaView->transitions().size(), 2u);
+  main->advance(0.55);  // 0.95 s after the screen was made
+  EXPECT_TRUE(screen->scanAreaView->isHidden());
+  main->advance(0.1);
+  EXPECT_FALSE(screen->scanAreaView->isHidden()) << "the second is over and the dog is still found";
+  ASSERT_EQ(screen->scanAreaView->transitions().size(), 1u);
   EXPECT_DOUBLE_EQ(screen->scanAreaView->transitions().back().duration, 0.25);
   EXPECT_EQ(screen->scanAreaView->transitions().back().options, AnimationOptions::transitionCrossDissolve);
   main->advance(0.25);
   EXPECT_EQ(HapticsLog::events(), impacts(1)) << "an impact once the indicator is in";
+  screen->scanTapped();
+  main->advance(0.2);
+  EXPECT_TRUE(pushedResult());
 }
 
-TEST_F(ScanFlow, TheStatusSaysWhatTheIndicatorShows) {
+TEST_F(ScanFlow, ADogLostWithinTheFirstSecondNeverShowsTheIndicator) {
   showScanScreen();
-  EXPECT_EQ(screen->statusLabel->text(), "Point the camera at a dog");
-  main->advance(0.5);
+  main->advance(0.2);
   liveFrame(Picture::kBeagle);
-  EXPECT_EQ(screen->statusLabel->text(), "Point the camera at a dog") << "found within the first second: not shown";
-
-  main->advance(0.6);
+  main->advance(0.3);
   liveFrame(Picture::kCat);
+  main->advance(0.3);
+  liveFrame(Picture::kBeagle);  // found again, still within the second
+  liveFrame(Picture::kCat);
+  for (int step = 0; step < 100; ++step) {
+    main->advance(0.02);
+    ASSERT_TRUE(screen->scanAreaView->isHidden()) << "at step " << step;
+  }
+  EXPECT_TRUE(HapticsLog::events().empty());
+}
+
+// A scene the classifier keeps changing its mind about (a cat it now and
+// then takes for a dog, a camera that moves): at every moment the indicator,
+// the status line and the scan button say the same, and what they promise
+// the button opens.
+TEST_F(ScanFlow, TheIndicatorTheStatusAndTheScanButtonAlwaysAgree) {
+  enum Frame { dog, noDog, moved };
+  // Seconds since the screen was made, and what the camera sees then.
+  const std::vector<std::pair<double, Frame>> scene{
+      {0.04, dog},   {0.6, dog},  {1.24, noDog}, {1.3, noDog}, {1.84, dog},   {1.96, dog},   {2.08, noDog},
+      {2.2, noDog},  {2.4, dog},  {2.52, noDog}, {2.9, dog},   {3.0, dog},    {3.1, moved},  {3.2, dog},
+      {4.5, dog},    {4.6, noDog}, {4.64, dog},  {5.9, dog},   {6.0, noDog},  {6.1, noDog}};
+  showScanScreen();
+  const double start = main->now();
+  auto expectAgreement = [&] {
+    const bool shown = !screen->scanAreaView->isHidden();
+    const double at = main->now() - start;
+    EXPECT_EQ(screen->statusLabel->text(), shown ? "Dog found! Tap to scan" : "Point the camera at a dog") << at;
+    EXPECT_EQ(screen->scanButton->isEnabled(), shown) << at;
+    EXPECT_TRUE(!shown || screen->lastScanResult) << "at " << at << " the indicator shows with nothing to open";
+  };
+  bool everShown = false;
+  for (const auto& [at, frame] : scene) {
+    while (main->now() - start < at - 1e-9) {
+      main->advance(std::min(0.02, at - (main->now() - start)));
+      expectAgreement();
+      everShown = everShown || !screen->scanAreaView->isHidden();
+    }
+    if (frame == moved) {
+      shake();
+    } else {
+      liveFrame(frame == dog ? Picture::kBeagle : Picture::kCat);
+    }
+    expectAgreement();
+  }
+  EXPECT_TRUE(everShown);
+  ASSERT_TRUE(screen->scanAreaView->isHidden());
+  screen->scanTapped();
+  main->advance(0.5);
+  EXPECT_EQ(top(), screen) << "nothing shown, nothing opened";
+
+  main->advance(1.0);
   liveFrame(Picture::kBeagle);
   ASSERT_FALSE(screen->scanAreaView->isHidden());
-  EXPECT_EQ(screen->statusLabel->text(), "Dog found! Tap to scan");
-  shake();
-  ASSERT_TRUE(screen->scanAreaView->isHidden());
-  EXPECT_EQ(screen->statusLabel->text(), "Point the camera at a dog");
+  screen->scanTapped();
+  main->advance(0.2);
+  EXPECT_TRUE(pushedResult()) << "shown, and opened";
 }
 
 TEST_F(ScanFlow, AnUnsteadySceneHidesTheIndicatorAndClearsTheResult) {
@@ -152,6 +199,15 @@ TEST_F(ScanFlow, TheIndicatorsDebounceCountsFromTheLastTimeItWasShown) {
   EXPECT_TRUE(screen->scanAreaView->isHidden());
   EXPECT_TRUE(screen->lastPresentStatus);
   EXPECT_TRUE(screen->lastScanResult);
+  main->advance(0.3);
+  EXPECT_TRUE(screen->scanAreaView->isHidden()) << "0.9 s since it was shown";
+  main->advance(0.15);
+  EXPECT_FALSE(screen->scanAreaView->isHidden()) << "the second since it was shown is over";
+  main->advance(0.3);
+  liveFrame(Picture::kCat);
+  main->advance(0.3);
+  liveFrame(Picture::kBeagle);
+  EXPECT_TRUE(screen->scanAreaView->isHidden()) << "under a second since it was shown again";
   liveFrame(Picture::kCat);
   main->advance(1.0);
   liveFrame(Picture::kBeagle);
@@ -276,6 +332,34 @@ TEST_F(PickedPhoto, ADogPhotoOpensItsResult) {
   EXPECT_FALSE(screen->lastScanResult) << "a photo is not a live result";
 }
 
+// The window keeps answering while a photo is classified: the work runs on
+// the user-initiated queue, and its answer finds the screen again, or
+// nothing when the screen has gone meanwhile (the window was closed).
+TEST_F(PickedPhoto, APhotoIsClassifiedOffTheMainQueue) {
+  auto photos = std::make_shared<ManualQueue>("photos");
+  auto previous = DispatchQueue::installUserInitiated(photos);
+  auto picker = openPicker();
+  pick(picker, photo(Picture::kBeagle));
+  EXPECT_EQ(top(), screen) << "the main queue only waits";
+  EXPECT_FALSE(main->hasPendingTasks());
+  EXPECT_TRUE(photos->hasPendingTasks());
+  photos->runUntilIdle();
+  main->advance(1.0);
+  ASSERT_TRUE(pushedResult());
+  EXPECT_EQ(pushedResult()->scanResult.topBreed()->identifier, "beagle");
+
+  navigation->popViewController(false);
+  main->advance(1.0);
+  screen->classifyPickedImage(photo(Picture::kBeagle));
+  std::weak_ptr<ScanViewController> gone = screen;
+  screen.reset();
+  navigation.reset();
+  photos->runUntilIdle();
+  main->advance(1.0);
+  EXPECT_TRUE(gone.expired()) << "the classification does not keep the screen";
+  DispatchQueue::installUserInitiated(previous);
+}
+
 TEST_F(PickedPhoto, APhotoWithoutADogOrThatCannotBeConvertedShowsNoResults) {
   struct Case {
     const char* what;
@@ -304,7 +388,7 @@ TEST_F(PickedPhoto, APickWithoutAnImageLeavesThePickerOpen) {
   picker->finishPicking(notAPicture);
   main->advance(1.0);
   EXPECT_EQ(screen->presentedViewController(), picker);
-  EXPECT_EQ(picker->message(), "This is not a photo Woofsy can read");
+  EXPECT_EQ(picker->message(), "\u201Cnotes.jpg\u201D: This is not a photo Woofsy can read");
   EXPECT_FALSE(presentedAlert());
 
   picker->cancel();

@@ -88,12 +88,13 @@ TEST_F(ScanHistoryFlow, EveryOpenedLiveResultIsKeptFromTheCamera) {
   EXPECT_NE(second->historyEntryID, first->historyEntryID);
 }
 
-TEST_F(ScanHistoryFlow, APickedPhotoIsKeptWithItsFileName) {
+TEST_F(ScanHistoryFlow, APickedPhotoIsKeptWithItsPath) {
   auto result = pickABeaglePhoto("Rex at the beach.jpg");
   ASSERT_TRUE(result);
   auto entries = kept();
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].source, ScanSource::photo("Rex at the beach.jpg"));
+  const ScanSource picked{ScanSource::Kind::photo, (user.pictures() / "Rex at the beach.jpg").string()};
+  EXPECT_EQ(entries[0].source, picked);
   EXPECT_FALSE(entries[0].mixed);
 }
 

@@ -77,3 +77,28 @@ TEST_F(Whistle, TheButtonPlaysAShippedWhistle) {
   EXPECT_TRUE(sound.played()[0].starts_with("whistle")) << sound.played()[0];
   EXPECT_TRUE(HapticsLog::events().empty());
 }
+
+// The whistle button shows the whistle blowing for as long as it sounds; a
+// whistle that cannot sound says so instead of looking as if it blew.
+TEST_F(Whistle, TheButtonShowsTheWhistleBlowingAndSaysWhenItCannotSound) {
+  showScanScreen();
+  EXPECT_FALSE(screen->whistleButton->isSelected());
+  screen->whistleTapped();
+  EXPECT_TRUE(screen->whistleButton->isSelected());
+  main->advance(1.0);
+  EXPECT_TRUE(screen->whistleButton->isSelected()) << "still sounding";
+  screen->whistleTapped();  // ignored while it sounds
+  EXPECT_EQ(sound.played().size(), 1u);
+  sound.finishAll();
+  main->advance(0.2);
+  EXPECT_FALSE(screen->whistleButton->isSelected()) << "the whistle has ended";
+  EXPECT_TRUE(screen->noticeView->isHidden());
+
+  for (const auto& name : AudioPlayer::kWhistleNames) sound.unreadable.push_back(std::string(name) + ".mp3");
+  screen->whistleTapped();
+  EXPECT_FALSE(screen->whistleButton->isSelected());
+  EXPECT_FALSE(screen->noticeView->isHidden());
+  EXPECT_EQ(screen->noticeView->text(), "The whistle cannot sound: no sound output");
+  main->advance(NoticeView::kShortDuration);
+  EXPECT_TRUE(screen->noticeView->isHidden());
+}

@@ -40,10 +40,12 @@ bool ManualQueue::hasPendingTasks() const {
 
 ManualMainQueue::ManualMainQueue() : queue_(std::make_shared<ManualQueue>()) {
   previousMain_ = DispatchQueue::installMain(queue_);
+  previousUserInitiated_ = DispatchQueue::installUserInitiated(queue_);
   previousClock_ = Clock::install(queue_);
 }
 
 ManualMainQueue::~ManualMainQueue() {
   DispatchQueue::installMain(previousMain_);
+  DispatchQueue::installUserInitiated(previousUserInitiated_);
   Clock::install(previousClock_);
 }

@@ -33,8 +33,10 @@ class ManualQueue final : public DispatchQueue, public Clock {
   double now_ = 1000.0;  // not zero, so "never happened" (0) is in the past
 };
 
-// Installs a fresh ManualQueue as the main queue and the clock for the life of
-// the object, and restores the previous ones afterwards.
+// Installs a fresh ManualQueue as the main queue, the user-initiated queue and
+// the clock for the life of the object, and restores the previous ones
+// afterwards: work the app hands to another thread runs when the test lets
+// time pass.
 class ManualMainQueue {
  public:
   ManualMainQueue();
@@ -46,5 +48,6 @@ class ManualMainQueue {
  private:
   std::shared_ptr<ManualQueue> queue_;
   std::shared_ptr<DispatchQueue> previousMain_;
+  std::shared_ptr<DispatchQueue> previousUserInitiated_;
   std::shared_ptr<Clock> previousClock_;
 };

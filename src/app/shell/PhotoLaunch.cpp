@@ -59,7 +59,7 @@ void openPhoto(const std::filesystem::path& photo, const std::shared_ptr<Navigat
   auto image = StillImage::contentsOfFile(photo);
   if (!image) {
     // Not a photo without a dog: say what is wrong with the file itself.
-    std::string title = StillImage::headline(image.error());
+    std::string title = localized("StillImage", StillImage::headline(image.error()));
     std::string message = photo.filename().string() + ": " + image.error().message;
     DispatchQueue::main()->async([weak, title, message] { showAlert(weak, title, message); });
     return;
@@ -69,12 +69,15 @@ void openPhoto(const std::filesystem::path& photo, const std::shared_ptr<Navigat
     DispatchQueue::main()->async([weak, photo] { handle(weak, std::nullopt, photo); });
     return;
   }
-  // The classifier lives as long as this call: the whole pipeline runs
-  // before classify() returns.
-  auto classifier = BreedClassifier::create();
-  classifier->classify(buffer, false, [weak, photo](std::optional<ScanResult> result) {
-    DispatchQueue::main()->async(
-        [weak, photo, result = std::move(result)]() mutable { handle(weak, std::move(result), photo); });
+  // Made and run off the main queue, so the window answers (and closes)
+  // while the models load and the photo is classified; the classifier lives
+  // as long as the task: the whole pipeline runs before classify() returns.
+  DispatchQueue::userInitiated()->async([weak, photo, buffer] {
+    auto classifier = BreedClassifier::create();
+    classifier->classify(buffer, false, [weak, photo](std::optional<ScanResult> result) {
+      DispatchQueue::main()->async(
+          [weak, photo, result = std::move(result)]() mutable { handle(weak, std::move(result), photo); });
+    });
   });
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "CliOutput.h"
+#include "Html.h"
 #include "Report.h"
 
 namespace {
@@ -23,6 +24,7 @@ td.file{font-family:monospace;font-size:12px;color:#555;word-break:break-all}
 td.conf{white-space:nowrap}
 .bar{display:inline-block;height:6px;background:#e2336b;border-radius:3px;margin-right:6px;vertical-align:middle}
 .none{color:#999}.error{color:#b00020}.others{color:#777;font-size:12px}
+.dogs{margin:4px 0 0;padding-left:18px;font-size:13px}
 )";
 
 // Sorts by the clicked column's data-sort values; numbers as numbers.
@@ -79,6 +81,19 @@ std::string row(const PhotoRecord& record) {
       html += " <span class=others>likeliest: " + htmlEscaped(record.breeds.front().name) + "</span>";
     }
     if (!others.empty()) html += "<br><span class=others>" + htmlEscaped(others) + "</span>";
+    // Several dogs: each by the number its box has on the thumbnail.
+    if (record.dogs.size() > 1) {
+      html += "<ol class=dogs>";
+      for (const auto& dog : record.dogs) {
+        html += "<li>" + htmlEscaped(dog.name);
+        if (!dog.breeds.empty()) {
+          if (dog.breeds.front().name != dog.name) html += ": " + htmlEscaped(dog.breeds.front().name);
+          html += " " + percentText(dog.breeds.front().confidence);
+        }
+        html += "</li>";
+      }
+      html += "</ol>";
+    }
     html += "</td>";
   }
   html += "<td class=conf data-sort=\"" + number(confidence) + "\">";
@@ -90,22 +105,6 @@ std::string row(const PhotoRecord& record) {
 }
 
 }  // namespace
-
-std::string htmlEscaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string htmlReport(const std::vector<PhotoRecord>& records, const std::string& title) {
   std::map<std::string, int> breeds;

@@ -10,6 +10,3 @@
 // that forbids every fetch), with a summary of the breeds found and a table
 // of the photos that sorts by file, breed or confidence. A pure function.
 std::string htmlReport(const std::vector<PhotoRecord>& records, const std::string& title);
-
-// `text` safe inside HTML text and attribute values.
-std::string htmlEscaped(const std::string& text);

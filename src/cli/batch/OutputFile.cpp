@@ -20,14 +20,18 @@ Result<OutputFile> OutputFile::create(const fs::path& path) {
   if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
     return Error{Error::Kind::cannotOpen, path.string() + " is not a regular file"};
   }
+  fs::path temporary = temporaryPath(path);
+  int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+  if (descriptor < 0) return failed(path, "cannot be written");
+  return OutputFile(path, temporary, descriptor);
+}
+
+fs::path OutputFile::temporaryPath(const fs::path& path) {
   // A fixed name, not a random one: a run killed while writing leaves it,
   // and the next write of the same file takes it over instead of leaving
   // hidden files to pile up.
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  fs::path temporary = folder / ("." + path.filename().string() + ".writing");
-  int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
-  if (descriptor < 0) return failed(path, "cannot be written");
-  return OutputFile(path, temporary, descriptor);
+  return folder / ("." + path.filename().string() + ".writing");
 }
 
 OutputFile::OutputFile(fs::path path, fs::path temporary, int descriptor)
@@ -42,6 +46,11 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
 OutputFile::~OutputFile() {
   if (descriptor_ >= 0) ::close(descriptor_);
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+Status OutputFile::setMode(unsigned mode) {
+  if (::fchmod(descriptor_, static_cast<mode_t>(mode)) != 0) return failed(path_, "cannot be written");
+  return Done{};
 }
 
 Status OutputFile::write(std::string_view text) {

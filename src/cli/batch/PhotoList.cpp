@@ -14,6 +14,7 @@
 #include "BoundedRead.h"
 #include "PhotoKey.h"
 #include "Result.h"
+#include "TextCase.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,16 @@ Result<std::string> head(const std::string& path) {
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
+}
+
+// A name a photo of a supported format goes by, in any case.
+bool namedLikePhoto(const std::string& name) {
+  const std::string extension = asciiLowercase(fs::path(name).extension().string());
+  for (const char* known : {".jpg", ".jpeg", ".jpe", ".png", ".webp", ".bmp", ".tif", ".tiff", ".heic", ".heif", ".hif",
+                            ".avif"}) {
+    if (extension == known) return true;
+  }
+  return false;
 }
 
 std::string joined(const std::string& folder, const std::string& name) {
@@ -62,7 +73,10 @@ void walk(const std::string& folder, std::set<FileId>& visited, std::vector<Phot
       auto bytes = head(path);
       if (!bytes) {
         out.push_back({path, bytes.error().message, {}});
-      } else if (startsLikePhoto(*bytes)) {
+      } else if (startsLikePhoto(*bytes) || (bytes->empty() && namedLikePhoto(name))) {
+        // An empty file has no content to judge: by its name it was a photo
+        // (a copy cut short, a download that failed), and it fails on its
+        // own line like any photo that cannot be read.
         out.push_back({path, std::nullopt, {}});
       }
     }

@@ -24,7 +24,8 @@ struct PhotoEntry {
 // Each item in order, with its key: a file as it is (whatever it holds: a file named on
 // purpose is tried, and fails on its own line); "-" as standard input; a
 // folder walked depth-first in name order, taking the files whose content
-// starts like a photo (JPEG, PNG, WebP, BMP, TIFF, HEIF), skipping names that
+// starts like a photo (JPEG, PNG, WebP, BMP, TIFF, HEIF) and the empty files
+// named like one (each fails on its own line), skipping names that
 // start with a dot and every folder already walked (symbolic-link loops);
 // anything else (missing, a FIFO, a device, an unreadable folder or file)
 // an entry with its error.

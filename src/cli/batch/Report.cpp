@@ -10,11 +10,7 @@
 
 namespace {
 
-std::string fraction(double confidence) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", confidence);
-  return text;
-}
+std::string fraction(double confidence) { return csvFraction(confidence); }
 
 // The fields of a CSV row, by position: columns are only ever added at the
 // end, so rows of earlier versions (without heatmap and uri, or without the
@@ -25,6 +21,7 @@ constexpr std::size_t kUriColumn = 8;
 constexpr std::size_t kColumnsBeforeUri = 7;
 constexpr std::size_t kColumnsBeforeEvidence = 9;
 constexpr std::size_t kColumnsBeforeRegionDogMass = 12;
+constexpr std::size_t kColumnsBeforeDogs = 13;
 
 // The dog evidence's columns: the dog classes' share, whether a dog was among
 // the five best labels, the region as "x y width height", the region's dog
@@ -42,6 +39,23 @@ std::string evidenceFields(const PhotoRecord& record) {
          fraction(evidence.regionDogMass);
 }
 
+// How many dogs, and each one's name, likeliest breed and box:
+// "Dalmatian 99.9% at 0 171 450 345 | Rottweiler 98.2% at 540 171 360 259";
+// empty for a photo that was not classified.
+std::string dogFields(const PhotoRecord& record) {
+  if (!record.evidence && record.dogs.empty()) return ",";
+  std::string every;
+  for (const auto& dog : record.dogs) {
+    std::string text = dog.name;
+    if (!dog.breeds.empty() && dog.breeds.front().name != dog.name) text += ": " + dog.breeds.front().name;
+    if (!dog.breeds.empty()) text += " " + percentText(dog.breeds.front().confidence);
+    text += " at " + std::to_string(dog.box[0]) + " " + std::to_string(dog.box[1]) + " " + std::to_string(dog.box[2]) +
+            " " + std::to_string(dog.box[3]);
+    every += (every.empty() ? "" : " | ") + text;
+  }
+  return std::to_string(record.dogs.size()) + "," + csvField(every);
+}
+
 const std::vector<std::string>& csvColumns() {
   static const std::vector<std::string> columns = csvRecords(csvHeader() + "\n").front();
   return columns;
@@ -49,7 +63,8 @@ const std::vector<std::string>& csvColumns() {
 
 bool looksLikeOurCsvRow(const std::vector<std::string>& fields) {
   return fields.size() == kColumnsBeforeUri || fields.size() == kColumnsBeforeEvidence ||
-         fields.size() == kColumnsBeforeRegionDogMass || fields.size() >= csvColumns().size();
+         fields.size() == kColumnsBeforeRegionDogMass || fields.size() == kColumnsBeforeDogs ||
+         fields.size() >= csvColumns().size();
 }
 
 bool isCsvHeader(const std::vector<std::string>& fields) {
@@ -159,11 +174,28 @@ std::string jsonLine(const PhotoRecord& record) {
     object["dogRegion"] = evidence.region ? Json(*evidence.region) : Json(nullptr);
     object["regionDogMass"] = evidence.regionDogMass;
   }
+  // Every dog, for a photo that was classified.
+  if (!record.evidence) return jsonText(object);
+  object["dogs"] = Json::array();
+  for (const auto& dog : record.dogs) {
+    Json breeds = Json::array();
+    for (const auto& breed : dog.breeds) {
+      breeds.push_back({{"identifier", breed.identifier}, {"name", breed.name}, {"confidence", breed.confidence}});
+    }
+    const auto* top = dog.breeds.empty() ? nullptr : &dog.breeds.front();
+    object["dogs"].push_back({{"box", dog.box},
+                              {"dog", true},
+                              {"name", dog.name},
+                              {"identifier", top ? Json(top->identifier) : Json(nullptr)},
+                              {"confidence", top ? Json(top->confidence) : Json(nullptr)},
+                              {"breeds", std::move(breeds)}});
+  }
   return jsonText(object);
 }
 
 std::string csvHeader() {
-  return "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass";
+  return "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass,"
+         "dogs,everyDog";
 }
 
 std::string csvRow(const PhotoRecord& record) {
@@ -175,7 +207,7 @@ std::string csvRow(const PhotoRecord& record) {
   return csvField(record.file) + "," + (record.dog ? "true" : "false") + "," + csvField(record.name) + "," +
          csvField(top ? top->identifier : "") + "," + (top ? fraction(top->confidence) : "") + "," +
          csvField(breeds) + "," + csvField(record.error.value_or("")) + "," + csvField(record.heatMap.value_or("")) +
-         "," + csvField(record.uri) + "," + evidenceFields(record);
+         "," + csvField(record.uri) + "," + evidenceFields(record) + "," + dogFields(record);
 }
 
 Result<ReportRows> reportRows(std::string_view text, ReportFormat format) {

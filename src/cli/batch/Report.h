@@ -24,10 +24,12 @@ std::string resultText(const PhotoRecord& record);
 // One JSON object: file, dog, name, breeds [{identifier, name, confidence}],
 // error, heatmap, uri, and for a photo that was classified its dog evidence:
 // dogMass, dogInTopFive, dogRegion ([x, y, width, height] or null),
-// regionDogMass.
+// regionDogMass, and dogs: [{box, dog, name, identifier, confidence,
+// breeds}], largest first (the first is the dog the fields above name).
 std::string jsonLine(const PhotoRecord& record);
-// file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass (the dog
-// evidence, the region as "x y width height"; empty for a photo that was not classified)
+// file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass,dogs,
+// everyDog (the dog evidence, the region as "x y width height", how many dogs and each as "NAME 81.0% at X Y W H",
+// separated by " | "; empty for a photo that was not classified)
 std::string csvHeader();
 std::string csvRow(const PhotoRecord& record);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "BoundedRead.h"
+#include "OutputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -21,16 +22,6 @@ constexpr auto kSyncInterval = std::chrono::seconds(1);
 fs::path beside(const fs::path& report, const std::string& suffix) {
   fs::path folder = report.parent_path().empty() ? fs::path(".") : report.parent_path();
   return folder / ("." + report.filename().string() + suffix);
-}
-
-bool writeFully(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t count = ::write(descriptor, text.data(), text.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
 }
 
 void syncFolder(const fs::path& file) {
@@ -72,7 +63,7 @@ Result<ReportFile> ReportFile::open(const fs::path& report) {
   ReportFile file(report, descriptor);
   file.size_ = static_cast<std::size_t>(status.st_size);
   // A kill while an earlier run put its merged report in place.
-  ::unlink(beside(report, ".writing").c_str());
+  ::unlink(OutputFile::temporaryPath(report).c_str());
   return file;
 }
 
@@ -139,20 +130,14 @@ Status ReportFile::finish(std::optional<std::string_view> wholeReport) {
   }
   if (::fsync(descriptor_) != 0) return failed("cannot be written");
   if (wholeReport) {
-    const fs::path writing = beside(report_, ".writing");
-    int descriptor = ::open(writing.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (descriptor < 0) return failed("cannot be written");
+    auto output = OutputFile::create(report_);
+    if (!output) return output.error();
+    // The merged report keeps the mode the rows were kept with.
     struct stat status {};
-    if (::fstat(descriptor_, &status) == 0) ::fchmod(descriptor, status.st_mode & 07777);
-    Status written = writeFully(descriptor, *wholeReport) && ::fsync(descriptor) == 0
-                         ? Status(Done{})
-                         : Status(failed("cannot be written"));
-    ::close(descriptor);
-    if (written && ::rename(writing.c_str(), report_.c_str()) != 0) written = failed("cannot be put in place");
-    if (!written) {
-      ::unlink(writing.c_str());
-      return written;
-    }
+    Status written = ::fstat(descriptor_, &status) == 0 ? output->setMode(status.st_mode & 07777) : Status(Done{});
+    if (written) written = output->write(*wholeReport);
+    if (written) written = output->commit();
+    if (!written) return written;
     ::unlink(unfinished_.c_str());
   } else if (::rename(unfinished_.c_str(), report_.c_str()) != 0) {
     return failed("cannot be put in place");

@@ -38,16 +38,40 @@ struct CommandRegistration {
 // This executable's commands, by name.
 const std::vector<Command>& registeredCommands();
 
+// What runCommandLine needs to know besides this executable's commands.
+struct CommandLine {
+  // (name, summary) of the commands another executable runs, for the
+  // program's --help only.
+  std::vector<std::pair<std::string, std::string>> moreCommands;
+  // Called once the arguments are parsed, before the command runs, with
+  // whether --verbose was given.
+  std::function<void(bool verbose)> beforeRun;
+};
+
 // Parses the command line against this executable's commands and runs the
 // chosen one: --help (for the program and for each command), --version, `--`
-// to end options, unknown options and commands exit 2 with a line on stderr.
-// `moreCommands` lists (name, summary) of commands another executable runs,
-// for the program's --help only.
-int runCommandLine(int argc, char** argv,
-                   const std::vector<std::pair<std::string, std::string>>& moreCommands = {});
+// to end options, --verbose for every command (the app's console lines on
+// stderr, which are hidden otherwise), and every mistake the parser sees
+// told in one line on stderr with exit status 2.
+int runCommandLine(int argc, char** argv, const CommandLine& line = {});
 
-// Prints "woofsy-cli NAME: WHY" and a hint to --help on stderr; returns kExitUsage.
-// For mistakes the parser cannot see (a breed that does not exist is not one).
+// The checks options use. Unlike CLI11's own they add nothing to the help
+// line ("--jobs N:UINT in [1 - 64]"): the type name says N or a|b|c and the
+// description the range, alike in every command.
+template <typename T>
+CLI::Validator inRange(T low, T high) {
+  CLI::Validator check = CLI::Range(low, high);
+  check.description("");
+  return check;
+}
+// An option that takes one of `words`, shown as --NAME a|b|c (which the
+// shell completion offers as its values).
+CLI::Option* addChoice(CLI::App& app, const std::string& name, std::string& value,
+                       const std::vector<std::string>& words, const std::string& description);
+
+// Prints "woofsy-cli NAME: WHY (woofsy-cli NAME --help)", one line on
+// stderr; returns kExitUsage. For mistakes the parser cannot see (a breed
+// that does not exist is not one).
 int usageError(std::string_view command, std::string_view why);
 
 // Prints "woofsy-cli NAME: WHY" on stderr; returns kExitFailure.

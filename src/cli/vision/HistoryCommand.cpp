@@ -7,7 +7,6 @@
 
 #include "CliOutput.h"
 #include "Command.h"
-#include "Console.h"
 #include "HistoryExport.h"
 #include "ScanHistory.h"
 
@@ -36,8 +35,7 @@ Json entryJson(const HistoryEntry& entry, const BreedNames& names) {
   return {{"id", entry.id},
           {"time", isoTime(entry.time)},
           {"source", entry.source.kindName()},
-          {"file", entry.source.kind == ScanSource::Kind::photo ? Json(entry.source.fileName)
-                                                                : Json(nullptr)},
+          {"file", entry.source.kind == ScanSource::Kind::photo ? Json(entry.source.file) : Json(nullptr)},
           {"verdict", entry.mixed ? "mixed" : "single"},
           {"name", ScanHistory::listedName(entry, names)},
           {"breeds", breeds},
@@ -45,7 +43,8 @@ Json entryJson(const HistoryEntry& entry, const BreedNames& names) {
 }
 
 std::string entryLine(const HistoryEntry& entry, const BreedNames& names) {
-  std::string line = std::to_string(entry.id) + "  " + isoTime(entry.time) + "  ";
+  // People read the time on their own clock; --json keeps it in UTC.
+  std::string line = std::to_string(entry.id) + "  " + localTime(entry.time) + "  ";
   if (entry.mixed) {
     line += "Mixed Breed:";
     for (const auto& breed : entry.breeds) {
@@ -57,7 +56,7 @@ std::string entryLine(const HistoryEntry& entry, const BreedNames& names) {
   }
   // A file name and a typed correction are the user's text: quoted where
   // they hold what a terminal would act on (an escape, a line end).
-  line += entry.source.kind == ScanSource::Kind::photo ? "  photo " + terminalQuoted(entry.source.fileName) : "  camera";
+  line += entry.source.kind == ScanSource::Kind::photo ? "  photo " + terminalQuoted(entry.source.file) : "  camera";
   if (entry.correction) line += "  corrected: " + terminalQuoted(ScanHistory::correctionName(*entry.correction, names));
   return line;
 }
@@ -109,11 +108,10 @@ const CommandRegistration registration({
       deleteCommand->add_option("ID", options->id, "as the list shows it")->required();
       app.add_subcommand("clear", "forget every kept scan");
       auto* exportCommand = app.add_subcommand("export", "the whole history on standard output");
-      exportCommand->add_option("--format", options->format, "csv or html")->required();
+      addChoice(*exportCommand, "--format", options->format, {"csv", "html"},
+                "csv (one RFC 4180 row per scan) or html (one page, thumbnails inlined)")
+          ->required();
       return [&app, options] {
-        // stdout carries only the history; console lines (a store moved
-        // aside, a breed missing from the table) go aside.
-        Console::useStandardError(true);
         auto chosen = app.get_subcommands();
         const std::string action = chosen.empty() ? "list" : chosen.front()->get_name();
         if (action == "delete") return remove(*options);

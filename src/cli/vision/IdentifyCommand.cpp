@@ -28,6 +28,7 @@
 #include "HtmlReport.h"
 #include "MLPredictionOptions.h"
 #include "ImageFile.h"
+#include "Interruption.h"
 #include "PhotoIdentifier.h"
 #include "PhotoList.h"
 #include "ProgressBar.h"
@@ -117,18 +118,6 @@ Status reportIsNoInput(const std::string& output, const std::vector<PhotoEntry>&
   return Done{};
 }
 
-std::atomic<bool> interrupted{false};
-std::atomic<int> interruption{0};
-
-// The first Ctrl-C (or SIGTERM, as a cluster's scheduler sends at its time
-// limit) lets the photos in hand finish and the report be written; a second
-// one ends the process at once.
-void onSignal(int signal) {
-  interruption = signal;
-  interrupted = true;
-  std::signal(signal, SIG_DFL);
-}
-
 // "12 photos: 9 dogs, 2 without a dog, 1 unreadable; 3.1 s": the last line
 // of every run, for a scheduler's log.
 std::string summaryText(std::size_t photos, std::size_t dogs, std::size_t unreadable, double seconds) {
@@ -137,6 +126,26 @@ std::string summaryText(std::size_t photos, std::size_t dogs, std::size_t unread
   return std::to_string(photos) + (photos == 1 ? " photo: " : " photos: ") + std::to_string(dogs) +
          (dogs == 1 ? " dog, " : " dogs, ") + std::to_string(photos - dogs - unreadable) + " without a dog, " +
          std::to_string(unreadable) + " unreadable; " + time;
+}
+
+// What the sidecar of a dog photo gets: every dog, each with its box.
+PhotoTags sidecarTags(const PhotoRecord& record) {
+  PhotoTags tags;
+  tags.width = record.size[0];
+  tags.height = record.size[1];
+  tags.orientation = record.orientation;
+  for (const auto& dog : record.dogs) {
+    if (dog.breeds.empty()) continue;
+    const auto& likeliest = dog.breeds.front();
+    std::optional<std::array<int, 4>> box;
+    if (tags.width > 0 && tags.height > 0) box = dog.box;
+    tags.dogs.push_back({{dog.name, likeliest.identifier, likeliest.confidence}, box});
+  }
+  // A record of the breeds alone, no dog placed: keywords, no region.
+  if (tags.dogs.empty()) {
+    tags.dogs.push_back({{record.name, record.breeds.front().identifier, record.breeds.front().confidence}, {}});
+  }
+  return tags;
 }
 
 std::string rowOf(const PhotoRecord& record, ReportFormat format) {
@@ -251,9 +260,10 @@ int run(Options& options) {
     }
   }
 
-  interrupted = false;
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
+  // The first Ctrl-C (or SIGTERM) lets the photos in hand finish and the
+  // report be written; a second one ends the process at once.
+  auto interruption = std::make_optional<Interruption>();
+  std::atomic<bool>& interrupted = interruption->requested();
 
   ProgressBar progress(stderr, ::isatty(STDERR_FILENO) == 1, photos.size());
   const auto started = std::chrono::steady_clock::now();
@@ -284,12 +294,12 @@ int run(Options& options) {
           status = kExitFailure;
         }
         if (options.xmp && record.dog && record.file != "-") {
-          BreedTag tag{record.name, record.breeds.front().identifier, record.breeds.front().confidence};
+          const PhotoTags tags = sidecarTags(record);
           if (options.dryRun) {
             std::cerr << "would write " << terminalQuoted(XmpSidecar::pathFor(record.file).string()) << ":";
-            for (const auto& line : XmpSidecar::describe(tag)) std::cerr << "\n  " << terminalSafe(line);
+            for (const auto& line : XmpSidecar::describe(tags)) std::cerr << "\n  " << terminalSafe(line);
             std::cerr << "\n";
-          } else if (auto sidecar = XmpSidecar::writeBreed(record.file, tag); !sidecar) {
+          } else if (auto sidecar = XmpSidecar::writeTags(record.file, tags); !sidecar) {
             // The photo's row says so too (its answer still stands), and
             // --resume tries the sidecar again.
             std::cerr << "woofsy-cli identify: " << terminalSafe(sidecar.error().message) << "\n";
@@ -311,8 +321,9 @@ int run(Options& options) {
       },
       interrupted, [&] { progress.update(done); });
   progress.finish();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  const bool stoppedEarly = interrupted;
+  const int interruptedStatus = interruption->exitStatus();
+  interruption.reset();
   DispatchQueue::installMain(previousMain);
 
   if (written) {
@@ -326,12 +337,12 @@ int run(Options& options) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cerr << "woofsy-cli identify: " << summaryText(done, dogs, unreadable, seconds);
-  if (interrupted) {
+  if (stoppedEarly) {
     std::cerr << "; interrupted after " << done << " of " << photos.size() << " photos"
               << (options.output.empty() ? "" : "; " + terminalQuoted(options.output) + " holds them (--resume goes on)");
   }
   std::cerr << "\n";
-  if (interrupted) return 128 + interruption.load();
+  if (stoppedEarly) return interruptedStatus;
   return status;
 }
 
@@ -345,12 +356,11 @@ const CommandRegistration registration({
       app.add_option("--files-from", options->filesFrom,
                      "also the photos listed in FILE, one a line or NUL-separated (find -print0); - is standard input")
           ->type_name("FILE");
-      app.add_option("-j,--jobs", options->jobs, "photos identified at once (default: the number of cores)")
-          ->check(CLI::Range(1u, 64u))
+      app.add_option("-j,--jobs", options->jobs, "photos identified at once, 1 to 64 (default: the number of cores)")
+          ->check(inRange(1u, 64u))
           ->type_name("N");
-      app.add_option("--format", options->format, "text, jsonl, csv or html (one self-contained page with thumbnails)")
-          ->check(CLI::IsMember({"text", "jsonl", "csv", "html"}))
-          ->type_name("FORMAT");
+      addChoice(app, "--format", options->format, {"text", "jsonl", "csv", "html"},
+                "the report: text (default), jsonl, csv or html (one self-contained page with thumbnails)");
       app.add_flag("--json", options->json, "the same as --format jsonl");
       app.add_option("-o,--output", options->output,
                      "write the report to FILE, replaced whole when the run ends; rows done are kept at once for --resume "
@@ -359,7 +369,8 @@ const CommandRegistration registration({
       app.add_flag("--resume", options->resume,
                    "skip the photos already in the --output report (jsonl or csv) and add the rest");
       app.add_flag("--xmp", options->xmp,
-                   "write the breed into PHOTO.xmp beside each dog photo for photo managers (the photo is never touched)");
+                   "write the breeds into PHOTO.xmp beside each dog photo for photo managers, each dog also as a region "
+                   "(the photo is never touched)");
       app.add_flag("--dry-run", options->dryRun, "with --xmp: list what would be written, write nothing");
       app.add_option("--shard", options->shard,
                      "only the photos of part K of N (a stable hash of the path), for running a library on N machines")
@@ -367,7 +378,8 @@ const CommandRegistration registration({
       app.add_option("--views", options->views,
                      "views of each photo whose answers are averaged: 1 the photo as it is, 2 also its mirror image, "
                      "3 also the whole photo letter-boxed (default)")
-          ->check(CLI::Range(std::size_t{1}, std::size_t{3}));
+          ->check(inRange(std::size_t{1}, std::size_t{3}))
+          ->type_name("N");
       app.add_option("--heatmap", options->heatMaps,
                      "also write, for each photo with a dog, a PNG into DIR (made if missing), NAME-HASH.png after the photo "
                      "(never over a file it did not write): "
@@ -379,12 +391,10 @@ const CommandRegistration registration({
       app.add_flag("--unreadable-ok", options->unreadableOk,
                    "exit 0 when the run finished and its only failures are photos that could not be read (each still "
                    "gets its error line and row), for schedulers that hold later jobs on a failure");
-      app.add_option("--dog-check", options->dogCheck,
-                     "what makes a dog: strict (default), the dog classes hold more than half of the general "
-                     "model's answer, in the photo or in the dog's region; any-of-five, a dog among its five best "
-                     "labels (as the app decides; calls more animals dogs)")
-          ->check(CLI::IsMember({"strict", "any-of-five"}))
-          ->type_name("strict|any-of-five");
+      addChoice(app, "--dog-check", options->dogCheck, {"strict", "any-of-five"},
+                "what makes a dog: strict (default), the dog classes hold more than half of the general "
+                "model's answer, in the photo or in the dog's region; any-of-five, a dog among its five best "
+                "labels (as the app decides; calls more animals dogs)");
       app.footer(
           "Every photo that cannot be read gets a line on stderr, and a summary line (photos, dogs, unreadable, time) "
           "ends every run there. Exit status: 0 all photos identified, 1 a photo could not be read (0 with "

@@ -1,7 +1,10 @@
 #include "PhotoIdentifier.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 
+#include "Base64.h"
 #include "HeatMapFile.h"
 #include "ImageEncoding.h"
 #include "MLModelConfiguration.h"
@@ -13,22 +16,6 @@
 
 namespace {
 
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t chunk = bytes[i] << 16;
-    if (i + 1 < bytes.size()) chunk |= bytes[i + 1] << 8;
-    if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
-    out += kDigits[(chunk >> 18) & 63];
-    out += kDigits[(chunk >> 12) & 63];
-    out += i + 1 < bytes.size() ? kDigits[(chunk >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[chunk & 63] : '=';
-  }
-  return out;
-}
-
 // The classifiers read 224 x 224 pixels from the centre 87.5 % of a picture
 // (256 on its shorter side). A large JPEG is decoded straight to a smaller
 // size, but to no less than twice that: the final shrink then still averages
@@ -39,7 +26,7 @@ constexpr int kSmallestUsefulSide = 512;
 
 }  // namespace
 
-std::string thumbnailURI(const PixelBuffer& picture, int side) {
+std::string thumbnailURI(const PixelBuffer& picture, int side, const std::vector<DogRegion>& boxes) {
   if (picture.width() <= 0 || picture.height() <= 0) return "";
   double scale = std::min(1.0, static_cast<double>(side) / std::max(picture.width(), picture.height()));
   int width = std::max(1, static_cast<int>(picture.width() * scale));
@@ -62,6 +49,17 @@ std::string thumbnailURI(const PixelBuffer& picture, int side) {
       for (int c = 0; c < 4; ++c) small->row(y)[x * 4 + c] = static_cast<std::uint8_t>(sum[c] / count);
     }
   }
+  // Each dog's box, numbered as the report lists the dogs.
+  cv::Mat pixels(height, width, CV_8UC4, small->row(0), small->bytesPerRow());
+  const bool argb = small->format() == PixelFormat::ARGB32;
+  const cv::Scalar pink = argb ? cv::Scalar(255, 255, 64, 160) : cv::Scalar(160, 64, 255, 255);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const cv::Rect box(int(boxes[i].x * scale), int(boxes[i].y * scale), std::max(1, int(boxes[i].width * scale)),
+                       std::max(1, int(boxes[i].height * scale)));
+    cv::rectangle(pixels, box, pink, 2);
+    cv::putText(pixels, std::to_string(i + 1), box.tl() + cv::Point(4, 14), cv::FONT_HERSHEY_SIMPLEX, 0.45, pink, 1,
+                cv::LINE_AA);
+  }
   auto jpeg = jpegData(*small, 0.75);
   if (!jpeg) return "";
   return "data:image/jpeg;base64," + base64(*jpeg);
@@ -83,16 +81,33 @@ PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const std::option
   return record;
 }
 
-PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const BreedClassifier::Recognition& recognition) {
+PhotoRecord PhotoIdentifier::recordOf(const std::string& file, const BreedClassifier::Recognition& recognition,
+                                      int reduction) {
   PhotoRecord record = recordOf(file, recognition.result);
+  // Boxes in the photo's own pixels, not in those of the smaller picture
+  // it was decoded to.
+  const int scale = std::max(reduction, 1);
+  auto boxOf = [scale](const DogRegion& region) {
+    return std::array<int, 4>{region.x * scale, region.y * scale, region.width * scale, region.height * scale};
+  };
   PhotoRecord::DogEvidence evidence;
   evidence.dogMass = recognition.evidence.dogMass;
   evidence.dogInTopFive = recognition.evidence.dogInTopFive;
   evidence.regionDogMass = recognition.evidence.regionDogMass;
-  if (const auto& region = recognition.evidence.region) {
-    evidence.region = std::array<int, 4>{region->x, region->y, region->width, region->height};
-  }
+  if (const auto& region = recognition.evidence.region) evidence.region = boxOf(*region);
   record.evidence = evidence;
+  if (!recognition.result) return record;
+  PupkinRepository repository;
+  for (const auto& found : recognition.dogs) {
+    PhotoRecord::Dog dog;
+    dog.box = boxOf(found.box);
+    for (const auto& breed : found.result.topBreeds()) {
+      dog.breeds.push_back({breed.identifier, repository.displayName(breed.identifier), breed.confidence});
+    }
+    dog.name = found.result.isSingleBreed() && !dog.breeds.empty() ? dog.breeds.front().name
+                                                                   : ScanResult::kMixedBreedName;
+    record.dogs.push_back(std::move(dog));
+  }
   return record;
 }
 
@@ -124,10 +139,18 @@ PhotoRecord PhotoIdentifier::identify(const PhotoEntry& entry, const std::string
     record.error = "the classifier gave no answer";
     return record;
   }
-  record = recordOf(entry.path, *recognition);
+  record = recordOf(entry.path, *recognition, image->reduction());
   record.uri = entry.uri;
+  record.size = {int(image->size().width) * image->reduction(), int(image->size().height) * image->reduction()};
+  record.orientation = int(image->imageOrientation());
   const std::optional<DogRegion> region = recognition->evidence.region;
-  if (thumbnails_) record.thumbnail = thumbnailURI(*buffer, 144);
+  if (thumbnails_) {
+    std::vector<DogRegion> boxes;
+    if (recognition->dogs.size() > 1) {
+      for (const auto& dog : recognition->dogs) boxes.push_back(dog.box);
+    }
+    record.thumbnail = thumbnailURI(*buffer, 144, boxes);
+  }
   if (heatMap_ && record.dog && !heatMapFile.empty()) {
     record.heatMapError = writeHeatMap(*buffer, record.breeds.front().identifier, region, heatMapFile, entry.uri);
     if (!record.heatMapError) record.heatMap = heatMapFile.string();

@@ -36,8 +36,12 @@ class PhotoIdentifier {
 
   // The record of a classification: none is "no dog".
   static PhotoRecord recordOf(const std::string& file, const std::optional<ScanResult>& result);
-  // The record of a recognition: its verdict, breeds and dog evidence.
-  static PhotoRecord recordOf(const std::string& file, const BreedClassifier::Recognition& recognition);
+  // The record of a recognition: its verdict, breeds, dogs and dog evidence.
+  // `reduction`: how many of the photo's pixels a side each pixel it was
+  // classified from stands for (StillImage::reduction), so that boxes are
+  // given in the photo's own pixels.
+  static PhotoRecord recordOf(const std::string& file, const BreedClassifier::Recognition& recognition,
+                              int reduction = 1);
 
   // Why the classifier cannot work (a model failed to load), or none.
   static std::optional<std::string> modelProblem(const BreedClassifier& classifier);
@@ -55,5 +59,6 @@ class PhotoIdentifier {
   DogCheck dogCheck_ = DogCheck::strict;
 };
 
-// A JPEG data: URI of `picture` scaled to fit `side` pixels, or empty.
-std::string thumbnailURI(const PixelBuffer& picture, int side);
+// A JPEG data: URI of `picture` scaled to fit `side` pixels, or empty; with
+// `boxes` (the picture's pixels) drawn on it, numbered from 1.
+std::string thumbnailURI(const PixelBuffer& picture, int side, const std::vector<DogRegion>& boxes = {});

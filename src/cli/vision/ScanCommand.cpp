@@ -361,8 +361,9 @@ const CommandRegistration registration({
                    "frames dropped, as from a camera)");
       app.add_option("--average", options->average,
                      "how many of the latest frames of a steady scene the result averages (1: each frame alone; "
-                     "default " + std::to_string(SteadySceneAverage::kDefaultWindow) + ")")
-          ->check(CLI::Range(std::size_t{1}, std::size_t{1000}));
+                     "default " + std::to_string(SteadySceneAverage::kDefaultWindow) + "; at most 1000)")
+          ->check(inRange(std::size_t{1}, std::size_t{1000}))
+          ->type_name("N");
       return [options] { return run(*options); };
     },
 });

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "Command.h"
+#include "OpenCvLog.h"
 
 int main(int argc, char** argv) {
   // woofsy-cli's --help lists these commands with its own.
@@ -13,5 +14,9 @@ int main(int argc, char** argv) {
     for (const auto& command : registeredCommands()) std::cout << command.name << "\t" << command.summary << "\n";
     return kExitSuccess;
   }
-  return runCommandLine(argc, argv);
+  CommandLine line;
+  line.beforeRun = [](bool verbose) {
+    if (!verbose) OpenCvLog::silence();
+  };
+  return runCommandLine(argc, argv, line);
 }

@@ -1,6 +1,6 @@
 #include "HistoryViewController.h"
 
-#include <chrono>
+#include <filesystem>
 
 #include "ClearHistoryAlert.h"
 #include "HistoryDateText.h"
@@ -10,17 +10,16 @@
 #include "ScanHistory.h"
 #include "ScanResultViewController.h"
 #include "Thumbnail.h"
+#include "WallClock.h"
 
 namespace {
 
-std::int64_t nowMilliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
+std::int64_t nowMilliseconds() { return WallClock::current()->millisecondsSinceEpoch(); }
 
 std::string sourceText(const ScanSource& source) {
   return source.kind == ScanSource::Kind::photo
-             ? withArguments(localized("HistoryViewController", "Photo · %1"), {source.fileName})
+             ? withArguments(localized("HistoryViewController", "Photo · %1"),
+                             {std::filesystem::path(source.file).filename().string()})
              : localized("HistoryViewController", "Camera");
 }
 
@@ -46,6 +45,8 @@ void HistoryViewController::loadView() {
   connectOutlet("emptyView", emptyView);
   connectOutlet("emptyTitleLabel", emptyTitleLabel);
   connectOutlet("emptyMessageLabel", emptyMessageLabel);
+  noticeView = std::make_shared<NoticeView>();
+  connectOutlet("noticeView", noticeView);
   connectAction("clearTapped", &HistoryViewController::clearTapped, clearButton);
   connectAction("showMore", &HistoryViewController::showMore);
 }
@@ -209,6 +210,8 @@ void HistoryViewController::open(std::int64_t id) {
 }
 
 void HistoryViewController::didTapDelete(std::int64_t entryID) {
+  // Read whole before it goes, so Undo can keep it again with its photo.
+  auto kept = ScanHistory::store()->entry(entryID);
   auto removed = ScanHistory::store()->remove(entryID);
   if (!removed) {
     auto alert = std::make_shared<AlertController>(localized("HistoryViewController", "Scan Not Deleted"),
@@ -218,5 +221,23 @@ void HistoryViewController::didTapDelete(std::int64_t entryID) {
     return;
   }
   thumbnails_.erase(entryID);
+  reload();
+  if (!kept || !*kept || !*removed) return;
+  auto weak = std::weak_ptr(std::static_pointer_cast<HistoryViewController>(shared_from_this()));
+  noticeView->show(localized("HistoryViewController", "Scan deleted"), NoticeView::kUndoDuration,
+                   localized("HistoryViewController", "Undo"), [weak, entry = **kept] {
+                     if (auto self = weak.lock()) self->undoDelete(entry);
+                   });
+}
+
+void HistoryViewController::undoDelete(const HistoryEntry& entry) {
+  auto added = ScanHistory::store()->add(entry);
+  if (!added) {
+    auto alert = std::make_shared<AlertController>(localized("HistoryViewController", "Scan Not Restored"),
+                                                   added.error().message, AlertControllerStyle::alert);
+    alert->addAction({localized("HistoryViewController", "OK"), AlertActionStyle::defaultStyle, nullptr});
+    present(alert, true);
+    return;
+  }
   reload();
 }

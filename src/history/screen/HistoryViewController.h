@@ -12,6 +12,7 @@
 #include "HistoryEntry.h"
 #include "HistoryEntryCell.h"
 #include "Localized.h"
+#include "NoticeView.h"
 #include "TableView.h"
 #include "TextField.h"
 #include "ViewController.h"
@@ -20,7 +21,8 @@ class ScanResultViewController;
 
 // The scan history, pushed from the scan screen: the kept scans newest first
 // with thumbnail, breed and date, searched by breed name as the user types,
-// a delete button on each, "Clear History" after a confirmation, and a
+// a delete button on each (with "Undo" for a few seconds after), "Clear
+// History" after a confirmation, and a
 // friendly empty state. A tap opens the result screen from the kept data
 // (no new classification). The list is read afresh each time the screen
 // comes on screen, so a correction made on the result screen shows on the
@@ -48,6 +50,8 @@ class HistoryViewController : public ViewController,
   std::shared_ptr<View> emptyView;
   std::shared_ptr<Label> emptyTitleLabel;
   std::shared_ptr<Label> emptyMessageLabel;
+  // "Scan deleted" with "Undo", for a few seconds after the bin.
+  std::shared_ptr<NoticeView> noticeView;
 
   // The entries the search lets through (all pages), newest first.
   const std::vector<HistoryEntry>& matchingEntries() const { return matching_; }
@@ -70,6 +74,8 @@ class HistoryViewController : public ViewController,
   std::shared_ptr<TableViewCell> cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
   void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
   void didTapDelete(std::int64_t entryID) override;
+  // Keeps a deleted entry again, as it was (a new id, the same place).
+  void undoDelete(const HistoryEntry& entry);
 
  protected:
   void loadView() override;

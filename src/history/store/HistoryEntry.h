@@ -8,15 +8,18 @@
 
 #include "Pupkin.h"
 
-// Where a kept scan came from: the live camera, or a photo (with its file
-// name, never its folder).
+// Where a kept scan came from: the live camera, or a photo, kept by its
+// whole path so that it can be found again (scans kept before held its name
+// only, and still do).
 struct ScanSource {
   enum class Kind { camera, photo };
   Kind kind = Kind::camera;
-  std::string fileName;
+  std::string file;
 
   static ScanSource camera() { return {}; }
-  static ScanSource photo(const std::filesystem::path& file) { return {Kind::photo, file.filename().string()}; }
+  // `file` made absolute (a photo named on the command line is relative to
+  // where the app started), its links left as they are.
+  static ScanSource photo(const std::filesystem::path& file);
   // "camera" or "photo", as stored and as woofsy-cli prints it.
   const char* kindName() const { return kind == Kind::photo ? "photo" : "camera"; }
 
@@ -51,3 +54,6 @@ struct HistoryEntry {
 
 // `time` as "2024-05-12T14:03:07.250Z".
 std::string isoTime(std::int64_t millisecondsSinceEpoch);
+// `time` as the clock on this machine's wall read then, "2024-05-12 16:03:07"
+// (TZ, else the system's time zone).
+std::string localTime(std::int64_t millisecondsSinceEpoch);

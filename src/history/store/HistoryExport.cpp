@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "Base64.h"
 #include "Csv.h"
+#include "Html.h"
 #include "ScanHistory.h"
 
 namespace HistoryExport {
@@ -15,35 +17,13 @@ std::string percent(double confidence) {
   return error == std::errc() ? std::string(buffer, end) + "%" : "?";
 }
 
-std::string number(double value) {
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc() ? std::string(buffer, end) : "";
-}
-
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  text.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t chunk = static_cast<std::uint32_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) chunk |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
-    text += kDigits[(chunk >> 18) & 63];
-    text += kDigits[(chunk >> 12) & 63];
-    text += i + 1 < bytes.size() ? kDigits[(chunk >> 6) & 63] : '=';
-    text += i + 2 < bytes.size() ? kDigits[chunk & 63] : '=';
-  }
-  return text;
-}
-
 void writeCsv(const HistoryEntry& entry, std::ostream& out, const BreedNames& names) {
   std::string row = std::to_string(entry.id) + "," + isoTime(entry.time) + "," + entry.source.kindName() + "," +
-                    csvField(entry.source.fileName) + "," + (entry.mixed ? "mixed" : "single") + "," +
+                    csvField(entry.source.file) + "," + (entry.mixed ? "mixed" : "single") + "," +
                     csvField(ScanHistory::listedName(entry, names));
   for (std::size_t i = 0; i < HistoryEntry::kBreedCount; ++i) {
     if (i < entry.breeds.size()) {
-      row += "," + csvField(entry.breeds[i].identifier) + "," + number(entry.breeds[i].confidence);
+      row += "," + csvField(entry.breeds[i].identifier) + "," + csvFraction(entry.breeds[i].confidence);
     } else {
       row += ",,";
     }
@@ -69,7 +49,7 @@ void writeHtml(const HistoryEntry& entry, std::ostream& out, const BreedNames& n
     out << (i ? "<br>" : "") << htmlEscaped(names.displayName(entry.breeds[i].identifier)) << " "
         << percent(entry.breeds[i].confidence);
   }
-  out << "</td><td>" << htmlEscaped(entry.source.kind == ScanSource::Kind::photo ? entry.source.fileName : "camera")
+  out << "</td><td>" << htmlEscaped(entry.source.kind == ScanSource::Kind::photo ? entry.source.file : "camera")
       << "</td><td><time>" << isoTime(entry.time) << "</time></td></tr>\n";
 }
 
@@ -79,22 +59,6 @@ std::optional<Format> formatNamed(std::string_view name) {
   if (name == "csv") return Format::csv;
   if (name == "html") return Format::html;
   return std::nullopt;
-}
-
-std::string htmlEscaped(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
 }
 
 Status write(const HistoryStore& store, Format format, std::ostream& out, const BreedNames& names) {

@@ -19,7 +19,4 @@ std::optional<Format> formatNamed(std::string_view name);
 
 Status write(const HistoryStore& store, Format format, std::ostream& out, const BreedNames& names);
 
-// Text made safe inside HTML elements and attribute values.
-std::string htmlEscaped(std::string_view text);
-
 }  // namespace HistoryExport

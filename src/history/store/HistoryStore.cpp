@@ -1,7 +1,9 @@
 #include "HistoryStore.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
 
 #include "Console.h"
 #include "SqliteStatement.h"
@@ -113,6 +115,13 @@ std::optional<Error> HistoryStore::openIfNeeded() const {
     return code;
   };
   int code = open();
+  // Connections opening a new store at the same moment can meet while one
+  // sets it up (the switch to WAL), where SQLite answers "busy" without
+  // waiting out the busy timeout; that passes within moments.
+  for (int tries = 0; (code & 0xff) == SQLITE_BUSY && tries < 200; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    code = open();
+  }
   if (isSqliteCorruption(code)) {
     moveAside(sqlite3_errstr(code));
     code = open();
@@ -136,10 +145,10 @@ void HistoryStore::moveAside(const char* why) const {
     if (fs::exists(side, ignored)) fs::rename(side, sideAside, ignored);
   }
   if (error) {
-    Console::print("History store " + file_.string() + " is unreadable (" + why + ") and could not be moved aside.");
+    Console::warn("History store " + file_.string() + " is unreadable (" + why + ") and could not be moved aside.");
   } else {
-    Console::print("History store " + file_.string() + " was unreadable (" + why + "); moved it to " +
-                   aside.string() + " and started a fresh one.");
+    Console::warn("History store " + file_.string() + " was unreadable (" + why + "); moved it to " +
+                  aside.string() + " and started a fresh one.");
   }
 }
 
@@ -181,7 +190,7 @@ Result<std::int64_t> HistoryStore::add(const HistoryEntry& entry) {
     if (!insert.ok()) return finish(insert.code());
     insert.bind(1, entry.time);
     insert.bind(2, std::string(entry.source.kindName()));
-    insert.bind(3, entry.source.kind == ScanSource::Kind::photo ? entry.source.fileName : std::string());
+    insert.bind(3, entry.source.kind == ScanSource::Kind::photo ? entry.source.file : std::string());
     insert.bind(4, std::string(entry.mixed ? "mixed" : "single"));
     std::vector<Pupkin> breeds(entry.breeds.begin(),
                                entry.breeds.begin() + std::min(entry.breeds.size(), HistoryEntry::kBreedCount));

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <mutex>
 #include <utility>
 
 #include "Console.h"
 #include "LocalizedBreedName.h"
 #include "StateDirectories.h"
+#include "WallClock.h"
 #include "TextCase.h"
 #include "Thumbnail.h"
 #include "UserDefaults.h"
@@ -17,10 +17,7 @@ namespace ScanHistory {
 
 namespace {
 
-std::int64_t nowMilliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
+std::int64_t nowMilliseconds() { return WallClock::current()->millisecondsSinceEpoch(); }
 
 std::mutex& failureMutex() {
   static std::mutex mutex;
@@ -74,7 +71,7 @@ std::optional<std::int64_t> keep(const ScanResult& result, const ScanSource& sou
   std::lock_guard lock(failureMutex());
   if (!id) {
     if (!failureSaid()) {
-      Console::print(id.error().message + "; scans are not kept in the history until it can be written again.");
+      Console::warn(id.error().message + "; scans are not kept in the history until it can be written again.");
       failureSaid() = true;
       failureUnreported() = true;
     }

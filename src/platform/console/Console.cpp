@@ -20,11 +20,12 @@ bool& toStandardError() {
   static bool enabled = false;
   return enabled;
 }
+bool& printedLinesShown() {
+  static bool enabled = true;
+  return enabled;
+}
 
-}  // namespace
-
-void print(std::string_view line) {
-  std::lock_guard lock(consoleMutex());
+void emit(std::string_view line) {
   if (currentSink()) {
     currentSink()(line);
     return;
@@ -33,6 +34,18 @@ void print(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), out);
   std::fputc('\n', out);
   std::fflush(out);
+}
+
+}  // namespace
+
+void print(std::string_view line) {
+  std::lock_guard lock(consoleMutex());
+  if (printedLinesShown()) emit(line);
+}
+
+void warn(std::string_view line) {
+  std::lock_guard lock(consoleMutex());
+  emit(line);
 }
 
 Sink setSink(Sink sink) {
@@ -45,6 +58,11 @@ Sink setSink(Sink sink) {
 void useStandardError(bool enabled) {
   std::lock_guard lock(consoleMutex());
   toStandardError() = enabled;
+}
+
+void showPrintedLines(bool enabled) {
+  std::lock_guard lock(consoleMutex());
+  printedLinesShown() = enabled;
 }
 
 void fatal(std::string_view line) {

@@ -106,14 +106,14 @@ void UserDefaults::open() {
   writable_ = false;
   const std::string why = sqlite3_errstr(code);
   if (openReadOnly()) {
-    Console::print("Settings store " + file_.string() + " cannot be written (" + why +
-                   "); reading it as it is, changes will not be kept.");
+    Console::warn("Settings store " + file_.string() + " cannot be written (" + why +
+                  "); reading it as it is, changes will not be kept.");
     return;
   }
   // Nothing to read either: keep the app working on a store that lasts for
   // this run only.
-  Console::print("Settings store " + file_.string() + " cannot be opened (" + why +
-                 "); settings will not be kept after this run.");
+  Console::warn("Settings store " + file_.string() + " cannot be opened (" + why +
+                "); settings will not be kept after this run.");
   writable_ = true;
   persistent_ = false;
   sqlite3_open(":memory:", &db_);
@@ -162,13 +162,13 @@ void UserDefaults::moveAsideAndReopen(const std::string& why) {
     if (fs::exists(side, ignored)) fs::rename(side, sideAside, ignored);
   }
   if (error) {
-    Console::print("Settings store " + file_.string() + " is unreadable (" + why +
-                   ") and could not be moved aside; settings will not be kept after this run.");
+    Console::warn("Settings store " + file_.string() + " is unreadable (" + why +
+                  ") and could not be moved aside; settings will not be kept after this run.");
     persistent_ = false;
     sqlite3_open(":memory:", &db_);
   } else {
-    Console::print("Settings store " + file_.string() + " was unreadable (" + why + "); moved it to " +
-                   aside.string() + " and started a fresh one.");
+    Console::warn("Settings store " + file_.string() + " was unreadable (" + why + "); moved it to " +
+                  aside.string() + " and started a fresh one.");
     StateDirectories::preparePrivateFile(file_);
     sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                     nullptr);
@@ -297,7 +297,7 @@ constexpr const char* kForThisRunOnly = "kept for this run only, the store canno
 Error writeFailure(const fs::path& file, std::string_view key, const std::string& why) {
   std::string message =
       "Settings store " + file.string() + ": could not write " + std::string(key) + " (" + why + ").";
-  Console::print(message);
+  Console::warn(message);
   return Error{Error::Kind::writeFailed, std::move(message)};
 }
 }  // namespace

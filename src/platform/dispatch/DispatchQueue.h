@@ -32,6 +32,18 @@ class DispatchQueue {
   // Installs the main queue for the whole process; returns the previous one.
   static std::shared_ptr<DispatchQueue> installMain(std::shared_ptr<DispatchQueue> queue);
 
+  // Work the user waits for that must not hold up the window: a picked
+  // photo's classification. Unless one is installed, one SerialQueue for
+  // the process, made on first use and never destroyed, since a task may
+  // still run while the process ends. Tests install their manual queue.
+  static std::shared_ptr<DispatchQueue> userInitiated();
+  // Installs the queue userInitiated() answers (nullptr: the process's own
+  // again); returns the previous one.
+  static std::shared_ptr<DispatchQueue> installUserInitiated(std::shared_ptr<DispatchQueue> queue);
+  // How many tasks queued on the process's own userInitiated queue have not
+  // finished (queued or running); any thread.
+  static int unfinishedUserInitiatedTasks();
+
  private:
   std::string label_;
 };

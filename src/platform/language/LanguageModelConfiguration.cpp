@@ -31,9 +31,9 @@ LanguageModelConfiguration LanguageModelConfiguration::fromEnvironment() {
       seconds <= kLongestRequestTimeout) {
     configuration.requestTimeout = seconds;
   } else {
-    Console::print("WOOFSY_LLM_TIMEOUT=" + withoutControlCharacters(timeout) + " is not a number of seconds from 0 to " +
-                   std::to_string(static_cast<int>(kLongestRequestTimeout)) + "; waiting " +
-                   std::to_string(static_cast<int>(configuration.requestTimeout)) + " s instead.");
+    Console::warn("WOOFSY_LLM_TIMEOUT=" + withoutControlCharacters(timeout) + " is not a number of seconds from 0 to " +
+                  std::to_string(static_cast<int>(kLongestRequestTimeout)) + "; waiting " +
+                  std::to_string(static_cast<int>(configuration.requestTimeout)) + " s instead.");
   }
   return configuration;
 }

@@ -14,6 +14,7 @@
 #include "DecodeBudget.h"
 #include "ImageFile.h"
 #include "ImageFileHeader.h"
+#include "Localized.h"
 #include "ReducedPng.h"
 
 namespace {
@@ -135,7 +136,7 @@ Result<StillImage> decodeHeif(std::span<const std::uint8_t> data, int smallestSi
   if (!buffer) return Error{Error::Kind::internal, "out of memory"};
   cv::Mat target = wrap(*buffer);
   cv::cvtColor(rgb, target, cv::COLOR_RGB2BGRA);
-  return StillImage(std::move(buffer), CGImagePropertyOrientation::up);
+  return StillImage(std::move(buffer), CGImagePropertyOrientation::up).withReduction(reduction);
 }
 
 // Turns stored pixels upright by the EXIF rules (the same steps OpenCV and
@@ -209,7 +210,7 @@ Result<StillImage> StillImage::decode(std::span<const std::uint8_t> data, int sm
     // Row by row: the whole picture is never in memory.
     auto buffer = ReducedPng::decode(data, unsigned(reduction));
     if (!buffer) return buffer.error();
-    return StillImage(std::move(*buffer), header->orientation);
+    return StillImage(std::move(*buffer), header->orientation).withReduction(reduction);
   }
   // JPEG's DCT scaling decodes straight to 1/2, 1/4 or 1/8 of the size;
   // other formats are decoded whole and then shrunk.
@@ -232,15 +233,15 @@ Result<StillImage> StillImage::decode(std::span<const std::uint8_t> data, int sm
   if (scaled == 1) bgr = reduced(std::move(bgr), reduction);
   auto buffer = bufferFromBgr(bgr);
   if (!buffer) return Error{Error::Kind::internal, "out of memory"};
-  return StillImage(std::move(buffer), header->orientation);
+  return StillImage(std::move(buffer), header->orientation).withReduction(reduction);
 }
 
 std::string StillImage::headline(const Error& error) {
   switch (error.kind) {
     case Error::Kind::invalidData:
-    case Error::Kind::unsupported: return "This is not a photo Woofsy can read";
-    case Error::Kind::tooLarge: return "This photo is too large";
-    default: return "This file could not be opened";
+    case Error::Kind::unsupported: return localizable("StillImage", "This is not a photo Woofsy can read");
+    case Error::Kind::tooLarge: return localizable("StillImage", "This photo is too large");
+    default: return localizable("StillImage", "This file could not be opened");
   }
 }
 

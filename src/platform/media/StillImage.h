@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -62,13 +63,23 @@ class StillImage {
 
   // What to tell a person who picked a file that gave `error`: "This file
   // could not be opened", "This is not a photo Woofsy can read" or "This
-  // photo is too large".
+  // photo is too large". In English; a screen shows it through
+  // localized("StillImage", ...).
   static std::string headline(const Error& error);
 
   // The upright size in points: stored pixels, turned by the orientation,
   // divided by the scale.
   Size size() const;
   double scale() const { return scale_; }
+  // How many of the file's pixels a side each stored pixel stands for: more
+  // than 1 for a picture shrunk while it was decoded (about, where the
+  // file's sides do not divide by it).
+  int reduction() const { return reduction_; }
+  StillImage withReduction(std::uint64_t reduction) const {
+    StillImage copy = *this;
+    copy.reduction_ = int(std::max<std::uint64_t>(reduction, 1));
+    return copy;
+  }
   CGImagePropertyOrientation imageOrientation() const { return orientation_; }
   const std::shared_ptr<const PixelBuffer>& storedPixels() const { return pixels_; }
 
@@ -86,4 +97,5 @@ class StillImage {
   std::shared_ptr<const PixelBuffer> pixels_;
   CGImagePropertyOrientation orientation_;
   double scale_;
+  int reduction_ = 1;
 };

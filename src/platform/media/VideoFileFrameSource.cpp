@@ -18,7 +18,9 @@ void quietDecoderLogs() {
   static std::once_flag once;
   std::call_once(once, [] {
     setenv("OPENCV_FFMPEG_LOGLEVEL", "-8", 0);  // FFmpeg's AV_LOG_QUIET
-    if (!std::getenv("OPENCV_LOG_LEVEL")) cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
+    // Only ever quieter: a program that silenced OpenCV (OpenCvLog) stays silent.
+    using namespace cv::utils::logging;
+    if (!std::getenv("OPENCV_LOG_LEVEL") && getLogLevel() > LOG_LEVEL_ERROR) setLogLevel(LOG_LEVEL_ERROR);
   });
 }
 

@@ -61,9 +61,13 @@ cv::Mat prepare(const PixelBuffer& image, const MLImageInputDescription& input) 
 
   cv::Rect crop = inputCropOf(image.width(), image.height(), input);
   cv::Mat resized;
-  bool shrinking = crop.width > input.width || crop.height > input.height;
+  // Averaging over areas matters where several pixels fall into one; below
+  // half the size it would alias. Closer to the input's size, bilinear
+  // interpolation sees every pixel as well, at a fraction of the cost of
+  // OpenCV's area resampling by an uneven factor.
+  bool halving = crop.width >= 2 * input.width || crop.height >= 2 * input.height;
   cv::resize(pixels(crop), resized, cv::Size(input.width, input.height), 0, 0,
-             shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+             halving ? cv::INTER_AREA : cv::INTER_LINEAR);
 
   // Where red, green and blue sit in a 32-bit pixel of each layout.
   const bool argb = image.format() == PixelFormat::ARGB32;

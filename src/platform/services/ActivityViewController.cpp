@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "DispatchQueue.h"
+#include "FileOpener.h"
 #include "Localized.h"
 #include "Pasteboard.h"
 #include "SystemServices.h"
@@ -22,30 +23,13 @@ bool isPicture(const fs::path& file) {
          extension == ".bmp" || extension == ".heic";
 }
 
-// A file: address with every byte outside the unreserved set and "/"
-// percent-encoded, so a name can never be read as something else.
-std::string fileURL(const fs::path& file) {
-  static const char* kHex = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : fs::absolute(file).string()) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return url;
-}
-
 // What the save chooser lists besides folders: files of the item's kind.
 FileTypeFilter typeFilter(std::string extension) {
   extension = asciiLowercase(extension);
-  if (extension == "jpg" || extension == "jpeg") return {"JPEG Images", {"jpg", "jpeg"}};
+  if (extension == "jpg" || extension == "jpeg") return {localized("ActivityViewController", "JPEG Images"), {"jpg", "jpeg"}};
   std::string name = extension;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-  return {name + " Files", {extension}};
+  return {withArguments(localized("ActivityViewController", "%1 Files"), {name}), {extension}};
 }
 
 }  // namespace
@@ -101,7 +85,14 @@ void ActivityViewController::viewDidLoad() {
   }
   saveButton->setTitle(localized("ActivityViewController", "Save As…"));
   copyButton->setTitle(localized("ActivityViewController", "Copy Image"));
+  // A choice where the desktop offers one; else the button says which
+  // application will open the photo.
   openButton->setTitle(localized("ActivityViewController", "Open With…"));
+  if (!items_.empty() && !FileOpener::shared()->offersChoice()) {
+    if (auto application = FileOpener::shared()->defaultApplicationName(items_.front())) {
+      openButton->setTitle(withArguments(localized("ActivityViewController", "Open in %1"), {*application}));
+    }
+  }
   cancelButton->setTitle(localized("ActivityViewController", "Cancel"));
   saveButton->setHidden(!offers(ActivityTypes::saveToFile));
   copyButton->setHidden(!offers(ActivityTypes::copyToPasteboard));
@@ -146,7 +137,9 @@ void ActivityViewController::saveTo(const fs::path& destination) {
   if (error) {
     std::error_code ignored;
     fs::remove(partial, ignored);
-    finish(ActivityTypes::saveToFile, false, "could not save " + destination.string() + ": " + error.message());
+    finish(ActivityTypes::saveToFile, false,
+           withArguments(localized("ActivityViewController", "The photo could not be saved as %1 (%2)."),
+                         {destination.string(), error.message()}));
     return;
   }
   finish(ActivityTypes::saveToFile, true, std::nullopt);
@@ -156,7 +149,9 @@ void ActivityViewController::copyImage() {
   if (finished_ || !offers(ActivityTypes::copyToPasteboard)) return;
   bool copied = Pasteboard::general()->setImageFromFile(items_.front());
   finish(ActivityTypes::copyToPasteboard, copied,
-         copied ? std::nullopt : std::optional<std::string>("the picture could not be copied"));
+         copied ? std::nullopt
+                : std::optional<std::string>(
+                      localized("ActivityViewController", "The photo could not be put on the clipboard.")));
 }
 
 void ActivityViewController::openWithDefaultApp() {
@@ -173,36 +168,48 @@ void ActivityViewController::openWithDefaultApp() {
   if (!error) fs::copy_file(items_.front(), copy, fs::copy_options::overwrite_existing, error);
   if (error) {
     fs::remove_all(folder, error);
-    finish(ActivityTypes::openInDefaultApp, false, "could not prepare the file: " + error.message());
+    finish(ActivityTypes::openInDefaultApp, false,
+           withArguments(localized("ActivityViewController", "The photo could not be prepared for another application (%1)."),
+                         {error.message()}));
     return;
   }
   finished_ = true;  // no second choice while the desktop takes the file
   auto reported = std::make_shared<bool>(false);
   std::weak_ptr<ActivityViewController> weak = std::static_pointer_cast<ActivityViewController>(shared_from_this());
-  auto report = [weak, reported](bool success) {
+  auto report = [weak, reported](FileOpener::Outcome outcome) {
     if (*reported) return;
     *reported = true;
-    if (auto self = weak.lock()) {
-      self->finished_ = false;
-      self->finish(ActivityTypes::openInDefaultApp, success,
-                   success ? std::nullopt : std::optional<std::string>("no application opened the file"));
+    auto self = weak.lock();
+    if (!self) return;
+    self->finished_ = false;
+    switch (outcome) {
+      case FileOpener::Outcome::opened:
+        self->finish(ActivityTypes::openInDefaultApp, true, std::nullopt);
+        break;
+      case FileOpener::Outcome::cancelled:  // the user chose no application: as Cancel
+        self->finish(std::nullopt, false, std::nullopt);
+        break;
+      case FileOpener::Outcome::failed:
+        self->finish(ActivityTypes::openInDefaultApp, false,
+                     localized("ActivityViewController", "No application on this computer opened the photo."));
+        break;
     }
   };
   // The opener may run until the viewer closes: its answer only counts while
   // the sheet still waits.
-  URLOpener::shared()->open(fileURL(copy), [report, folder](bool success) {
-    report(success);
+  FileOpener::shared()->open(copy, [report, folder](FileOpener::Outcome outcome) {
+    report(outcome);
     auto removeCopy = [folder] {
       std::error_code ignored;
       fs::remove_all(folder, ignored);
     };
-    if (success) {
+    if (outcome == FileOpener::Outcome::opened) {
       DispatchQueue::main()->asyncAfter(kViewerCopyLifetime, removeCopy);
     } else {
       removeCopy();
     }
   });
-  DispatchQueue::main()->asyncAfter(kHandOverWait, [report] { report(true); });
+  DispatchQueue::main()->asyncAfter(kHandOverWait, [report] { report(FileOpener::Outcome::opened); });
 }
 
 void ActivityViewController::cancel() {

@@ -40,7 +40,7 @@ bool AnalyticsClient::openIfNeeded() const {
   if (db_) return true;
   StateDirectories::preparePrivateFile(file_);
   if (sqlite3_open(file_.c_str(), &db_) != SQLITE_OK) {
-    Console::print("Analytics log " + file_.string() + " cannot be opened: " + sqlite3_errmsg(db_));
+    Console::warn("Analytics log " + file_.string() + " cannot be opened: " + sqlite3_errmsg(db_));
     sqlite3_close(db_);
     db_ = nullptr;
     return false;
@@ -53,7 +53,7 @@ bool AnalyticsClient::openIfNeeded() const {
       "  name TEXT NOT NULL,"
       "  parameters TEXT);";
   if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Console::print("Analytics log " + file_.string() + " is unusable: " + sqlite3_errmsg(db_));
+    Console::warn("Analytics log " + file_.string() + " is unusable: " + sqlite3_errmsg(db_));
     sqlite3_close(db_);
     db_ = nullptr;
     return false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 // The clipboard the user pastes from. The front end installs the desktop's
 // clipboard; the built-in one only remembers what was copied (the CLI,
@@ -21,7 +22,12 @@ class Pasteboard {
   virtual bool setImageFromFile(const std::filesystem::path& file);
   // The picture file copied last through this object, if any.
   std::optional<std::filesystem::path> imageFile() const { return imageFile_; }
+  // Puts `text` on the clipboard (an address to paste elsewhere).
+  virtual void setString(const std::string& text) { string_ = text; }
+  // The text copied last through this object, if any.
+  std::optional<std::string> string() const { return string_; }
 
  protected:
   std::optional<std::filesystem::path> imageFile_;
+  std::optional<std::string> string_;
 };

@@ -28,9 +28,9 @@ std::shared_ptr<URLOpener>& installedOpener() {
   return opener;
 }
 
-// Runs a program with an argument vector; returns its exit status (or -1) and
-// what it printed on stdout.
-std::pair<int, std::string> runProgram(const std::vector<std::string>& argv) {
+}  // namespace
+
+std::pair<int, std::string> runDesktopTool(const std::vector<std::string>& argv) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {-1, {}};
   posix_spawn_file_actions_t actions;
@@ -59,8 +59,6 @@ std::pair<int, std::string> runProgram(const std::vector<std::string>& argv) {
   return {WEXITSTATUS(status), output};
 }
 
-}  // namespace
-
 std::shared_ptr<URLOpener> URLOpener::shared() {
   std::lock_guard lock(openerMutex());
   return installedOpener();
@@ -86,7 +84,7 @@ std::string urlScheme(const std::string& url) {
 bool XdgURLOpener::canOpenURL(const std::string& url) {
   std::string scheme = urlScheme(url);
   if (scheme.empty()) return false;
-  auto [status, handler] = runProgram({"xdg-mime", "query", "default", "x-scheme-handler/" + scheme});
+  auto [status, handler] = runDesktopTool({"xdg-mime", "query", "default", "x-scheme-handler/" + scheme});
   handler.erase(std::remove_if(handler.begin(), handler.end(), [](unsigned char c) { return std::isspace(c); }),
                 handler.end());
   return status == 0 && !handler.empty();
@@ -95,7 +93,7 @@ bool XdgURLOpener::canOpenURL(const std::string& url) {
 void XdgURLOpener::open(const std::string& url, std::function<void(bool)> completion) {
   // xdg-open may wait for the handler; never hold up the main queue for it.
   std::thread([url, completion = std::move(completion)] {
-    bool success = !urlScheme(url).empty() && runProgram({"xdg-open", url}).first == 0;
+    bool success = !urlScheme(url).empty() && runDesktopTool({"xdg-open", url}).first == 0;
     if (completion) DispatchQueue::main()->async([completion, success] { completion(success); });
   }).detach();
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Opens addresses (web pages, "mailto:", the store) with the desktop's
 // handlers. The real one runs xdg-open with the address as a single argument,
@@ -27,6 +29,11 @@ class XdgURLOpener final : public URLOpener {
   bool canOpenURL(const std::string& url) override;
   void open(const std::string& url, std::function<void(bool success)> completion) override;
 };
+
+// Runs a desktop tool (xdg-mime, xdg-open) with `argv`, never through a
+// shell; returns its exit status (-1 when it did not run or end) and what it
+// printed on stdout. Blocks until the tool ends.
+std::pair<int, std::string> runDesktopTool(const std::vector<std::string>& argv);
 
 // The scheme of an address ("mailto" of "mailto:a@b"), lower-cased; empty when
 // the address has none.

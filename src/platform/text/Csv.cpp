@@ -1,5 +1,8 @@
 #include "Csv.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "Utf8.h"
 
 namespace {
@@ -25,6 +28,12 @@ std::string csvField(std::string_view text) {
     quoted += c;
   }
   return quoted + "\"";
+}
+
+std::string csvFraction(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", std::isfinite(value) ? value : 0.0);
+  return text;
 }
 
 std::vector<std::vector<std::string>> csvRecords(std::string_view text, std::vector<std::string>* rawRecords) {

@@ -14,6 +14,9 @@
 
 // `text` as one field.
 std::string csvField(std::string_view text);
+// A fraction (a confidence) as one field: four decimals, "0.8182", in every
+// table alike; more digits would say nothing the models know.
+std::string csvFraction(double value);
 
 // The fields of the records in `text` as csvField wrote them (the leading
 // apostrophe taken off again); quoted fields may hold commas, quotes and

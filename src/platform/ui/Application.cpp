@@ -48,3 +48,8 @@ void Application::setKeyWindow(const std::shared_ptr<Window>& window) {
   keyWindow_ = window;
   if (keyWindowObserver_) keyWindowObserver_();
 }
+
+void Application::requestQuit() {
+  ++quitRequests_;
+  if (quitHandler_) quitHandler_();
+}

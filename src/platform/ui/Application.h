@@ -72,6 +72,13 @@ class Application {
     if (token == keyWindowObserverToken_) keyWindowObserver_ = nullptr;
   }
 
+  // Ends the app as closing its window does (Ctrl+Q, Ctrl+W): the front end
+  // installs how. Without a handler (tests, the CLI) the request is only
+  // counted.
+  void requestQuit();
+  void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+  int quitRequests() const { return quitRequests_; }
+
  private:
   std::map<std::string, DelegateFactory, std::less<>> delegateClasses_;
   std::map<std::string, SceneDelegateFactory, std::less<>> sceneDelegateClasses_;
@@ -83,4 +90,6 @@ class Application {
   std::weak_ptr<Window> keyWindow_;
   std::function<void()> keyWindowObserver_;
   int keyWindowObserverToken_ = 0;
+  std::function<void()> quitHandler_;
+  int quitRequests_ = 0;
 };

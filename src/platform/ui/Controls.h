@@ -46,6 +46,10 @@ class Button : public View {
   void setTitle(std::string title, ControlState state = ControlState::normal);
   bool isEnabled() const { return boolProperty("enabled"); }
   void setEnabled(bool enabled) { setProperty("enabled", enabled); }
+  // Whether what the button stands for is on or chosen now (a filter, a
+  // whistle that sounds).
+  bool isSelected() const { return boolProperty("selected"); }
+  void setSelected(bool selected) { setProperty("selected", selected); }
 
   void addAction(std::function<void()> action) { actions_.push_back(std::move(action)); }
   // A tap: sends the actions when enabled, nothing otherwise.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Controls.h"
@@ -21,8 +22,10 @@ class FileChooserCell : public TableViewCell {
   std::shared_ptr<Label> nameLabel;
   std::shared_ptr<Label> detailLabel;
 
-  // Shows `entry`; `photo` tells a picture from other files.
-  void configure(const FolderEntry& entry, bool photo);
+  // Shows `entry`; `photo` tells a picture from other files. A file already
+  // refused shows `problem` instead of its size, and is marked.
+  void configure(const FolderEntry& entry, bool photo, const std::optional<std::string>& problem = std::nullopt);
+  bool isRefused() const { return boolProperty("refused"); }
   std::string symbol() const { return stringProperty("symbol"); }
 
  protected:

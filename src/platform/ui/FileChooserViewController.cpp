@@ -38,8 +38,11 @@ std::string shownLocation(const fs::path& folder) {
 std::optional<std::string> nameProblem(const std::string& name) {
   if (name.find_first_not_of(" \t") == std::string::npos)
     return localized("FileChooserViewController", "Enter a name for the file.");
-  if (name.find('/') != std::string::npos) return "A file name cannot contain \u201C/\u201D.";
-  if (name == "." || name == "..") return inQuotes(name) + " cannot be used as a file name.";
+  if (name.find('/') != std::string::npos)
+    return localized("FileChooserViewController", "A file name cannot contain \u201C/\u201D.");
+  if (name == "." || name == "..")
+    return withArguments(localized("FileChooserViewController", "\u201C%1\u201D cannot be used as a file name."),
+                         {name});
   if (name.size() > 255) return localized("FileChooserViewController", "This name is too long.");
   return std::nullopt;
 }
@@ -136,7 +139,7 @@ void FileChooserViewController::viewDidLoad() {
     usingDesktop_ = true;
     browserView->setHidden(true);
     confirmButton->setHidden(true);
-    desktopLabel->setText("Opening your desktop's file chooser\u2026");
+    desktopLabel->setText(localized("FileChooserViewController", "Opening your desktop\u2019s file chooser\u2026"));
   } else {
     desktopView->setHidden(true);
     show(folder_);
@@ -219,7 +222,8 @@ void FileChooserViewController::show(const fs::path& folder) {
   } else if (currentFilter().extensions.empty()) {
     emptyLabel->setText(localized("FileChooserViewController", "This folder is empty."));
   } else {
-    emptyLabel->setText("No " + inQuotes(currentFilter().name) + " in this folder.");
+    emptyLabel->setText(withArguments(localized("FileChooserViewController", "No \u201C%1\u201D in this folder."),
+                                      {currentFilter().name}));
   }
   tableView->reloadData();
 }
@@ -273,7 +277,8 @@ void FileChooserViewController::goToLocation(const std::string& typed) {
   } else {
     // Put back where the user still is, and say why.
     locationField->setText(shownLocation(folder_));
-    messageLabel->setText("There is no folder or file at " + inQuotes(typed) + ".");
+    showMessage(withArguments(localized("FileChooserViewController", "There is no folder or file at \u201C%1\u201D."),
+                              {typed}));
   }
 }
 
@@ -304,19 +309,22 @@ void FileChooserViewController::confirm() {
 void FileChooserViewController::save() {
   std::string name = nameField->text();
   if (auto problem = nameProblem(name)) {
-    messageLabel->setText(*problem);
+    showMessage(*problem);
     return;
   }
   if (!defaultExtension.empty() && fs::path(name).extension().empty()) name += "." + defaultExtension;
   if (access(folder_.c_str(), W_OK) != 0) {
-    messageLabel->setText("You can't save in " + inQuotes(folderName(folder_)) + ". Choose another folder.");
+    showMessage(withArguments(
+        localized("FileChooserViewController", "You can\u2019t save in \u201C%1\u201D. Choose another folder."),
+        {folderName(folder_)}));
     return;
   }
   fs::path file = folder_ / name;
   std::error_code error;
   auto status = fs::symlink_status(file, error);
   if (fs::is_directory(fs::status(file, error))) {
-    messageLabel->setText(inQuotes(name) + " is a folder. Choose another name.");
+    showMessage(withArguments(localized("FileChooserViewController", "\u201C%1\u201D is a folder. Choose another name."),
+                              {name}));
   } else if (fs::exists(status)) {
     askToReplace(file);
   } else {
@@ -376,12 +384,19 @@ bool FileChooserViewController::tellCancelled() {
 }
 
 void FileChooserViewController::showMessage(const std::string& text) {
-  if (usingDesktop_) {
-    desktopLabel->setText(text);
-    desktopButton->setHidden(false);
-  } else {
-    messageLabel->setText(text);
-  }
+  // As a transition, so the same words said again (a second bad pick) are
+  // seen to be said again rather than left standing.
+  auto label = usingDesktop_ ? desktopLabel : messageLabel;
+  View::transition(label, kMessageFlashDuration, AnimationOptions::transitionCrossDissolve,
+                   [&label, &text] { label->setText(text); });
+  if (usingDesktop_) desktopButton->setHidden(false);
+}
+
+void FileChooserViewController::refuse(const fs::path& file, const std::string& reason) {
+  refused_[file.lexically_normal()] = reason;
+  if (!usingDesktop_) tableView->reloadData();
+  showMessage(withArguments(localized("FileChooserViewController", "\u201C%1\u201D: %2"),
+                            {file.filename().string(), reason}));
 }
 
 // --- The list ---
@@ -393,7 +408,8 @@ std::shared_ptr<TableViewCell> FileChooserViewController::cellForRowAt(TableView
       table.dequeueReusableCell(FileChooserCell::kReuseIdentifier, indexPath));
   const FolderEntry& entry = entries_[static_cast<std::size_t>(indexPath.row)];
   bool photo = !filters.empty() && !filters.front().extensions.empty() && filters.front().matches(entry.path);
-  cell->configure(entry, photo);
+  auto refused = refused_.find(entry.path.lexically_normal());
+  cell->configure(entry, photo, refused == refused_.end() ? std::nullopt : std::optional<std::string>(refused->second));
   return cell;
 }
 

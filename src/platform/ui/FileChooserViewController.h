@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +115,8 @@ class FileChooserViewController : public ViewController, public TableViewDataSou
   // focus).
   std::vector<KeyCommand> keyCommands() override;
 
+  // How long a message takes to come in, said anew each time.
+  static constexpr double kMessageFlashDuration = 0.3;
   static constexpr const char* kReplaceAction = localizable("FileChooserViewController", "Replace");
   static constexpr const char* kKeepAction = localizable("FileChooserViewController", "Cancel");
 
@@ -133,6 +136,10 @@ class FileChooserViewController : public ViewController, public TableViewDataSou
   // Shows `text` where the user is looking: in the list's message line, or
   // beside the desktop's chooser when it is in charge.
   void showMessage(const std::string& text);
+  // `file` was chosen and cannot be taken, for `reason` ("This is not a photo
+  // Woofsy can read"): the message names it, and its row in the list says
+  // why, for as long as the sheet is open.
+  void refuse(const std::filesystem::path& file, const std::string& reason);
 
  private:
   void show(const std::filesystem::path& folder);
@@ -145,6 +152,7 @@ class FileChooserViewController : public ViewController, public TableViewDataSou
   FileChooserMode mode_;
   std::filesystem::path folder_;
   std::vector<FolderEntry> entries_;
+  std::map<std::filesystem::path, std::string> refused_;
   std::size_t filterIndex_ = 0;
   bool usingDesktop_ = false;
   bool desktopAsked_ = false;

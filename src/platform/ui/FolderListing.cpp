@@ -1,11 +1,14 @@
 #include "FolderListing.h"
-#include "TextCase.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+
+#include "Localized.h"
+#include "TextCase.h"
 
 namespace fs = std::filesystem;
 
@@ -24,18 +27,30 @@ std::string displayName(const fs::path& folder) {
 }
 
 Error cannotList(const fs::path& folder, const std::error_code& error) {
-  std::string name = "\u201C" + displayName(folder) + "\u201D";
+  // Shown in the chooser as it is: in the user's language.
+  const std::string name = displayName(folder);
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-    return {Error::Kind::cannotOpen, "You don't have permission to see the contents of " + name + "."};
+    return {Error::Kind::cannotOpen,
+            withArguments(localized("FileChooserViewController",
+                                    "You don\u2019t have permission to see the contents of \u201C%1\u201D."),
+                          {name})};
   }
   if (error == std::errc::no_such_file_or_directory) {
-    return {Error::Kind::cannotOpen, "The folder " + name + " no longer exists."};
+    return {Error::Kind::cannotOpen,
+            withArguments(localized("FileChooserViewController", "The folder \u201C%1\u201D no longer exists."), {name})};
   }
-  if (error == std::errc::not_a_directory) return {Error::Kind::cannotOpen, name + " is not a folder."};
-  return {Error::Kind::cannotOpen, "The contents of " + name + " could not be read (" + error.message() + ")."};
+  if (error == std::errc::not_a_directory) {
+    return {Error::Kind::cannotOpen,
+            withArguments(localized("FileChooserViewController", "\u201C%1\u201D is not a folder."), {name})};
+  }
+  return {Error::Kind::cannotOpen,
+          withArguments(localized("FileChooserViewController", "The contents of \u201C%1\u201D could not be read (%2)."),
+                        {name, error.message()})};
 }
 
 }  // namespace
+
+FileTypeFilter FileTypeFilter::allFiles() { return {localized("FileChooserViewController", "All Files"), {}}; }
 
 bool FileTypeFilter::matches(const fs::path& file) const {
   if (extensions.empty()) return true;
@@ -95,7 +110,11 @@ Result<std::vector<FolderEntry>> listFolder(const fs::path& folder, const FileTy
 }
 
 std::string formattedFileSize(std::uintmax_t bytes) {
-  if (bytes < 1000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  if (bytes < 1000) {
+    return withArguments(bytes == 1 ? localized("FileChooserViewController", "%1 byte")
+                                    : localized("FileChooserViewController", "%1 bytes"),
+                         {std::to_string(bytes)});
+  }
   const char* units[] = {"KB", "MB", "GB", "TB"};
   double value = static_cast<double>(bytes) / 1000.0;
   int unit = 0;
@@ -105,9 +124,11 @@ std::string formattedFileSize(std::uintmax_t bytes) {
   }
   char text[32];
   if (value < 9.95) {
-    std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
-  } else {
-    std::snprintf(text, sizeof text, "%.0f %s", value, units[unit]);
+    // One decimal, written as the user's language writes it ("1,5 MB").
+    long tenths = std::lround(value * 10);
+    return withArguments(localized("FileChooserViewController", "%1.%2 %3"),
+                         {std::to_string(tenths / 10), std::to_string(tenths % 10), units[unit]});
   }
+  std::snprintf(text, sizeof text, "%.0f %s", value, units[unit]);
   return text;
 }

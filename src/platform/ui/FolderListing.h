@@ -14,7 +14,8 @@ struct FileTypeFilter {
   std::string name;
   std::vector<std::string> extensions;
 
-  static FileTypeFilter allFiles() { return {"All Files", {}}; }
+  // Named in the user's language.
+  static FileTypeFilter allFiles();
   // Whether `file`'s extension is one of ours, ignoring case.
   bool matches(const std::filesystem::path& file) const;
   // The patterns a desktop file dialog takes: "*.jpg", "*.JPG", ...

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "Localized.h"
+
 ImagePickerController::ImagePickerController()
     : FileChooserViewController(kClassName, FileChooserMode::open) {
-  prompt = "Choose a Photo";
+  prompt = localized("ImagePickerController", "Choose a Photo");
 }
 
 FileTypeFilter ImagePickerController::photosFilter() {
-  return {"Photos", {"jpg", "jpeg", "png", "heic", "heif", "webp", "bmp", "tif", "tiff"}};
+  return {localized("ImagePickerController", "Photos"),
+          {"jpg", "jpeg", "png", "heic", "heif", "webp", "bmp", "tif", "tiff"}};
 }
 
 std::vector<std::string> ImagePickerController::nameFilters() const {
@@ -28,7 +31,7 @@ void ImagePickerController::viewDidLoad() {
 void ImagePickerController::fileChosen(const std::filesystem::path& file) {
   auto image = StillImage::contentsOfFile(file);
   if (!image) {
-    showMessage(StillImage::headline(image.error()));
+    refuse(file, localized("StillImage", StillImage::headline(image.error())));
     return;
   }
   ImagePickerInfo info;

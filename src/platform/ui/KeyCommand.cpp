@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Application.h"
 #include "KeyboardShortcutsViewController.h"
 #include "NavigationController.h"
 
@@ -72,6 +73,12 @@ bool KeyCommandRouter::handleKey(const std::shared_ptr<ViewController>& root, co
         return true;
       }
     }
+  }
+  // The desktop's keys for ending a program, on every screen: the app has
+  // one window, so closing it quits.
+  if ((input == "q" || input == "w") && modifiers == kKeyModifierControl) {
+    Application::shared().requestQuit();
+    return true;
   }
   if (input == KeyInput::f1 && modifiers == kKeyModifierNone) {
     // The help goes over the front screen: the navigation controller rather

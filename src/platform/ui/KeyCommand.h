@@ -79,7 +79,8 @@ class KeyCommandRouter {
   // The screens that hear keys now, nearest first.
   static std::vector<std::shared_ptr<ViewController>> responders(const std::shared_ptr<ViewController>& root);
   // Runs the first command of the responders that matches the key; F1 opens
-  // the keyboard help over the front screen. Nothing runs for a key that
+  // the keyboard help over the front screen, Ctrl+Q and Ctrl+W quit
+  // (Application::requestQuit). Nothing runs for a key that
   // means typing while a text field has the focus. True when a command ran.
   static bool handleKey(const std::shared_ptr<ViewController>& root, const std::string& input, unsigned modifiers,
                         bool textFieldFocused);

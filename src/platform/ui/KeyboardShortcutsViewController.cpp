@@ -21,7 +21,9 @@ std::vector<KeyHelpEntry> KeyboardShortcutsViewController::everywhereEntries() {
   return {{"Tab", localized("KeyboardShortcutsViewController", "Next control")},
           {"Shift+Tab", localized("KeyboardShortcutsViewController", "Previous control")},
           {"Space or Enter", localized("KeyboardShortcutsViewController", "Press the focused control")},
-          {"F1", localized("KeyboardShortcutsViewController", "Keyboard shortcuts")}};
+          {"F1", localized("KeyboardShortcutsViewController", "Keyboard shortcuts")},
+          {"Ctrl+W", localized("KeyboardShortcutsViewController", "Close the window")},
+          {"Ctrl+Q", localized("KeyboardShortcutsViewController", "Quit Woofsy")}};
 }
 
 void KeyboardShortcutsViewController::loadView() {

@@ -44,6 +44,11 @@ struct Frame {
   std::string path;      // the field names below the property
   bool leaf = false;     // an element whose text is a value
   bool children = false;
+  // Inside an item of an outermost array: that array's path, the item's
+  // number and the path the item's own values start from.
+  std::string itemArray;
+  std::optional<std::size_t> item;
+  std::string itemBase;
   bool attributes = false;
   std::string text;
 
@@ -94,7 +99,13 @@ class Reader {
     XML_StopParser(parser_, XML_FALSE);
   }
 
-  std::vector<std::string>& values(const Frame& frame) { return properties_[frame.property].values[frame.path]; }
+  // A value at `path` of the frame's property, and of its item.
+  void record(const Frame& frame, const std::string& path, std::string value) {
+    auto& property = properties_[frame.property];
+    if (frame.item) property.items[frame.itemArray][*frame.item][path.substr(frame.itemBase.size())].push_back(value);
+    property.values[path].push_back(std::move(value));
+  }
+  void record(const Frame& frame, std::string value) { record(frame, frame.path, std::move(value)); }
 
   // A top-level property starts: kept under its name, whatever its place.
   Frame property(const Name& name) {
@@ -118,7 +129,7 @@ class Reader {
         if (name.uri == kRdf && name.local != "resource") continue;
         frame.attributes = true;
         const std::string path = name.uri == kRdf ? frame.path : frame.path + "/" + name.key();
-        properties_[frame.property].values[path].push_back(attributes[i + 1]);
+        record(frame, path, attributes[i + 1]);
       }
     }
   }
@@ -151,13 +162,22 @@ class Reader {
         frame = property(name);
       } else {
         frame = Frame{Place::property, parent.property, parent.path};
+        frame.itemArray = parent.itemArray;
+        frame.item = parent.item;
+        frame.itemBase = parent.itemBase;
         if (name.uri != kRdf) {
           frame.path += "/" + name.key();
           frame.leaf = true;
         } else if (name.local == "Seq" || name.local == "Bag" || name.local == "Alt") {
-          values(frame).push_back("<rdf:" + name.local + ">");
+          record(frame, "<rdf:" + name.local + ">");
         } else {
           frame.leaf = name.local == "li" || name.local == "value";
+          if (name.local == "li" && !frame.item) {
+            auto& items = properties_[frame.property].items[frame.path];
+            frame.itemArray = frame.itemBase = frame.path;
+            frame.item = items.size();
+            items.emplace_back();
+          }
         }
       }
     }
@@ -173,9 +193,9 @@ class Reader {
       // A value's text; a struct written as attributes has none.
       const bool blank = frame.text.find_first_not_of(" \t\r\n") == std::string::npos;
       if (frame.leaf && !frame.children && (!frame.text.empty() || !frame.attributes)) {
-        values(frame).push_back(std::move(frame.text));
+        record(frame, std::move(frame.text));
       } else if (!blank) {
-        values(frame).push_back(std::move(frame.text));  // beside elements, where it has no place
+        record(frame, std::move(frame.text));  // beside elements, where it has no place
       }
     } else if (frame.text.find_first_not_of(" \t\r\n") != std::string::npos) {
       properties_["text"].name = "text outside the properties";

@@ -31,8 +31,15 @@ inline constexpr int kMaximumDepth = 64;
 // elements, the order of different fields) is what no photo manager reads,
 // so none of it is kept.
 struct Property {
+  using Values = std::map<std::string, std::vector<std::string>>;
   std::string name;  // as written: "xmp:Rating"
-  std::map<std::string, std::vector<std::string>> values;
+  Values values;
+  // The same values once more, item by item, for the outermost arrays in
+  // the property (the regions of mwg-rs:Regions' RegionList, whatever lies
+  // between): by the array's path, each item's values by their path below
+  // the item ("" for its own text). `values` mixes the items' fields, so
+  // only here can one region be told from another.
+  std::map<std::string, std::vector<Values>> items;
   bool operator==(const Property&) const = default;
 };
 

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "XmpPacket.h"
+#include "XmpRegions.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,7 @@ constexpr KeywordList kSubject{"Xmp.dc.subject", "http://purl.org/dc/elements/1.
 constexpr KeywordList kHierarchy{"Xmp.lr.hierarchicalSubject", "http://ns.adobe.com/lightroom/1.0/ hierarchicalSubject"};
 constexpr KeywordList kTags{"Xmp.digiKam.TagsList", "http://www.digikam.org/ns/1.0/ TagsList"};
 
-// What the sidecar loses on purpose: an earlier breed's keyword in each list.
+// What the sidecar loses on purpose: earlier breeds' keywords in each list.
 using Dropped = std::map<std::string, std::vector<std::string>>;
 
 std::vector<std::string> items(const Exiv2::XmpData& data, const std::string& key) {
@@ -113,6 +114,31 @@ void setText(Exiv2::XmpData& data, const std::string& key, const std::string& va
   data[key] = value;
 }
 
+void setSequence(Exiv2::XmpData& data, const std::string& key, const std::vector<std::string>& list) {
+  auto found = data.findKey(Exiv2::XmpKey(key));
+  if (found != data.end()) data.erase(found);
+  Exiv2::Value::AutoPtr value = Exiv2::Value::create(Exiv2::xmpSeq);
+  for (const auto& item : list) value->read(item);
+  data.add(Exiv2::XmpKey(key), value.get());
+}
+
+// Each breed once, in the dogs' order.
+std::vector<std::string> breedsOf(const PhotoTags& tags) {
+  std::vector<std::string> breeds;
+  for (const auto& dog : tags.dogs) {
+    if (std::find(breeds.begin(), breeds.end(), dog.tag.breed) == breeds.end()) breeds.push_back(dog.tag.breed);
+  }
+  return breeds;
+}
+
+std::string joined(const std::vector<std::string>& items, std::string (*form)(const std::string&)) {
+  std::string text;
+  for (const auto& item : items) text += (text.empty() ? "" : ", ") + form(item);
+  return text;
+}
+
+std::string itself(const std::string& text) { return text; }
+
 std::string confidenceText(double confidence) {
   char value[32];
   std::snprintf(value, sizeof value, "%.4f", confidence);
@@ -138,6 +164,10 @@ std::optional<std::string> changed(const XmpPacket::Properties& before, const Xm
   for (const auto& [key, property] : before) {
     if (key.rfind(ours, 0) == 0) continue;
     auto now = after.find(key);
+    if (key == XmpRegions::kProperty) {
+      if (auto what = XmpRegions::changed(property, now == after.end() ? nullptr : &now->second)) return what;
+      continue;
+    }
     if (now == after.end()) return property.name + " would be lost";
     auto drop = dropped.find(key);
     if (drop == dropped.end()) {
@@ -218,12 +248,23 @@ namespace XmpSidecar {
 
 fs::path pathFor(const fs::path& photo) { return fs::path(photo.string() + ".xmp"); }
 
-std::vector<std::string> describe(const BreedTag& tag) {
-  return {"dc:subject: Dog, " + tag.breed, "lr:hierarchicalSubject: " + hierarchical(tag.breed),
-          "digiKam:TagsList: " + digiKamTag(tag.breed), "woofsy:confidence: " + confidenceText(tag.confidence)};
+std::vector<std::string> describe(const PhotoTags& tags) {
+  const auto breeds = breedsOf(tags);
+  std::vector<std::string> lines = {"dc:subject: Dog, " + joined(breeds, itself),
+                                    "lr:hierarchicalSubject: " + joined(breeds, hierarchical),
+                                    "digiKam:TagsList: " + joined(breeds, digiKamTag)};
+  if (!tags.dogs.empty()) lines.push_back("woofsy:confidence: " + confidenceText(tags.dogs.front().tag.confidence));
+  for (auto& line : XmpRegions::describe(tags)) lines.push_back(std::move(line));
+  return lines;
 }
 
-Result<std::string> merged(const std::optional<std::string>& existing, const BreedTag& tag) {
+Result<std::string> merged(const std::optional<std::string>& existing, const PhotoTags& tags) {
+  if (tags.dogs.empty()) return Error{Error::Kind::internal, "there is no dog to write"};
+  for (const auto& dog : tags.dogs) {
+    if (dog.box && (tags.width <= 0 || tags.height <= 0)) {
+      return Error{Error::Kind::internal, "a dog has a box in a photo of unknown size"};
+    }
+  }
   std::optional<XmpPacket::Properties> before;
   if (existing) {
     auto read = XmpPacket::read(*existing);
@@ -244,19 +285,37 @@ Result<std::string> merged(const std::optional<std::string>& existing, const Bre
         return invalid("is XMP the XMP toolkit cannot read");
       }
       if (before) keepContainers(data, *before);
+      // The breeds of an earlier run: every dog's (woofsy:breeds), or the
+      // one breed a sidecar of an earlier version names.
       const std::string prefix = std::string("Xmp.") + kPrefix + ".";
-      const std::string earlier = text(data, prefix + "breed");
-      if (!earlier.empty() && earlier != tag.breed) {
-        dropped = {{kSubject.property, {earlier}},
-                   {kHierarchy.property, {hierarchical(earlier)}},
-                   {kTags.property, {digiKamTag(earlier)}}};
+      const auto breeds = breedsOf(tags);
+      std::vector<std::string> earlier = items(data, prefix + "breeds");
+      earlier.push_back(text(data, prefix + "breed"));
+      for (const auto& breed : earlier) {
+        if (breed.empty() || std::find(breeds.begin(), breeds.end(), breed) != breeds.end()) continue;
+        dropped[kSubject.property].push_back(breed);
+        dropped[kHierarchy.property].push_back(hierarchical(breed));
+        dropped[kTags.property].push_back(digiKamTag(breed));
       }
-      updateList(data, kSubject.key, dropped[kSubject.property], {"Dog", tag.breed});
-      updateList(data, kHierarchy.key, dropped[kHierarchy.property], {hierarchical(tag.breed)});
-      updateList(data, kTags.key, dropped[kTags.property], {digiKamTag(tag.breed)});
-      setText(data, prefix + "breed", tag.breed);
-      setText(data, prefix + "identifier", tag.identifier);
-      setText(data, prefix + "confidence", confidenceText(tag.confidence));
+      std::vector<std::string> subjects = {"Dog"}, hierarchy, tagsList, everyDog;
+      for (const auto& breed : breeds) {
+        subjects.push_back(breed);
+        hierarchy.push_back(hierarchical(breed));
+        tagsList.push_back(digiKamTag(breed));
+      }
+      for (const auto& dog : tags.dogs) everyDog.push_back(dog.tag.breed);
+      updateList(data, kSubject.key, dropped[kSubject.property], subjects);
+      updateList(data, kHierarchy.key, dropped[kHierarchy.property], hierarchy);
+      updateList(data, kTags.key, dropped[kTags.property], tagsList);
+      const BreedTag& first = tags.dogs.front().tag;
+      setText(data, prefix + "breed", first.breed);
+      setText(data, prefix + "identifier", first.identifier);
+      setText(data, prefix + "confidence", confidenceText(first.confidence));
+      setSequence(data, prefix + "breeds", everyDog);
+      const auto [width, height] = XmpRegions::storedSize(tags);
+      if (auto replaced = XmpRegions::replace(data, XmpRegions::of(tags), width, height); !replaced) {
+        return replaced.error();
+      }
       if (Exiv2::XmpParser::encode(packet, data, Exiv2::XmpParser::omitPacketWrapper |
                                                      Exiv2::XmpParser::useCompactFormat) != 0) {
         return invalid("holds XMP the XMP toolkit cannot write back");
@@ -277,7 +336,7 @@ Result<std::string> merged(const std::optional<std::string>& existing, const Bre
   return packet;
 }
 
-Status writeBreed(const fs::path& photo, const BreedTag& tag) {
+Status writeTags(const fs::path& photo, const PhotoTags& tags) {
   const fs::path sidecar = pathFor(photo);
   struct stat found {};
   const bool exists = ::lstat(sidecar.c_str(), &found) == 0;
@@ -309,7 +368,7 @@ Status writeBreed(const fs::path& photo, const BreedTag& tag) {
     }
   }
 
-  auto packet = merged(existing, tag);
+  auto packet = merged(existing, tags);
   if (!packet) {
     return Error{packet.error().kind == Error::Kind::internal ? Error::Kind::writeFailed : packet.error().kind,
                  sidecar.string() + ": " + packet.error().message + (exists ? "; left alone" : "")};

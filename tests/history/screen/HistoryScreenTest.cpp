@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <cstdlib>
 
 #include "AlertController.h"
 #include "ConsoleCapture.h"
@@ -17,6 +14,7 @@
 #include "SpeechSynthesizer.h"
 #include "TableViewCell.h"
 #include "TemporaryHome.h"
+#include "TestCalendar.h"
 #include "Thumbnail.h"
 
 namespace {
@@ -25,20 +23,6 @@ class SilentSpeech : public SpeechEngine {
  public:
   void speak(const SpeechUtterance&) override {}
 };
-
-std::int64_t now() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-// Minutes since the local midnight: a scan kept no longer ago than this is
-// "Today" whenever the test runs, 00:08 included.
-int minutesIntoToday() {
-  std::time_t seconds = static_cast<std::time_t>(now() / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return local.tm_hour * 60 + local.tm_min;
-}
 
 std::shared_ptr<PixelBuffer> photo(std::uint8_t red) {
   auto buffer = PixelBuffer::create(300, 200, PixelFormat::BGRA32);
@@ -63,7 +47,7 @@ class HistoryScreen : public ::testing::Test {
   std::int64_t keep(std::vector<Pupkin> breeds, int minutesAgo, ScanSource source = ScanSource::camera(),
                     bool mixed = false) {
     HistoryEntry entry;
-    entry.time = now() - std::int64_t{minutesAgo} * 60'000;
+    entry.time = calendar.minutesAgo(minutesAgo);
     entry.breeds = std::move(breeds);
     entry.source = std::move(source);
     entry.mixed = mixed;
@@ -91,6 +75,8 @@ class HistoryScreen : public ::testing::Test {
     return std::dynamic_pointer_cast<AlertController>(screen->presentedViewController());
   }
 
+  // Sun 12 May 2024, 14:00 in Berlin, whenever the test runs.
+  TestCalendar calendar;
   TemporaryHome home;
   ManualMainQueue main;
   ConsoleCapture console;
@@ -99,7 +85,7 @@ class HistoryScreen : public ::testing::Test {
 };
 
 TEST_F(HistoryScreen, ListsTheKeptScansNewestFirstWithThumbnailNameDateAndSource) {
-  keep({{"pug", 0.9}}, std::min(30, minutesIntoToday()), ScanSource::photo("/home/me/Pictures/pug.jpg"));
+  keep({{"pug", 0.9}}, 30, ScanSource::photo("/home/me/Pictures/pug.jpg"));
   auto corrected = keep({{"beagle", 0.8}}, 0);
   keep({{"basset", 0.4}, {"whippet", 0.3}}, 60 * 24 * 40, ScanSource::camera(), true);
   ASSERT_TRUE(*ScanHistory::store()->setCorrection(corrected, HistoryCorrection{"harrier"}));
@@ -112,7 +98,9 @@ TEST_F(HistoryScreen, ListsTheKeptScansNewestFirstWithThumbnailNameDateAndSource
   EXPECT_TRUE(row(1)->correctionLabel->isHidden());
   EXPECT_EQ(row(1)->sourceLabel->text(), "Photo · pug.jpg");
   EXPECT_EQ(row(2)->sourceLabel->text(), "Camera");
-  EXPECT_EQ(row(1)->dateLabel->text().rfind("Today, ", 0), 0u) << row(1)->dateLabel->text();
+  EXPECT_EQ(row(0)->dateLabel->text(), "Today, 14:00");
+  EXPECT_EQ(row(1)->dateLabel->text(), "Today, 13:30");
+  EXPECT_EQ(row(2)->dateLabel->text(), "2 Apr 2024, 14:00");
   auto picture = row(0)->thumbnailView->image();
   ASSERT_TRUE(picture && picture->pixelBuffer());
   EXPECT_EQ(picture->pixelBuffer()->width(), HistoryViewController::kRowThumbnailSide) << "small in the list";
@@ -185,6 +173,47 @@ TEST_F(HistoryScreen, DeletingOneAndClearingAllAfterAsking) {
   EXPECT_TRUE(screen->clearButton->isHidden());
 }
 
+// The bin takes a scan away at once and offers it back for a few seconds:
+// Undo keeps it again as it was, with its photo, its correction and its
+// place in the list.
+TEST_F(HistoryScreen, TheBinOffersUndoForAFewSeconds) {
+  keep({{"beagle", 0.9}}, 3);
+  auto pug = keep({{"pug", 0.9}}, 2, ScanSource::photo("/home/me/pug.jpg"));
+  keep({{"collie", 0.8}}, 1);
+  ASSERT_TRUE(*ScanHistory::store()->setCorrection(pug, HistoryCorrection{"harrier"}));
+  open();
+  ASSERT_EQ(row(1)->entryID(), pug);
+  EXPECT_TRUE(screen->noticeView->isHidden());
+
+  row(1)->deleteButton->sendActions();
+  main->runUntilIdle();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Rough Collie", "Beagle"}));
+  EXPECT_EQ(*ScanHistory::store()->count(), 2u) << "gone at once";
+  ASSERT_FALSE(screen->noticeView->isHidden());
+  EXPECT_EQ(screen->noticeView->text(), "Scan deleted");
+  EXPECT_EQ(screen->noticeView->actionTitle(), "Undo");
+
+  main->advance(NoticeView::kUndoDuration - 1);
+  screen->noticeView->performAction();
+  main->runUntilIdle();
+  EXPECT_TRUE(screen->noticeView->isHidden());
+  EXPECT_EQ(names(), (std::vector<std::string>{"Rough Collie", "harrier", "Beagle"})) << "back in its place";
+  EXPECT_EQ(row(1)->sourceLabel->text(), "Photo · pug.jpg");
+  EXPECT_EQ(row(1)->correctionLabel->text(), "Corrected · was Pug");
+  auto restored = ScanHistory::store()->entry(row(1)->entryID());
+  ASSERT_TRUE(restored && *restored);
+  EXPECT_FALSE((*restored)->thumbnail.empty()) << "with its photo";
+
+  // Once the notice has gone, the deletion stays.
+  row(0)->deleteButton->sendActions();
+  main->runUntilIdle();
+  main->advance(NoticeView::kUndoDuration + 0.1);
+  EXPECT_TRUE(screen->noticeView->isHidden());
+  screen->noticeView->performAction();
+  main->runUntilIdle();
+  EXPECT_EQ(names(), (std::vector<std::string>{"harrier", "Beagle"}));
+}
+
 TEST_F(HistoryScreen, LongHistoriesShowAPageAtATime) {
   for (int i = 0; i < 120; ++i) keep({{"beagle", 0.9}}, i);
   open();
@@ -235,22 +264,33 @@ TEST_F(HistoryScreen, AnEntryDeletedElsewhereIsDroppedInsteadOfOpened) {
 }
 
 TEST(HistoryDateText, SaysTodayYesterdayTheWeekdayOrTheDate) {
-  const char* previous = std::getenv("TZ");
-  std::string saved = previous ? previous : "";
-  setenv("TZ", "UTC", 1);
-  tzset();
-  const std::int64_t noon = 1'715'515'200'000;  // Sun 12 May 2024, 12:00 UTC
+  const TestCalendar utc(TestCalendar::kSundayAfternoon, "UTC0");
+  const std::int64_t noon = TestCalendar::kSundayAfternoon;  // Sun 12 May 2024, 12:00 UTC
   const std::int64_t hour = 3'600'000;
   EXPECT_EQ(historyDateText(noon - 2 * hour, noon), "Today, 10:00");
   EXPECT_EQ(historyDateText(noon - 13 * hour, noon), "Yesterday, 23:00");
   EXPECT_EQ(historyDateText(noon - 3 * 24 * hour, noon), "Thu 9 May, 12:00");
   EXPECT_EQ(historyDateText(noon - 400 * 24 * hour, noon), "8 Apr 2023, 12:00");
-  if (previous) {
-    setenv("TZ", saved.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
+}
+
+// The local calendar decides, not UTC's: just after midnight in Berlin, a
+// scan of half an hour before is yesterday's, one of a minute before
+// midnight in UTC is today's.
+TEST(HistoryDateText, TheDayChangesAtTheLocalMidnight) {
+  const std::int64_t tenPastMidnight = TestCalendar::kSundayAfternoon - 13 * 3'600'000 - 50 * 60'000;
+  const TestCalendar berlin(tenPastMidnight);  // Sun 12 May 2024, 00:10 CEST, 22:10 UTC the day before
+  EXPECT_EQ(historyDateText(berlin.minutesAgo(5), berlin.now()), "Today, 00:05");
+  EXPECT_EQ(historyDateText(berlin.minutesAgo(30), berlin.now()), "Yesterday, 23:40");
+  EXPECT_EQ(historyDateText(berlin.minutesAgo(24 * 60 + 20), berlin.now()), "Fri 10 May, 23:50");
+}
+
+TEST_F(HistoryScreen, AScanOfLastNightIsYesterdaysJustAfterMidnight) {
+  calendar.setNow(TestCalendar::kSundayAfternoon - 13 * 3'600'000 - 50 * 60'000);  // 00:10 in Berlin
+  keep({{"pug", 0.9}}, 30);
+  keep({{"beagle", 0.9}}, 5);
+  open();
+  EXPECT_EQ(row(0)->dateLabel->text(), "Today, 00:05");
+  EXPECT_EQ(row(1)->dateLabel->text(), "Yesterday, 23:40");
 }
 
 }  // namespace

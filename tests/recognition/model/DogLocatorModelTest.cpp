@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -60,3 +63,76 @@ TEST(DogLocator, ADogInTheCornerOfASceneIsCroppedAroundAndNamed) {
 
 }  // namespace
 
+
+namespace {
+
+// `dogs` pasted side by side into the beach, each `share` of its width, the
+// first in its left half and the second in its right half.
+cv::Mat beachWith(const std::vector<std::string>& dogs, double share, std::vector<cv::Rect>& placed) {
+  cv::Mat scene = cv::imread((kPhotos / "other" / "inet_n09428293_seashore.JPEG").string());
+  cv::resize(scene, scene, cv::Size(900, 900 * scene.rows / scene.cols));
+  for (std::size_t i = 0; i < dogs.size(); ++i) {
+    cv::Mat dog = cv::imread((kPhotos / "dogs" / dogs[i]).string());
+    const double scale = std::min(share * scene.cols / dog.cols, 0.9 * scene.rows / dog.rows);
+    cv::resize(dog, dog, {}, scale, scale, cv::INTER_AREA);
+    const int x = i == 0 ? 20 : scene.cols - dog.cols - 20, y = (scene.rows - dog.rows) / 2;
+    placed.emplace_back(x, y, dog.cols, dog.rows);
+    dog.copyTo(scene(placed.back()));
+  }
+  return scene;
+}
+
+}  // namespace
+
+// Each dog of a photo is found and named on its own, largest first; one dog
+// stays one, and a photo without a dog has none.
+TEST(DogLocator, EachDogOfAPhotoIsFoundAndNamedOnItsOwn) {
+  auto classifier = BreedClassifier::create(BreedClassifier::shippedComponents(MLEngine::onednn));
+  struct Case {
+    const char* name;
+    std::vector<std::string> dogs;
+    std::vector<std::string> breeds;  // what each pasted dog is named, in the order they were pasted
+  };
+  const std::vector<Case> cases = {
+      {"two dogs apart, the photo as it is a clear dog",
+       {"dalmatian/n02110341_dalmatian.JPEG", "rottweiler/n02106550_Rottweiler.JPEG"},
+       {"dalmatian", "rottweiler"}},
+      {"two dogs apart, looked for",
+       {"bernese_mountain_dog/n02107683_Bernese_mountain_dog.JPEG", "dalmatian/n02110341_dalmatian.JPEG"},
+       {"bernese_mountain_dog", "dalmatian"}},
+      {"one dog", {"boxer/n02108089_boxer.JPEG"}, {"boxer"}},
+      {"no dog", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<cv::Rect> placed;
+    auto photo = bufferOf(beachWith(c.dogs, 0.38, placed));
+    auto recognition = classifier->recognise(photo, DogCheck::strict);
+    ASSERT_TRUE(recognition);
+    ASSERT_EQ(recognition->dogs.size(), c.breeds.size());
+    if (c.breeds.empty()) {
+      EXPECT_FALSE(recognition->result);
+      continue;
+    }
+    for (const auto& dog : recognition->dogs) {
+      const cv::Rect box(dog.box.x, dog.box.y, dog.box.width, dog.box.height);
+      const auto on = std::find_if(placed.begin(), placed.end(),
+                                   [&](const cv::Rect& r) { return r.contains((box.tl() + box.br()) / 2); });
+      ASSERT_NE(on, placed.end()) << "a box on a dog: " << box;
+      EXPECT_EQ(dog.result.topBreed()->identifier, c.breeds[std::size_t(on - placed.begin())]) << box;
+      EXPECT_GT(dog.dogMass, BreedClassifier::kStrictRegionDogMass);
+    }
+    for (std::size_t i = 1; i < recognition->dogs.size(); ++i) {
+      EXPECT_GE(recognition->dogs[i - 1].box.width * recognition->dogs[i - 1].box.height,
+                recognition->dogs[i].box.width * recognition->dogs[i].box.height) << "largest first";
+    }
+    EXPECT_EQ(recognition->result->topBreed()->identifier, recognition->dogs.front().result.topBreed()->identifier);
+    // The result the app shows carries every dog where there are several.
+    const auto& inPicture = recognition->result->dogs();
+    ASSERT_EQ(inPicture.size(), recognition->dogs.size() > 1 ? recognition->dogs.size() : 0u);
+    for (std::size_t i = 0; i < inPicture.size(); ++i) {
+      EXPECT_EQ(inPicture[i].box, recognition->dogs[i].box);
+      EXPECT_EQ(inPicture[i].breeds.front().identifier, recognition->dogs[i].result.breeds().front().identifier);
+    }
+  }
+}

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 
 #include "ChildProcess.h"
 #include "CliRunner.h"
+#include "Exiv2Reading.h"
 #include "TemporaryHome.h"
 
 namespace fs = std::filesystem;
@@ -28,9 +30,9 @@ const fs::path kPhotos = fs::path(WOOFSY_SHARED_DIR) / "photos";
 const fs::path kBeagle = kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG";
 const fs::path kCat = kPhotos / "other" / "coral_cat.bmp";
 
-// The report's workings are checked on the beagle photo as one view of the
-// whole photo and the view of the dog's region read it (Beagle 85.8 %);
-// ViewsArePooledAndAPurebredSeenClearlyStaysNamed checks the other counts.
+// The report's workings are checked on the photo as it is alone (the beagle
+// photo: Beagle 81.8 %), which is quicker; ViewsArePooledAndAPurebredSeenClearlyStaysNamed
+// and EveryDogOfAPhotoHasItsBoxAndItsBreedsInTheRow read the shipped views.
 CliRun identify(std::vector<std::string> arguments, const CliOptions& options = {}) {
   arguments.insert(arguments.begin(), {"identify", "--views", "1"});
   return runCli(arguments, options);
@@ -65,6 +67,32 @@ std::vector<fs::path> somePhotos(std::size_t count) {
   for (std::size_t i = 0; i < all.size() && picked.size() < count; i += all.size() / count) picked.push_back(all[i]);
   picked.push_back(kCat);
   return picked;
+}
+
+// Two dogs side by side on a seaside photo 1800 pixels wide (decoded
+// smaller to be read): the picture, where each dog stands and its label.
+struct TwoDogScene {
+  cv::Mat picture;
+  std::vector<cv::Rect> placed;
+  std::vector<std::string> identifiers;
+};
+
+TwoDogScene twoDogScene() {
+  TwoDogScene scene;
+  scene.picture = cv::imread((kPhotos / "other" / "inet_n09428293_seashore.JPEG").string());
+  cv::resize(scene.picture, scene.picture, cv::Size(1800, 1800 * scene.picture.rows / scene.picture.cols));
+  const std::vector<std::pair<std::string, std::string>> dogs = {
+      {"dalmatian/n02110341_dalmatian.JPEG", "dalmatian"}, {"rottweiler/n02106550_Rottweiler.JPEG", "rottweiler"}};
+  for (std::size_t i = 0; i < dogs.size(); ++i) {
+    cv::Mat dog = cv::imread((kPhotos / "dogs" / dogs[i].first).string());
+    const double scale = std::min(0.38 * scene.picture.cols / dog.cols, 0.9 * scene.picture.rows / dog.rows);
+    cv::resize(dog, dog, {}, scale, scale, cv::INTER_AREA);
+    const int x = i == 0 ? 40 : scene.picture.cols - dog.cols - 40;
+    scene.placed.emplace_back(x, (scene.picture.rows - dog.rows) / 2, dog.cols, dog.rows);
+    dog.copyTo(scene.picture(scene.placed.back()));
+    scene.identifiers.push_back(dogs[i].second);
+  }
+  return scene;
 }
 
 class IdentifyCommand : public ::testing::Test {
@@ -204,6 +232,106 @@ TEST_F(IdentifyCommand, AHeatMapNeverReplacesAFileItDidNotWrite) {
   EXPECT_TRUE(row["heatmap"].is_null());
 }
 
+// Two dogs side by side in a large photo: a row for the photo, naming the
+// larger dog as before, and every dog with its box in the photo's own pixels
+// (the photo is decoded smaller to be read) and its breeds; the CSV counts them.
+TEST_F(IdentifyCommand, EveryDogOfAPhotoHasItsBoxAndItsBreedsInTheRow) {
+  const auto [scene, placed, identifiers] = twoDogScene();
+  fs::create_directories(library);
+  const fs::path photo = library / "pair.jpg";
+  ASSERT_TRUE(cv::imwrite(photo.string(), scene));
+
+  auto run = runCli({"identify", "--json", photo.string()});
+  ASSERT_EQ(run.status, 0) << run.describe();
+  auto json = nlohmann::json::parse(run.lines().at(0));
+  ASSERT_EQ(json["dogs"].size(), 2u) << json.dump();
+  std::set<std::string> named;
+  for (const auto& dog : json["dogs"]) {
+    const auto& box = dog["box"];
+    const cv::Rect rect(box[0].get<int>(), box[1].get<int>(), box[2].get<int>(), box[3].get<int>());
+    const cv::Point centre = (rect.tl() + rect.br()) / 2;
+    auto on = std::find_if(placed.begin(), placed.end(), [&](const cv::Rect& r) { return r.contains(centre); });
+    ASSERT_NE(on, placed.end()) << "a box on a dog, in the photo's pixels: " << dog.dump();
+    EXPECT_GT((rect & *on).area(), 0.5 * on->area()) << dog.dump();
+    EXPECT_EQ(dog["dog"], true);
+    EXPECT_EQ(dog["identifier"], identifiers[std::size_t(on - placed.begin())]) << dog.dump();
+    EXPECT_EQ(dog["breeds"][0]["identifier"], dog["identifier"]);
+    named.insert(dog["identifier"].get<std::string>());
+  }
+  EXPECT_EQ(named.size(), 2u) << "one box a dog";
+  EXPECT_EQ(json["breeds"][0]["identifier"], json["dogs"][0]["identifier"]) << "the row names the first dog";
+
+  auto csv = runCli({"identify", "--format", "csv", photo.string()});
+  ASSERT_EQ(csv.status, 0) << csv.describe();
+  const auto row = csv.lines().at(1);
+  EXPECT_NE(row.find(",2,"), std::string::npos) << row;
+  EXPECT_NE(row.find(" | "), std::string::npos) << row;
+
+  auto single = nlohmann::json::parse(runCli({"identify", "--json", kBeagle.string()}).lines().at(0));
+  ASSERT_EQ(single["dogs"].size(), 1u) << "one dog stays one";
+  EXPECT_EQ(single["dogs"][0]["identifier"], "beagle");
+  auto none = nlohmann::json::parse(runCli({"identify", "--json", kCat.string()}).lines().at(0));
+  EXPECT_TRUE(none["dogs"].empty());
+}
+
+// The same two dogs in a photo stored on its side, as a phone held upright
+// stores it, with the EXIF orientation that turns it upright: each dog is a
+// Pet region of the sidecar, over the dog where the photo as stored has it
+// (MWG regions, as digiKam reads them), and a rerun replaces the regions
+// rather than adding to them.
+TEST_F(IdentifyCommand, EveryDogOfAPhotoIsARegionOfItsSidecarOverTheDogAsThePhotoIsStored) {
+  const auto [scene, placed, identifiers] = twoDogScene();
+  cv::Mat stored;
+  cv::rotate(scene, stored, cv::ROTATE_90_COUNTERCLOCKWISE);
+  fs::create_directories(library);
+  const fs::path photo = library / "pair.jpg";
+  ASSERT_TRUE(cv::imwrite(photo.string(), stored));
+  ChildProcess::Options orient;
+  orient.arguments = {"exiv2", "-M", "set Exif.Image.Orientation 6", photo.string()};
+  ASSERT_TRUE(ChildProcess::run(orient, 60).succeeded());
+  // Where each dog is in the stored pixels: the scene turned a quarter back.
+  std::vector<cv::Rect> storedPlaces;
+  for (const auto& rect : placed) storedPlaces.emplace_back(rect.y, scene.cols - rect.x - rect.width, rect.height, rect.width);
+
+  auto dryRun = runCli({"identify", "--xmp", "--dry-run", photo.string()});
+  ASSERT_EQ(dryRun.status, 0) << dryRun.describe();
+  const std::string sized = " of the photo as stored, " + std::to_string(stored.cols) + " x " +
+                            std::to_string(stored.rows) + " pixels";
+  std::size_t described = 0;
+  for (std::size_t at = 0; (at = dryRun.err.find(sized, at)) != std::string::npos; at += sized.size()) ++described;
+  EXPECT_EQ(described, 2u) << dryRun.err;
+  EXPECT_FALSE(fs::exists(photo.string() + ".xmp")) << "a dry run writes nothing";
+
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "rerun");
+    auto written = runCli({"identify", "--json", "--xmp", photo.string()});
+    ASSERT_EQ(written.status, 0) << written.describe();
+    const auto row = nlohmann::json::parse(written.lines().at(0));
+    const auto values = exiv2Values(photo.string() + ".xmp");
+    EXPECT_EQ(values.at("Xmp.mwg-rs.Regions/mwg-rs:AppliedToDimensions/stDim:w"), std::to_string(stored.cols));
+    EXPECT_EQ(values.at("Xmp.mwg-rs.Regions/mwg-rs:AppliedToDimensions/stDim:h"), std::to_string(stored.rows));
+    const std::string list = "Xmp.mwg-rs.Regions/mwg-rs:RegionList";
+    ASSERT_EQ(values.count(list + "[3]"), 0u) << describeValues(values);
+    std::set<std::string> found;
+    for (int i = 1; i <= 2; ++i) {
+      const std::string region = list + "[" + std::to_string(i) + "]";
+      ASSERT_EQ(values.count(region), 1u) << describeValues(values);
+      EXPECT_EQ(values.at(region + "/mwg-rs:Type"), "Pet");
+      const cv::Point centre(int(std::stod(values.at(region + "/mwg-rs:Area/stArea:x")) * stored.cols),
+                             int(std::stod(values.at(region + "/mwg-rs:Area/stArea:y")) * stored.rows));
+      auto on = std::find_if(storedPlaces.begin(), storedPlaces.end(), [&](const cv::Rect& r) { return r.contains(centre); });
+      ASSERT_NE(on, storedPlaces.end()) << "a region over a dog of the stored photo: " << describeValues(values);
+      const std::string identifier = values.at(region + "/mwg-rs:Extensions/woofsy:identifier");
+      EXPECT_EQ(identifier, identifiers[std::size_t(on - storedPlaces.begin())]) << describeValues(values);
+      EXPECT_EQ(values.at(region + "/mwg-rs:Name"), row["dogs"][i - 1]["name"]) << "largest first, as the row";
+      found.insert(identifier);
+    }
+    EXPECT_EQ(found.size(), 2u) << "a region each dog";
+    EXPECT_NE(values.at("Xmp.dc.subject").find(row["dogs"][1]["name"].get<std::string>()), std::string::npos)
+        << "the second dog's breed is a keyword too";
+  }
+}
+
 TEST_F(IdentifyCommand, ReportsNoDogForACat) {
   auto run = identify({"--json", kCat.string()});
   ASSERT_EQ(run.status, 0) << run.describe();
@@ -257,6 +385,7 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   fs::copy_file(kBeagle, folder / "rex");  // found by content, not by name
   fs::copy_file(kBeagle, folder / ".cache" / "hidden.jpg");
   std::ofstream(folder / "readme.txt") << "not a photo";
+  std::ofstream(folder / "cut.jpg");  // a copy that never got its bytes
 
   const std::vector<std::string> arguments = {kBeagle.string(), notes.string(), pipe.string(), folder.string(),
                                               (library / "missing.jpg").string(), kCat.string()};
@@ -268,12 +397,13 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   EXPECT_EQ(lines[1].rfind((folder / "rex").string() + ": Beagle ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2], kCat.string() + ": no dog found");
   auto errors = linesOf(run.err);
-  ASSERT_EQ(errors.size(), 4u) << run.err;
+  ASSERT_EQ(errors.size(), 5u) << run.err;
   EXPECT_EQ(errors[0].rfind("woofsy-cli identify: " + notes.string() + ": ", 0), 0u) << errors[0];
   EXPECT_EQ(errors[1].rfind("woofsy-cli identify: " + pipe.string() + ": ", 0), 0u) << errors[1];
-  EXPECT_EQ(errors[2].rfind("woofsy-cli identify: " + (library / "missing.jpg").string() + ": ", 0), 0u) << errors[2];
-  EXPECT_EQ(errors[3].rfind("woofsy-cli identify: 6 photos: 2 dogs, 1 without a dog, 3 unreadable; ", 0), 0u)
-      << "a summary line ends the run: " << errors[3];
+  EXPECT_EQ(errors[2], "woofsy-cli identify: " + (folder / "cut.jpg").string() + ": empty file");
+  EXPECT_EQ(errors[3].rfind("woofsy-cli identify: " + (library / "missing.jpg").string() + ": ", 0), 0u) << errors[3];
+  EXPECT_EQ(errors[4].rfind("woofsy-cli identify: 7 photos: 2 dogs, 1 without a dog, 4 unreadable; ", 0), 0u)
+      << "a summary line ends the run: " << errors[4];
 
   // Into a report the errors go too, and still to stderr, where a
   // scheduler's log shows them; --unreadable-ok lets such a run succeed.
@@ -281,8 +411,8 @@ TEST_F(IdentifyCommand, EveryUnusableEntryGetsItsOwnLineAndTheRunGoesOn) {
   toReport.insert(toReport.end(), arguments.begin(), arguments.end());
   auto reported = identify(toReport);
   EXPECT_EQ(reported.status, 0) << reported.describe();
-  EXPECT_EQ(linesOf(reported.err).size(), 4u) << reported.err;
-  EXPECT_EQ(linesOf(readWholeFile(home.path() / "r.jsonl")).size(), 6u);
+  EXPECT_EQ(linesOf(reported.err).size(), 5u) << reported.err;
+  EXPECT_EQ(linesOf(readWholeFile(home.path() / "r.jsonl")).size(), 7u);
 }
 
 TEST_F(IdentifyCommand, ReadsListsAndPhotosFromFilesAndStandardInput) {
@@ -329,7 +459,8 @@ TEST_F(IdentifyCommand, WritesCsvAndASelfContainedHtmlReport) {
   auto rows = linesOf(readWholeFile(csv));
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[0],
-            "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass");
+            "file,dog,name,identifier,confidence,breeds,error,heatmap,uri,dogMass,dogInTopFive,dogRegion,regionDogMass,"
+            "dogs,everyDog");
   EXPECT_NE(readWholeFile(csv).find(",true,"), std::string::npos);
 
   fs::path html = home.path() / "r.html";
@@ -553,41 +684,74 @@ TEST_F(IdentifyCommand, RowsKeyOnTheExactCanonicalPathSoAnySpellingResumesAsOne)
   EXPECT_EQ(linesOf(readWholeFile(report)), rows) << "nothing identified again, nothing added";
 }
 
-// The Slurm recipe as the README shows it, run as an array of three tasks
-// (one with an unreadable photo), then merged; a missing shard fails the
-// merge and names the task to rerun, and a task rerun with another shard
+// The Slurm recipe as the README shows it, copied where jobs are submitted
+// with its array made three tasks long and run as that array would run it:
+// three shard processes at once (one with an unreadable photo), then merged.
+// A missing shard fails the merge and names the task to rerun; a rerun of
+// some tasks must say the shard count; a task rerun with another shard
 // count refuses rather than report photos twice.
 TEST_F(IdentifyCommand, TheReadmesSlurmRecipeShardsALibraryAndMergesItOnlyWhenComplete) {
   copy(somePhotos(12));
   std::ofstream(library / "broken.jpg", std::ios::binary) << std::string("\xFF\xD8\xFF\xE0", 4) << "cut short";
   const fs::path recipe = fs::path(WOOFSY_SOURCE_DIR) / "docs" / "slurm";
-  auto task = [&](const std::string& script, const std::string& environment) {
-    const std::string command = "cd \"$0\" && PATH=\"$1:$PATH\" LIBRARY=\"$2\" " + environment + " bash \"$3\"";
-    return runProgram({"sh", "-c", command, home.path().string(), fs::path(cliProgram()).parent_path().string(),
-                       library.string(), (recipe / script).string()});
+  for (const char* script : {"dogs.sh", "merge.sh"}) {
+    std::string text = readWholeFile(recipe / script);
+    if (auto at = text.find("--array=1-32"); at != std::string::npos) text.replace(at, 12, "--array=1-3");
+    std::ofstream(home.path() / script) << text;
+  }
+  auto command = [&](const std::string& script, const std::string& environment) {
+    return std::vector<std::string>{"sh", "-c",
+                                    "cd \"$0\" && PATH=\"$1:$PATH\" LIBRARY=\"$2\" " + environment + " bash " + script,
+                                    home.path().string(), fs::path(cliProgram()).parent_path().string(),
+                                    library.string()};
   };
-  fs::create_directories(home.path() / "reports");
+  auto task = [&](const std::string& script, const std::string& environment) {
+    return runProgram(command(script, environment));
+  };
+  auto arrayTask = [](int k, int first, int last, int count) {
+    return "SLURM_ARRAY_TASK_ID=" + std::to_string(k) + " SLURM_ARRAY_TASK_MIN=" + std::to_string(first) +
+           " SLURM_ARRAY_TASK_MAX=" + std::to_string(last) + " SLURM_ARRAY_TASK_COUNT=" + std::to_string(count) +
+           " SLURM_CPUS_PER_TASK=1";
+  };
+  // reports/ is not made first: Slurm's own log needs it (the README's
+  // mkdir), identify makes it for its report anyway.
+  std::vector<ChildProcess> running;
+  for (int k = 1; k <= 3; ++k) {
+    ChildProcess::Options options;
+    options.arguments = command("dogs.sh", arrayTask(k, 1, 3, 3));
+    options.standardError = home.path() / ("task-" + std::to_string(k) + ".log");
+    auto started = ChildProcess::start(options);
+    ASSERT_TRUE(started);
+    running.push_back(std::move(*started));
+  }
   std::size_t rows = 0;
   for (int k = 1; k <= 3; ++k) {
-    auto run = task("dogs.sh", "SLURM_ARRAY_TASK_ID=" + std::to_string(k) +
-                                   " SLURM_ARRAY_TASK_COUNT=3 SLURM_CPUS_PER_TASK=1");
-    EXPECT_EQ(run.status, 0) << "an unreadable photo does not fail the task: " << run.describe();
-    EXPECT_NE(run.err.find(" unreadable; "), std::string::npos) << "the log ends with the summary: " << run.err;
+    auto ending = running[k - 1].wait(300);
+    const std::string log = readWholeFile(home.path() / ("task-" + std::to_string(k) + ".log"));
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->succeeded()) << "an unreadable photo does not fail the task: " << ending->describe() << log;
+    EXPECT_NE(log.find(" unreadable; "), std::string::npos) << "the log ends with the summary: " << log;
     rows += linesOf(readWholeFile(home.path() / "reports" / ("dogs-" + std::to_string(k) + ".jsonl"))).size();
   }
   fs::remove(home.path() / "reports" / "dogs-2.jsonl");
-  auto incomplete = task("merge.sh", "SHARDS=3");
+  auto incomplete = task("merge.sh", "");
   EXPECT_EQ(incomplete.status, 1) << incomplete.describe();
   EXPECT_NE(incomplete.err.find("merge: rerun them: SHARDS=3 sbatch --array=2 dogs.sh"), std::string::npos)
-      << incomplete.err;
+      << "the shard count comes from the array in dogs.sh: " << incomplete.err;
   EXPECT_FALSE(fs::exists(home.path() / "reports" / "dogs.jsonl"));
 
-  auto rerun = task("dogs.sh", "SLURM_ARRAY_TASK_ID=2 SLURM_ARRAY_TASK_COUNT=1 SHARDS=3 SLURM_CPUS_PER_TASK=1");
+  auto unsaid = task("dogs.sh", arrayTask(2, 2, 2, 1));
+  EXPECT_EQ(unsaid.status, 2) << unsaid.describe();
+  EXPECT_NE(unsaid.err.find("say the shard count: SHARDS=N sbatch"), std::string::npos) << unsaid.err;
+  auto rerun = task("dogs.sh", "SHARDS=3 " + arrayTask(2, 2, 2, 1));
   EXPECT_EQ(rerun.status, 0) << rerun.describe();
-  auto merged = task("merge.sh", "SHARDS=3");
+  auto merged = task("merge.sh", "");
   ASSERT_EQ(merged.status, 0) << merged.describe();
   auto all = linesOf(readWholeFile(home.path() / "reports" / "dogs.jsonl"));
   EXPECT_EQ(all.size(), rows) << "every photo once";
+  std::size_t photoCount = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(library)) photoCount += entry.is_regular_file();
+  EXPECT_EQ(all.size(), photoCount) << "a row for each of the library's photos";
   std::set<std::string> photos;
   for (const auto& row : all) photos.insert(nlohmann::json::parse(row)["uri"].get<std::string>());
   EXPECT_EQ(photos.size(), all.size());
@@ -595,7 +759,7 @@ TEST_F(IdentifyCommand, TheReadmesSlurmRecipeShardsALibraryAndMergesItOnlyWhenCo
   // A task's report holding other shards' photos (the whole merge, here).
   fs::copy_file(home.path() / "reports" / "dogs.jsonl", home.path() / "reports" / "dogs-2.jsonl",
                 fs::copy_options::overwrite_existing);
-  auto mixedUp = task("dogs.sh", "SLURM_ARRAY_TASK_ID=2 SLURM_ARRAY_TASK_COUNT=3 SLURM_CPUS_PER_TASK=1");
+  auto mixedUp = task("dogs.sh", arrayTask(2, 1, 3, 3));
   EXPECT_EQ(mixedUp.status, 1) << mixedUp.describe();
   EXPECT_NE(mixedUp.err.find("holds photos of another shard than 2/3; not resumed"), std::string::npos)
       << mixedUp.err;
