@@ -201,8 +201,9 @@ void PlanBuilder::addKernelStep(std::string label, std::string kernelName, StepK
 }
 
 // Sharing a step among threads costs a wake-up of the team and a wait at its
-// end: about a microsecond while OpenMP's idle threads spin, ten and more
-// when they sleep (OMP_WAIT_POLICY=passive, as the vision program runs). A
+// end: about a microsecond while OpenMP's idle threads spin (the vision
+// program lets them spin a while before they sleep), ten and more when they
+// sleep at once (OMP_WAIT_POLICY=passive). A
 // step is shared only when it takes longer than that costs. Measured with two
 // threads on the breed model: with spinning threads, depthwise convolutions
 // up to 14 x 14 outputs, additions, pooling and the classifier ran faster
