@@ -184,7 +184,10 @@ const CommandRegistration registration({
       infoCommand->add_flag("--json", options->json, "one JSON object");
       auto* benchCommand = app.add_subcommand("bench", "the forward pass's median wall time and CPU time per forward");
       benchCommand->add_option("DIR", options->folder, "a compiled model folder")->required();
-      benchCommand->add_option("--threads", options->threads, "threads for one forward pass, 1 to 64 (default 1)")
+      benchCommand
+          ->add_option("--threads", options->threads,
+                       "the most threads for one forward pass, 1 to 64 (default 1); fewer while other programs "
+                       "keep the cores busy")
           ->check(inRange(1, 64))
           ->type_name("N");
       benchCommand->add_flag("--json", options->json,
