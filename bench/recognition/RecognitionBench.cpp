@@ -66,10 +66,10 @@ void forward(benchmark::State& state, const char* name) {
 void BM_GeneralModelForward(benchmark::State& state) { forward(state, "Resnet50"); }
 void BM_BreedModelForward(benchmark::State& state) { forward(state, "PupkinsModel"); }
 
-// Finding the dog in a 4:3 photo, on one thread, its longer side read at
-// state.range(0) pixels: the whole photo read at that size, and the
-// classifier applied to each cell of the map (the matrix product and the
-// dog share of each cell).
+// Finding the dog in a 4:3 photo, its longer side read at state.range(0)
+// pixels, on state.range(1) threads: the whole photo read at that size, and
+// the classifier applied to each cell of the map (the matrix product and
+// the dog share of each cell). CPU time is the process's, every thread's.
 void BM_LocateTheDog(benchmark::State& state) {
   auto locator = classifier()->locator();
   auto buffer = photoBuffer(kPhotos / "dogs" / "beagle" / "n02088364_beagle.JPEG");
@@ -78,7 +78,7 @@ void BM_LocateTheDog(benchmark::State& state) {
     state.SkipWithError("no locator or photo");
     return;
   }
-  MLComputeThreads::Scope oneThread(1);
+  MLComputeThreads::Scope threads(int(state.range(1)));
   for (auto _ : state) benchmark::DoNotOptimize(locator->locate(*picture, int(state.range(0))));
 }
 
@@ -207,7 +207,15 @@ void BM_IdentifyAllSharedPhotos(benchmark::State& state) {
 
 BENCHMARK(BM_GeneralModelForward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreedModelForward)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LocateTheDog)->Unit(benchmark::kMillisecond)->Arg(320)->Arg(448)->Arg(576);
+BENCHMARK(BM_LocateTheDog)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgNames({"side", "threads"})
+    ->Args({320, 1})
+    ->Args({448, 1})
+    ->Args({576, 1})
+    ->Args({576, 2})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_ClassifyDogPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassifyOtherPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveFrameOfTwoDogs)->Unit(benchmark::kMillisecond);

@@ -81,6 +81,14 @@ int main(int argc, char** argv) {
     if (!std::getenv("WOOFSY_RESOURCES_DIR") && fs::is_directory(resources, error)) {
       ::setenv("WOOFSY_RESOURCES_DIR", resources.c_str(), 1);
     }
+    // OpenMP's idle threads spin for 300,000 rounds before they sleep, and
+    // where other programs keep the cores busy a spinning thread burns the
+    // time slice its own team is waiting for (a two-thread forward pass then
+    // cost twenty times the CPU of one). 10,000 rounds outlast the waits
+    // between the layers of one forward, so on free cores the team is as
+    // fast as before; waiting without spinning at all made it no faster than
+    // one thread. OpenMP reads this as it loads, hence here.
+    if (!std::getenv("GOMP_SPINCOUNT") && !std::getenv("OMP_WAIT_POLICY")) ::setenv("GOMP_SPINCOUNT", "10000", 1);
     ::execv(program.c_str(), argv);
     std::cerr << "woofsy-cli: cannot start " << program.string() << ": " << std::strerror(errno) << "\n";
     return kExitFailure;

@@ -25,11 +25,12 @@ TEST(ModelCommand, InfoNamesTheInputsOutputsLabelsAndTheEngine) {
   EXPECT_NE(forced.out.find("engine: opencv (OpenCV DNN, WOOFSY_ENGINE=opencv)"), std::string::npos) << forced.out;
 }
 
-TEST(ModelCommand, BenchPrintsOneLineWithTheMedians) {
+TEST(ModelCommand, BenchPrintsOneLineWithItsTimes) {
   auto result = runCli({"model", "bench", shippedModel(), "--threads", "1"});
   ASSERT_EQ(result.status, 0) << result.describe();
   EXPECT_TRUE(std::regex_match(result.out, std::regex(".*/Resnet50.mlmodelc engine=onednn threads=1 forward "
-                                                      "median_wall_ms=[0-9]+\\.[0-9]+ median_cpu_ms=[0-9]+\\.[0-9]+\n")))
+                                                      "median_wall_ms=[0-9]+\\.[0-9]+ "
+                                                      "cpu_ms_per_forward=[0-9]+\\.[0-9]+\n")))
       << result.out;
   auto json = runCli({"model", "bench", shippedModel(), "--json"});
   ASSERT_EQ(json.status, 0) << json.describe();

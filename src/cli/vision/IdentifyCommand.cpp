@@ -272,9 +272,13 @@ int run(Options& options) {
   Status written = Done{};
   std::vector<PhotoRecord> kept;  // for the HTML report, written at the end
   std::size_t done = 0;
+  // The workers' model threads together never outnumber the cores: a team
+  // whose members wait for another worker's core waits at every layer.
+  const int threadsPerWorker = std::max(1, MLComputeThreads::allCores() / int(workers));
   BatchRunner::run(
       photos.size(), workers,
       [&](std::size_t index, unsigned worker) {
+        MLComputeThreads::Scope threads(threadsPerWorker);
         return identifiers[worker % identifiers.size()].identify(photos[index], &standardInput,
                                                                  heatMaps.empty() ? fs::path() : heatMaps[index]);
       },

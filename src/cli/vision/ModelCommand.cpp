@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWarmUpRuns = 10;
-constexpr int kTimedRuns = 60;
+constexpr int kTimedRuns = 400;
 
 std::string joinedDims(const std::vector<std::int64_t>& dims) {
   std::string text;
@@ -137,29 +137,33 @@ int bench(const fs::path& folder, int threads, bool json) {
   std::uniform_real_distribution<float> spread(-2.0f, 2.5f);
   for (auto& value : input) value = spread(generator);
 
-  std::vector<double> wall, cpu;
+  // Wall time is a median over forwards. CPU time is the process's over all
+  // timed forwards, divided by their count: the kernel adds a thread's time
+  // to its process's only at a tick or a switch, so one forward's difference
+  // misses what the team's other threads did (spinning ones above all).
+  std::vector<double> wall;
+  double cpuStart = 0;
   for (int run = 0; run < kWarmUpRuns + kTimedRuns; ++run) {
-    double cpuStart = processCpuMilliseconds();
+    if (run == kWarmUpRuns) cpuStart = processCpuMilliseconds();
     auto wallStart = std::chrono::steady_clock::now();
     auto prediction = (*model)->predictTensor(input, {.threads = threads});
     auto wallEnd = std::chrono::steady_clock::now();
-    double cpuEnd = processCpuMilliseconds();
     if (!prediction) return failure("model", folderError(folder, prediction.error().message));
     if (run < kWarmUpRuns) continue;
     wall.push_back(std::chrono::duration<double, std::milli>(wallEnd - wallStart).count());
-    cpu.push_back(cpuEnd - cpuStart);
   }
+  const double cpu = (processCpuMilliseconds() - cpuStart) / kTimedRuns;
   if (json) {
     std::cout << jsonText(Json{{"folder", folder.string()},
                                {"engine", engineName(**model)},
                                {"threads", threads},
                                {"medianWallMs", median(wall)},
-                               {"medianCpuMs", median(cpu)}})
+                               {"cpuMsPerForward", cpu}})
               << "\n";
     return kExitSuccess;
   }
-  std::printf("%s engine=%s threads=%d forward median_wall_ms=%.3f median_cpu_ms=%.3f\n", folder.string().c_str(),
-              engineName(**model), threads, median(wall), median(cpu));
+  std::printf("%s engine=%s threads=%d forward median_wall_ms=%.3f cpu_ms_per_forward=%.3f\n", folder.string().c_str(),
+              engineName(**model), threads, median(wall), cpu);
   return kExitSuccess;
 }
 
@@ -178,13 +182,16 @@ const CommandRegistration registration({
       auto* infoCommand = app.add_subcommand("info", "what the folder holds and which engine runs it, and why");
       infoCommand->add_option("DIR", options->folder, "a compiled model folder")->required();
       infoCommand->add_flag("--json", options->json, "one JSON object");
-      auto* benchCommand = app.add_subcommand("bench", "the forward pass's median wall and CPU time");
+      auto* benchCommand = app.add_subcommand("bench", "the forward pass's median wall time and CPU time per forward");
       benchCommand->add_option("DIR", options->folder, "a compiled model folder")->required();
-      benchCommand->add_option("--threads", options->threads, "threads for one forward pass, 1 to 64 (default 1)")
+      benchCommand
+          ->add_option("--threads", options->threads,
+                       "the most threads for one forward pass, 1 to 64 (default 1); fewer while other programs "
+                       "keep the cores busy")
           ->check(inRange(1, 64))
           ->type_name("N");
       benchCommand->add_flag("--json", options->json,
-                             "one JSON object: folder, engine, threads, medianWallMs, medianCpuMs");
+                             "one JSON object: folder, engine, threads, medianWallMs, cpuMsPerForward");
       return [&app, options] {
         const std::string action = app.get_subcommands().front()->get_name();
         return action == "info" ? info(options->folder, options->json)

@@ -1,6 +1,7 @@
 // The operators around the multiply-adds: quantising and dequantising,
 // residual additions, pooling, softmax, slices and reshapes.
 
+#include "PixelQuantisation.h"
 #include "PlanBuilder.h"
 #include "ShapeInference.h"
 
@@ -41,13 +42,33 @@ Status mapQuantizeLinear(PlanBuilder& plan, const GraphNode& node) {
   if (!x) return x.error();
   if (!q) return q.error();
   const ValueInfo& out = plan.info(node.outputs[0]);
+  auto dst = PlanBuilder::activationDesc(out.dims, out.type);
+  const auto& src = plan.tensorAt(*x).desc;
+  // A picture (one image, float planes) goes to channels-last bytes in one
+  // pass of our own: oneDNN's reorder both transposes and scales here, and
+  // takes several times as long. It also divides by the scale, as the
+  // operator is defined, where the reorder multiplies by its inverse.
+  const bool picture = out.dims.size() == 4 && out.dims[0] == 1 && src.data_type() == memory::data_type::f32 &&
+                       PlanBuilder::isPlain(src) && dst.data_type() != memory::data_type::f32 &&
+                       dst == memory::desc(dst.dims(), dst.data_type(), memory::format_tag::nhwc);
+  int y = plan.define(node.outputs[0], dst);
+  plan.setQuantisation(y, q->scale, q->zeroPoint);
+  if (picture) {
+    const auto channels = std::size_t(out.dims[1]), pixels = std::size_t(out.dims[2] * out.dims[3]);
+    const float scale = q->scale;
+    const std::int32_t zeroPoint = q->zeroPoint;
+    const bool isSigned = dst.data_type() == memory::data_type::s8;
+    plan.addKernelStep(node.label(), "planes to pixels", [=](const StepArguments& arguments) {
+      quantisePlanesToPixels(static_cast<const float*>(arguments.at(DNNL_ARG_FROM).get_data_handle()),
+                             static_cast<std::uint8_t*>(arguments.at(DNNL_ARG_TO).get_data_handle()), channels, pixels,
+                             scale, zeroPoint, isSigned);
+    }, {{DNNL_ARG_FROM, *x, {}}, {DNNL_ARG_TO, y, {}}});
+    return Done{};
+  }
   auto attr = PlanBuilder::attributes();
   attr.set_output_scales(0, {1.0f / q->scale});
   if (q->zeroPoint != 0) attr.set_zero_points(DNNL_ARG_DST, 0, {q->zeroPoint});
-  auto dst = PlanBuilder::activationDesc(out.dims, out.type);
-  dnnl::reorder::primitive_desc pd(plan.engine(), plan.tensorAt(*x).desc, plan.engine(), dst, attr);
-  int y = plan.define(node.outputs[0], dst);
-  plan.setQuantisation(y, q->scale, q->zeroPoint);
+  dnnl::reorder::primitive_desc pd(plan.engine(), src, plan.engine(), dst, attr);
   plan.addStep(node.label(), pd, dnnl::reorder(pd), {{DNNL_ARG_FROM, *x, {}}, {DNNL_ARG_TO, y, {}}});
   return Done{};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <oneapi/dnnl/dnnl.hpp>
@@ -23,10 +24,17 @@ struct PlanOutput {
   dnnl::memory memory;  // plain float32, inside the arena
 };
 
+using StepArguments = std::unordered_map<int, dnnl::memory>;
+// A step of our own, for work no primitive does as fast; it reads and
+// writes the memories of its arguments on the calling thread.
+using StepKernel = std::function<void(const StepArguments&)>;
+
 struct PlanStep {
   std::string label;  // what the step computes, for descriptions
-  dnnl::primitive primitive;
-  std::unordered_map<int, dnnl::memory> arguments;
+  dnnl::primitive primitive;  // empty when `kernel` does the work
+  StepKernel kernel;
+  StepArguments arguments;
+  bool alone = false;  // runs on the calling thread only, however many the plan has
 };
 
 class ExecutionPlan {

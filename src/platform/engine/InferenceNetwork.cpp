@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ColumnSlicing.h"
 #include "ExecutionPlan.h"
 #include "OnnxReader.h"
 #include "ShapeFolding.h"
@@ -91,6 +92,7 @@ Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph
   auto folded = foldShapes(std::move(graph), options.extraOutputs);
   if (!folded) return folded.error();
   implementation->graph = std::move(*folded);
+  sliceClassifierColumns(implementation->graph);
   const auto& values = implementation->graph.values;
   if (implementation->graph.inputs.size() != 1) {
     return Error{Error::Kind::unsupported, "only networks with one input run here"};

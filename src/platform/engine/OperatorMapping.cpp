@@ -96,6 +96,25 @@ Result<std::vector<std::int32_t>> biasValues(const PlanBuilder& plan, const Grap
   return bias;
 }
 
+// oneDNN offers its kernels best first by its own ranking. Without AMX, its
+// direct int8 kernels ("jit_int8") run this network's depthwise and 1x1
+// convolutions faster than the batch-reduce ones it ranks first (measured on
+// AVX-512 VNNI: depthwise 10-20 %, 1x1 about 5 %); both compute the same
+// integers and round them alike. With AMX the batch-reduce kernels are kept.
+dnnl::convolution_forward::primitive_desc preferredKernel(dnnl::convolution_forward::primitive_desc first) {
+  const std::string ranked = first.impl_info_str();
+  const bool batchReduce = ranked.rfind("brdgmm_dw:", 0) == 0 || ranked.rfind("brgconv_1x1:", 0) == 0;
+  if (!batchReduce || ranked.find("amx") != std::string::npos) return first;
+  auto candidate = first;
+  while (candidate.next_impl()) {
+    const std::string name = candidate.impl_info_str();
+    if (name.rfind("jit_int8", 0) == 0 && name.find(ranked.substr(ranked.find(':'))) != std::string::npos) {
+      return candidate;
+    }
+  }
+  return first;
+}
+
 }  // namespace
 
 Status mapQLinearConv(PlanBuilder& plan, const GraphNode& node) {
@@ -150,7 +169,7 @@ Status mapQLinearConv(PlanBuilder& plan, const GraphNode& node) {
       dnnl::prop_kind::forward_inference, dnnl::algorithm::convolution_direct, plan.tensorAt(x).desc, anyWeights,
       biasDesc, dstDesc, {strides[0], strides[1]}, {dilations[0] - 1, dilations[1] - 1}, {pads[0], pads[1]},
       {pads[2], pads[3]});
-  dnnl::convolution_forward::primitive_desc pd(descriptor, attr, plan.engine());
+  auto pd = preferredKernel(dnnl::convolution_forward::primitive_desc(descriptor, attr, plan.engine()));
   auto weightMemory = plan.reordered(userWeights, pd.weights_desc());
   auto biasMemory = plan.constantMemory(biasDesc, bias->data());
   int y = plan.define(node.outputs[0], dstDesc);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 using dnnl::memory;
 
@@ -189,11 +191,56 @@ Result<int> PlanBuilder::plain(int tensor) {
 
 void PlanBuilder::addStep(std::string label, const dnnl::primitive_desc_base& descriptor,
                           const dnnl::primitive& primitive, std::vector<Argument> arguments) {
-  steps_.push_back({std::move(label) + " [" + descriptor.impl_info_str() + "]", primitive,
-                    descriptor.scratchpad_desc(), std::move(arguments)});
+  steps_.push_back({std::move(label) + " [" + descriptor.impl_info_str() + "]", primitive, {},
+                    descriptor.scratchpad_desc(), std::move(arguments), alone_});
+}
+
+void PlanBuilder::addKernelStep(std::string label, std::string kernelName, StepKernel kernel,
+                                std::vector<Argument> arguments) {
+  steps_.push_back({std::move(label) + " [" + kernelName + "]", {}, std::move(kernel), {}, std::move(arguments), true});
+}
+
+// Sharing a step among threads costs a wake-up of the team and a wait at its
+// end: about a microsecond while OpenMP's idle threads spin (the vision
+// program lets them spin a while before they sleep), ten and more when they
+// sleep at once (OMP_WAIT_POLICY=passive). A
+// step is shared only when it takes longer than that costs. Measured with two
+// threads on the breed model: with spinning threads, depthwise convolutions
+// up to 14 x 14 outputs, additions, pooling and the classifier ran faster
+// alone (3 million multiply-adds is where sharing starts to pay); with
+// sleeping ones, keeping everything under 20 million alone took the forward
+// from 3.5 to about 1.5 ms. Work is counted in multiply-adds, a depthwise one as
+// seven (its kernels do a seventh as many a cycle).
+bool PlanBuilder::runsAlone(const GraphNode& node) const {
+  if (threads_ <= 1) return false;
+  double work = 0;
+  const auto& out = graph_.values.at(node.outputs[0]).dims;
+  if (node.opType == "QLinearConv" && out.size() == 4) {
+    const auto& w = graph_.values.at(node.input(3)).dims;
+    const bool depthwise = w.size() == 4 && w[1] == 1 && node.intAttribute("group", 1) > 1;
+    work = double(out[1]) * double(out[2]) * double(out[3]) * double(w[1]) * double(w[2]) * double(w[3]) *
+           (depthwise ? 7 : 1);
+  } else if (node.opType == "QLinearMatMul") {
+    const auto& b = graph_.values.at(node.input(3)).dims;
+    std::int64_t rows = 1;
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) rows *= out[i];
+    work = b.size() == 2 ? double(rows) * double(b[0]) * double(b[1]) : 0;
+  }
+  const char* policy = std::getenv("OMP_WAIT_POLICY");
+  const bool sleeping = policy && (std::string_view(policy) == "PASSIVE" || std::string_view(policy) == "passive");
+  return work < (sleeping ? 20e6 : 3e6);
 }
 
 Status PlanBuilder::mapNode(const GraphNode& node) {
+  alone_ = runsAlone(node);
+  std::optional<ThreadCountScope> alone;
+  if (alone_) alone.emplace(1);
+  auto mapped = mapOperator(node);
+  alone_ = false;
+  return mapped;
+}
+
+Status PlanBuilder::mapOperator(const GraphNode& node) {
   const std::string& op = node.opType;
   if (op == "QuantizeLinear") return mapQuantizeLinear(*this, node);
   if (op == "DequantizeLinear") return mapDequantizeLinear(*this, node);
@@ -238,6 +285,9 @@ Result<std::unique_ptr<ExecutionPlan>> PlanBuilder::build() {
   if (graph_.inputs.size() != 1 || graph_.values.at(graph_.inputs[0]).type != ElementType::float32) {
     return Error{Error::Kind::unsupported, "only networks with one float input run here"};
   }
+#if DNNL_CPU_THREADING_RUNTIME == DNNL_RUNTIME_OMP
+  threads_ = omp_get_max_threads();
+#endif
   const auto& inputInfo = graph_.values.at(graph_.inputs[0]);
   input_ = define(graph_.inputs[0], plainDesc(inputInfo.dims, ElementType::float32));
   for (const auto& node : graph_.nodes) {
@@ -250,6 +300,9 @@ Result<std::unique_ptr<ExecutionPlan>> PlanBuilder::build() {
     }
   }
   try {
+    // The outputs are small conversions.
+    ThreadCountScope one(1);
+    alone_ = threads_ > 1;
     auto outputs = addOutputs();
     if (!outputs) return outputs.error();
   } catch (const dnnl::error& e) {
@@ -315,7 +368,7 @@ Result<std::unique_ptr<ExecutionPlan>> PlanBuilder::build() {
     return plan->inputViews.back();
   };
   for (auto& step : steps_) {
-    PlanStep bound{step.label, step.primitive, {}};
+    PlanStep bound{step.label, step.primitive, step.kernel, {}, step.alone};
     for (const auto& argument : step.arguments) {
       bound.arguments[argument.key] = argument.tensor < 0 ? argument.constant : bind(argument.tensor);
     }
@@ -338,7 +391,17 @@ Result<std::vector<ExecutionPlan::Output>> ExecutionPlan::run(std::span<const fl
   std::vector<Output> results;
   try {
     for (auto& view : inputViews) view.set_data_handle(const_cast<float*>(values.data()));
-    for (auto& step : steps) step.primitive.execute(stream_, step.arguments);
+    for (auto& step : steps) {
+      if (step.kernel) {
+        step.kernel(step.arguments);
+      } else if (step.alone) {
+        // Made for one thread; elementwise kernels read the count when they run.
+        ThreadCountScope one(1);
+        step.primitive.execute(stream_, step.arguments);
+      } else {
+        step.primitive.execute(stream_, step.arguments);
+      }
+    }
     stream_.wait();
     for (auto& view : inputViews) view.set_data_handle(nullptr);
   } catch (const dnnl::error& e) {

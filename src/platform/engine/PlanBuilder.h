@@ -63,6 +63,8 @@ class PlanBuilder {
   // scratchpad size come from `descriptor`.
   void addStep(std::string label, const dnnl::primitive_desc_base& descriptor, const dnnl::primitive& primitive,
                std::vector<Argument> arguments);
+  // Adds a step of our own; `kernel` names it in descriptions.
+  void addKernelStep(std::string label, std::string kernelName, StepKernel kernel, std::vector<Argument> arguments);
 
   // Layouts: integer 4-D activations are channels-last, everything else plain.
   static dnnl::memory::desc activationDesc(const std::vector<std::int64_t>& dims, ElementType type);
@@ -74,10 +76,15 @@ class PlanBuilder {
   struct Step {
     std::string label;
     dnnl::primitive primitive;
+    StepKernel kernel;
     dnnl::memory::desc scratchpad;
     std::vector<Argument> arguments;
+    bool alone = false;
   };
   Status mapNode(const GraphNode& node);
+  Status mapOperator(const GraphNode& node);
+  // Whether a node is too small to share among the plan's threads.
+  bool runsAlone(const GraphNode& node) const;
   Status addOutputs();
   int root(int tensor) const;
 
@@ -89,6 +96,8 @@ class PlanBuilder {
   std::vector<dnnl::memory> constants_;
   std::vector<std::pair<std::string, int>> outputs_;
   int input_ = -1;
+  int threads_ = 1;      // the plan's thread count
+  bool alone_ = false;   // the steps being added run alone
 };
 
 // The operator mappings (OperatorMapping.cpp, ElementwiseMapping.cpp). Each

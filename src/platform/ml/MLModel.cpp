@@ -134,7 +134,7 @@ MLPrediction predictionOf(std::vector<MLTensor> outputs, bool logits) {
 }  // namespace
 
 Result<MLPrediction> MLModel::predictTensor(std::span<const float> tensor, const MLPredictionOptions& options) const {
-  int threads = options.threads > 0 ? options.threads : MLComputeThreads::current();
+  int threads = MLComputeThreads::teamFor(options.threads > 0 ? options.threads : MLComputeThreads::current());
   auto outputs = engine_->run(tensor, threads);
   if (!outputs) return outputs.error();
   return predictionOf(std::move(*outputs), outputsLogits_);
@@ -152,7 +152,7 @@ Result<MLPrediction> MLModel::predictWhole(const PixelBuffer& image, int width, 
   MLImageInputDescription input = description_.imageInput;
   input.width = width, input.height = height, input.centerCropFraction = 1;
   cv::Mat tensor = makeInputTensor(image, input);
-  int threads = options.threads > 0 ? options.threads : MLComputeThreads::current();
+  int threads = MLComputeThreads::teamFor(options.threads > 0 ? options.threads : MLComputeThreads::current());
   auto outputs = engine_->runAt(std::span<const float>(tensor.ptr<float>(), tensor.total()), width, height, threads);
   if (!outputs) return outputs.error();
   return predictionOf(std::move(*outputs), outputsLogits_);

@@ -18,14 +18,18 @@ namespace MLComputeThreads {
 
 // The cores this process may run on (its affinity: taskset, a cpuset).
 int allCores();
-// The cores no other thread of the machine wants right now (at least one,
+// The cores of this process that other programs leave free (at least one,
 // at most the calling thread's count, so a Scope around a caller that asks
-// for idle cores still holds), read from the kernel's count of runnable
-// tasks. A thread team larger than
-// this waits at every step for members the scheduler has put aside: on a
-// busy machine two threads made one forward pass a hundred times slower
-// than one thread did.
+// for idle cores still holds), from the kernel's count of their busy time
+// over the last tenth of a second or more, less this process's own. A
+// thread team larger than this waits at every step for members the
+// scheduler has put aside: on two busy cores a two-thread forward pass
+// cost twenty times the CPU of one thread.
 int idleCores();
+// The team one forward pass asked to run on `threads` gets: as many while
+// the cores are free, fewer, down to one, while other programs keep them
+// busy. Answers are the same with any count.
+int teamFor(int threads);
 int current();
 
 // Sets the calling thread's count for its lifetime; scopes nest.

@@ -90,6 +90,43 @@ TEST(EngineOperators, ConvolutionsGiveTheReferencesNumbers) {
   }
 }
 
+// A picture's quantisation goes from float planes to channels-last bytes in
+// a pass of its own: every channel count, sizes that leave a part of a block,
+// values exactly half a step from two levels (to even), values past either
+// end, and signed levels.
+TEST(EngineOperators, APictureIsQuantisedAsTheOperatorDefines) {
+  struct Case {
+    const char* name;
+    int channels, height, width;
+    bool signedLevels;
+    std::uint8_t zeroPoint;
+  };
+  const std::vector<Case> cases = {
+      {"three channels, whole blocks", 3, 8, 8, false, 114},
+      {"three channels, a part block at the end", 3, 5, 7, false, 0},
+      {"one channel", 1, 9, 9, false, 255},
+      {"four channels", 4, 6, 6, false, 17},
+      {"five channels", 5, 4, 5, false, 128},
+      {"signed levels", 3, 7, 7, true, std::uint8_t(-20)},
+  };
+  const float scale = 0.25f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnnxModelBuilder model(13);
+    model.input("x", {1, c.channels, c.height, c.width}).floats("s", {}, {scale});
+    if (c.signedLevels) model.int8s("z", {}, {std::int8_t(c.zeroPoint)}, false);
+    else model.uint8s("z", {}, {c.zeroPoint});
+    model.node("QuantizeLinear", {"x", "s", "z"}, {"q"})
+        .node("DequantizeLinear", {"q", "s", "z"}, {"y"})
+        .output("y");
+    auto input = randomInput(std::size_t(c.channels * c.height * c.width), 20, -40, 40);
+    // Ties: multiples of half a step, which round to the even level.
+    for (std::size_t i = 0; i < input.size(); i += 3) input[i] = float(int(i % 41) - 20) * scale * 0.5f;
+    input[1] = 1e30f, input[2] = -1e30f, input.back() = 3e9f;
+    expectSameAsReference(model.bytes(), input, 0);
+  }
+}
+
 // A residual block's addition: the shortcut and the branch arrive with
 // different scales and zero points, and the sum has its own.
 TEST(EngineOperators, AdditionsOfDifferentlyScaledTensorsGiveTheReferencesNumbers) {
@@ -119,7 +156,8 @@ TEST(EngineOperators, AdditionsOfDifferentlyScaledTensorsGiveTheReferencesNumber
 // The classifier's tail as exporters write it: the pooled features are
 // reshaped to a row through Shape/Gather/Unsqueeze/Concat arithmetic, then a
 // matrix product with per-column scales, a bias added as a quantised
-// constant, and a softmax over a slice of the classes.
+// constant, and a softmax over a slice of the classes. The slice is taken
+// from the weights' columns, unless the scores before it are asked for too.
 TEST(EngineOperators, ThePoolingAndClassifierTailGiveTheReferencesNumbers) {
   const std::int64_t channels = 40, classes = 30;
   OnnxModelBuilder model(12);
@@ -149,7 +187,12 @@ TEST(EngineOperators, ThePoolingAndClassifierTailGiveTheReferencesNumbers) {
       .node("Slice", {"logits", "start", "end", "axis"}, {"part"})
       .node("Softmax", {"part"}, {"probabilities"}, {{"axis", std::int64_t(1)}})
       .output("probabilities");
-  expectSameAsReference(model.bytes(), randomInput(std::size_t(channels * 49), 10, -1, 5), 1e-6f);
+  const auto bytes = model.bytes();
+  const auto input = randomInput(std::size_t(channels * 49), 10, -1, 5);
+  for (const auto& extra : std::vector<std::vector<std::string>>{{}, {"logits"}}) {
+    SCOPED_TRACE(extra.empty() ? "the probabilities alone" : "with " + extra.front());
+    expectSameAsReference(bytes, input, 1e-6f, 1, {.extraOutputs = extra, .inputSize = std::nullopt});
+  }
 }
 
 // Before opset 13 Softmax normalises everything from the axis on; from 13 on

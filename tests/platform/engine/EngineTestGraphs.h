@@ -32,16 +32,18 @@ std::vector<T> randomIntegers(std::size_t count, unsigned seed, int low, int hig
   return values;
 }
 
-// Runs `model` on the engine (with `threads`) and the reference; every output
+// Runs `model` on the engine (with `threads` and `options`) and the reference; every output
 // must agree to within `tolerance` (quantised outputs are compared after the
 // graph's own dequantisation, so an off-by-one shows as one scale step).
 inline void expectSameAsReference(const std::vector<std::uint8_t>& model, const std::vector<float>& input,
-                                  float tolerance = 1e-5f, int threads = 1) {
-  auto network = InferenceNetwork::create(model);
+                                  float tolerance = 1e-5f, int threads = 1,
+                                  const InferenceNetwork::Options& options = {}) {
+  auto network = InferenceNetwork::create(model, options);
   ASSERT_TRUE(network) << network.error().message;
   auto outputs = (*network)->run(input, threads);
   ASSERT_TRUE(outputs) << outputs.error().message;
-  auto reference = runReference(model, input);
+  ASSERT_EQ(outputs->size(), (*network)->outputs().size());
+  auto reference = runReference(model, input, options.extraOutputs);
   ASSERT_TRUE(reference) << reference.error().message;
   for (const auto& output : *outputs) {
     const auto& expected = reference->at(output.name);
