@@ -104,13 +104,18 @@ class ResultFixture : public ::testing::Test {
     ASSERT_TRUE(SystemLanguageModel::defaultModel()->checkAvailability(5).isAvailable());
   }
 
-  std::shared_ptr<ScanResultViewController> show(ScanResult result) {
+  std::shared_ptr<ScanResultViewController> show(ScanResult result) { return open(std::move(result), false); }
+  // The result screen of a new scan, kept as the scan screen keeps it.
+  std::shared_ptr<ScanResultViewController> showKept(ScanResult result) { return open(std::move(result), true); }
+
+  std::shared_ptr<ScanResultViewController> open(ScanResult result, bool kept) {
     navigation = std::make_shared<NavigationController>(std::make_shared<ViewController>("RootViewController"));
     window = std::make_shared<Window>(std::make_shared<WindowScene>());
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
     main->runUntilIdle();
     screen = std::make_shared<ScanResultViewController>(std::move(result));
+    if (kept) screen->keepInHistory(ScanSource::camera());
     navigation->pushViewController(screen, false);
     main->runUntilIdle();
     return screen;

@@ -15,19 +15,6 @@ namespace {
 
 class KeptResult : public ResultFixture {
  protected:
-  // The result screen of a new scan, kept as the scan screen keeps it.
-  std::shared_ptr<ScanResultViewController> showKept(ScanResult result) {
-    navigation = std::make_shared<NavigationController>(std::make_shared<ViewController>("RootViewController"));
-    window = std::make_shared<Window>(std::make_shared<WindowScene>());
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    main->runUntilIdle();
-    screen = std::make_shared<ScanResultViewController>(std::move(result));
-    screen->keepInHistory(ScanSource::camera());
-    navigation->pushViewController(screen, false);
-    main->runUntilIdle();
-    return screen;
-  }
   std::shared_ptr<BreedBrowserViewController> openNotRight() {
     screen->notRightButton->sendActions();
     main->advance(1.0);

@@ -22,18 +22,6 @@ ScanResult twoDogs(const std::vector<Pupkin>& second = kUnsure) {
 
 class SeveralDogs : public ResultFixture {
  protected:
-  std::shared_ptr<ScanResultViewController> showKept(ScanResult result) {
-    navigation = std::make_shared<NavigationController>(std::make_shared<ViewController>("RootViewController"));
-    window = std::make_shared<Window>(std::make_shared<WindowScene>());
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    main->runUntilIdle();
-    screen = std::make_shared<ScanResultViewController>(std::move(result));
-    screen->keepInHistory(ScanSource::camera());
-    navigation->pushViewController(screen, false);
-    main->runUntilIdle();
-    return screen;
-  }
   DogPicker& dogs() const { return *screen->dogPicker; }
   void choose(std::size_t dog) {
     dogs().tabs[dog]->sendActions();
