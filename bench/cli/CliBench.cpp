@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "BenchFigures.h"
 
 namespace fs = std::filesystem;
 
@@ -56,19 +57,6 @@ Sample run(const std::vector<std::string>& arguments) {
   return sample;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-std::string load() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
 struct Figures {
   double wall, cpu, peak;
 };
@@ -85,7 +73,7 @@ Figures measure(const std::vector<std::string>& arguments, int repetitions) {
     cpus.push_back(sample.cpu);
     peaks.push_back(sample.peakMiB);
   }
-  return {median(walls), median(cpus), *std::max_element(peaks.begin(), peaks.end())};
+  return {bench::median(walls), bench::median(cpus), *std::max_element(peaks.begin(), peaks.end())};
 }
 
 // A PNG of `side` x `side` black pixels: a megabyte or so of file.
@@ -125,11 +113,12 @@ void largeDecodes(const std::string& cli, const std::string& home, const std::st
     one.push_back(run({cli, "identify", first}).peakMiB);
     two.push_back(run({cli, "identify", "--jobs", "2", first, second}).peakMiB);
   }
-  std::printf("identify one small photo:                peak %5.0f MiB (median)\n", median(baseline));
+  std::printf("identify one small photo:                peak %5.0f MiB (median)\n", bench::median(baseline));
   std::printf("identify a 10000 x 10000 PNG (%4.1f MB):  peak %5.0f MiB (median), %.2fx the small photo's\n",
-              static_cast<double>(fs::file_size(first)) / 1e6, median(one), median(one) / median(baseline));
+              static_cast<double>(fs::file_size(first)) / 1e6, bench::median(one),
+              bench::median(one) / bench::median(baseline));
   std::printf("identify two of them --jobs 2:           peak %5.0f MiB (median), %.2fx the small photo's\n",
-              median(two), median(two) / median(baseline));
+              bench::median(two), bench::median(two) / bench::median(baseline));
 }
 
 }  // namespace
@@ -144,7 +133,7 @@ int main(int argc, char** argv) {
   ::setenv("WOOFSY_HOME", ::mkdtemp(home), 1);
 
   std::printf("cores %ld, load before %s, %d runs each (medians; peak memory: the largest)\n",
-              ::sysconf(_SC_NPROCESSORS_ONLN), load().c_str(), repetitions);
+              ::sysconf(_SC_NPROCESSORS_ONLN), bench::loadAverage().c_str(), repetitions);
   // One and two jobs take turns, so a change in the machine's load falls on both alike.
   std::vector<std::vector<double>> walls(2), cpus(2);
   std::vector<double> peaks(2, 0);
@@ -161,13 +150,13 @@ int main(int argc, char** argv) {
     }
   }
   for (int j = 0; j < 2; ++j) {
-    double wall = median(walls[j]), cpu = median(cpus[j]);
+    double wall = bench::median(walls[j]), cpu = bench::median(cpus[j]);
     std::printf("identify %zu photos --jobs %d: %6.2f s wall  %5.1f photos/s  CPU %6.2f s (%5.1f photos per CPU-s)  "
                 "peak %5.0f MiB\n",
                 count, j + 1, wall, count / wall, cpu, count / cpu, peaks[j]);
   }
-  std::printf("jobs 2 / jobs 1: %.2fx photos/s (wall), %.2fx CPU time\n", median(walls[0]) / median(walls[1]),
-              median(cpus[1]) / median(cpus[0]));
+  std::printf("jobs 2 / jobs 1: %.2fx photos/s (wall), %.2fx CPU time\n",
+              bench::median(walls[0]) / bench::median(walls[1]), bench::median(cpus[1]) / bench::median(cpus[0]));
 
   largeDecodes(cli, home, photos + "/dogs/beagle/n02088364_beagle.JPEG", repetitions);
 
@@ -177,7 +166,7 @@ int main(int argc, char** argv) {
                 ("woofsy-cli " + arguments[1] + (arguments.size() > 2 ? " " + arguments[2] : "")).c_str(),
                 f.cpu * 1000, f.wall * 1000, f.peak);
   }
-  std::printf("load after %s\n", load().c_str());
+  std::printf("load after %s\n", bench::loadAverage().c_str());
   fs::remove_all(home);
   return 0;
 }

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "BenchFigures.h"
 
 namespace fs = std::filesystem;
 
@@ -55,19 +56,6 @@ double cpuOf(const std::vector<std::string>& arguments, const std::vector<std::s
   }
   auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-std::string load() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
 }
 
 struct Picture {
@@ -164,7 +152,7 @@ Costs costs(const std::string& vision, const fs::path& folder, const fs::path& f
     ones.push_back(cpuOf({vision, "identify", "--jobs", "1", first.string()}));
     batches.push_back(cpuOf({vision, "identify", "--jobs", "1", folder.string()}));
   }
-  return {median(ones), median(batches)};
+  return {bench::median(ones), bench::median(batches)};
 }
 
 }  // namespace
@@ -213,8 +201,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%s\ncore %d, load before %s, %d runs each (medians), one job\n", vision.c_str(), cpu, load().c_str(),
-              repetitions);
+  std::printf("%s\ncore %d, load before %s, %d runs each (medians), one job\n", vision.c_str(), cpu,
+              bench::loadAverage().c_str(), repetitions);
   std::printf("libraries loaded by identify of one photo: %d\n", librariesLoaded(vision, small[0], work));
   const Costs smallCosts = costs(vision, work / "small", small[0], repetitions);
   const Costs cameraCosts = costs(vision, work / "camera", camera[0], repetitions);
@@ -226,7 +214,7 @@ int main(int argc, char** argv) {
               cameraCosts.one * 1000, kBatch, cameraCosts.batch * 1000, cameraCosts.perPhoto() * 1000);
   std::printf("a 12-megapixel JPEG costs %.2fx a small photo in a batch\n",
               cameraCosts.perPhoto() / smallCosts.perPhoto());
-  std::printf("load after %s\n", load().c_str());
+  std::printf("load after %s\n", bench::loadAverage().c_str());
   fs::remove_all(work);
   return 0;
 }

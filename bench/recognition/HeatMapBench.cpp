@@ -23,6 +23,7 @@
 #include "MLImagePreprocessor.h"
 #include "PupkinsModel.h"
 #include "StillImage.h"
+#include "BenchFigures.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +37,6 @@ class InlineQueue final : public DispatchQueue {
   void async(Task task) override { task(); }
   void asyncAfter(double, Task task) override { task(); }
 };
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 double millisecondsOf(const std::function<void()>& work) {
   auto started = std::chrono::steady_clock::now();
@@ -100,8 +96,8 @@ int main() {
       }));
       overlay.push_back(millisecondsOf([&] { heatMapOverlay(*photo, *map, true); }));
     }
-    std::printf("| %s | %.2f ms | %.2f ms | %.3f ms | %.2f ms |\n", engine, median(classify), median(heat),
-                median(mapOnly), median(overlay));
+    std::printf("| %s | %.2f ms | %.2f ms | %.3f ms | %.2f ms |\n", engine, bench::median(classify),
+                bench::median(heat), bench::median(mapOnly), bench::median(overlay));
   }
   return 0;
 }

@@ -31,6 +31,7 @@
 #include "MLPredictionOptions.h"
 #include "PhotoViews.h"
 #include "StillImage.h"
+#include "BenchFigures.h"
 
 namespace fs = std::filesystem;
 
@@ -174,12 +175,6 @@ double processCpuMs() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 std::string run(const std::string& command) {
@@ -441,7 +436,7 @@ int main(int argc, char** argv) {
   }
 
   if (cost && !dogPhotoCpuMs.empty()) {
-    double ours = median(dogPhotoCpuMs);
+    double ours = bench::median(dogPhotoCpuMs);
     auto ort = ortForwardCpuMs();
     double mean = 0;
     for (double ms : dogPhotoCpuMs) mean += ms / double(dogPhotoCpuMs.size());
