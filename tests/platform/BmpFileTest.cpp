@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -131,4 +133,19 @@ TEST(BmpFile, CutOrUnknownBitmapsAreRefused) {
     EXPECT_EQ(decoded.error().kind, Error::Kind::invalidData) << c.name;
     EXPECT_EQ(decoded.error().message, c.message) << c.name;
   }
+}
+
+// A few bytes that declare a narrow picture of millions of rows: refused
+// before the picture is made, which would take gigabytes (each row of the
+// picture is padded to 64 bytes) only to find the rows missing.
+TEST(BmpFile, AFewBytesDeclaringMillionsOfRowsAreRefusedBeforeThePictureIsMade) {
+  const Bytes tall = file({1, 60'000'000, 32, 0, {}, {}, Bytes(64, 9)});
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  auto decoded = BmpFile::decode(tall);
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+  ASSERT_FALSE(decoded);
+  EXPECT_EQ(decoded.error().message, "corrupt BMP file: truncated pixels");
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kB at the peak";
 }

@@ -100,9 +100,11 @@ void put(std::uint8_t* target, const std::array<std::uint8_t, 3>& bgr) {
   target[0] = bgr[0], target[1] = bgr[1], target[2] = bgr[2], target[3] = 255;
 }
 
+// The bytes of one stored row: its bits, padded to four bytes.
+std::uint64_t strideOf(const Bitmap& b) { return (std::uint64_t(b.width) * b.bits + 31) / 32 * 4; }
+
 Status readRows(Bytes d, const Bitmap& b, PixelBuffer& out) {
-  const std::uint64_t stride = (std::uint64_t(b.width) * b.bits + 31) / 32 * 4;
-  if (stride * std::uint64_t(b.height) > d.size() - b.pixels) return corrupt("truncated pixels");
+  const std::uint64_t stride = strideOf(b);
   for (std::int64_t line = 0; line < b.height; ++line) {
     const std::uint8_t* from = d.data() + b.pixels + stride * std::uint64_t(line);
     std::uint8_t* to = out.row(int(b.bottomUp ? b.height - 1 - line : line));
@@ -171,9 +173,15 @@ Result<std::shared_ptr<PixelBuffer>> decode(std::span<const std::uint8_t> data) 
   auto bitmap = readHeaders(data);
   if (!bitmap) return bitmap.error();
   if (bitmap->width > 0x7fffffff || bitmap->height > 0x7fffffff) return corrupt("too large");
+  const bool runs = bitmap->compression == kRle8 || bitmap->compression == kRle4;
+  // Rows stored as they are must all be in the file before the picture is
+  // made: a few hundred bytes declaring millions of rows would otherwise
+  // cost the memory of the whole picture first.
+  if (!runs && strideOf(*bitmap) * std::uint64_t(bitmap->height) > data.size() - bitmap->pixels) {
+    return corrupt("truncated pixels");
+  }
   auto out = PixelBuffer::create(int(bitmap->width), int(bitmap->height), PixelFormat::BGRA32);
   if (!out) return Error{Error::Kind::internal, "out of memory"};
-  const bool runs = bitmap->compression == kRle8 || bitmap->compression == kRle4;
   Status read = runs ? readRuns(data, *bitmap, *out) : readRows(data, *bitmap, *out);
   if (!read) return read.error();
   return out;
