@@ -46,11 +46,13 @@ Loaded load(const std::string& name) {
 }  // namespace
 
 Result<void*> LoadableModule::symbol(const std::string& name, const char* symbol) {
-  static std::mutex mutex;
-  static std::map<std::string, Loaded> modules;
-  std::lock_guard lock(mutex);
-  auto it = modules.find(name);
-  if (it == modules.end()) it = modules.emplace(name, load(name)).first;
+  // Never destroyed: a thread still at work as the process exits (a word
+  // being spoken) may ask for a symbol after the program's statics are gone.
+  static auto* mutex = new std::mutex;
+  static auto* modules = new std::map<std::string, Loaded>;
+  std::lock_guard lock(*mutex);
+  auto it = modules->find(name);
+  if (it == modules->end()) it = modules->emplace(name, load(name)).first;
   if (!it->second.handle) return Error{Error::Kind::cannotOpen, it->second.why};
   void* address = ::dlsym(it->second.handle, symbol);
   if (!address) return Error{Error::Kind::cannotOpen, "the module " + name + " lacks " + symbol};
