@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "ScanResult.h"
 
@@ -32,12 +35,27 @@ class SteadySceneAverage {
   // only, never the frames.
   ScanResult add(ScanResult frame);
   // The scene changed: the next frame starts a new average.
-  void reset() { frames_.clear(); }
+  void reset();
 
   std::size_t window() const { return window_; }
   std::size_t size() const { return frames_.size(); }
 
  private:
+  // One breed's share of the window: its confidences weighed by the frames
+  // each result rests on, and how many results in the window name it.
+  struct Sum {
+    std::string identifier;
+    double weighed = 0;
+    std::size_t results = 0;
+  };
+  void count(const ScanResult& result, int sign);
+
   std::size_t window_;
   std::deque<ScanResult> frames_;  // without pictures
+  // Kept as frames come and go, so a frame costs its own breeds whatever the
+  // window holds; in the order the breeds first came, as a fresh average
+  // would list them.
+  std::vector<Sum> sums_;
+  std::unordered_map<std::string, std::size_t> slot_;  // identifier -> index in sums_
+  std::size_t weight_ = 0;                             // the frames the window rests on
 };
