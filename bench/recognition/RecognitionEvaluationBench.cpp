@@ -274,6 +274,8 @@ int main(int argc, char** argv) {
     else if (argument == "--growths" && valued) fusion.regionGrowths = numbersIn(argv[++i]);
     else if (argument == "--every-dog" && valued) fusion.everyDogLongSide = std::atoi(argv[++i]);
     else if (argument == "--clear-dog" && valued) fusion.clearDogMass = std::atof(argv[++i]);
+    else if (argument == "--cut" && valued) fusion.everyDogCutBelowLikeness = std::atof(argv[++i]);
+    else if (argument == "--other-dog" && valued) fusion.otherDogMass = std::atof(argv[++i]);
     else if (argument == "--largest-region" && valued) fusion.largestRegionShare = std::atof(argv[++i]);
     else if (argument == "--long-side" && valued) locatorOptions.longSide = std::atoi(argv[++i]);
     else if (argument == "--candidates" && valued) fusion.candidates = std::strtoul(argv[++i], nullptr, 10);
@@ -290,7 +292,7 @@ int main(int argc, char** argv) {
                    "[--only frame|scene|two|other] [--no-perturbed] [--mean] [--unweighted] [--no-region-mirror] "
                    "[--temperature T] [--growths G,G...] [--long-side N] [--threshold T] [--joining T] "
                    "[--least-share S] [--candidates N] "
-                   "[--largest-region S] [--clear-dog M] [--every-dog N] "
+                   "[--largest-region S] [--clear-dog M] [--every-dog N] [--cut L] [--other-dog M] "
                    "[--oracle]\n", argv[0]);
       return 2;
     }

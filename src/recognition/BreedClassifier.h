@@ -115,6 +115,18 @@ class BreedClassifier : public std::enable_shared_from_this<BreedClassifier> {
       // again (67 % of such pairs found; 448: 72 %, 576: 75 %, at nearly
       // twice the cost).
       int everyDogLongSide = 320;
+      // Looking for every dog, a patch of dog cells whose cells show two
+      // kinds of dog less alike than this is read as two dogs touching (see
+      // DogLocator::Options::Regions::cutBelowLikeness; 0: never). Measured
+      // on two dogs side by side: 75 % of pairs found, against 68 % uncut,
+      // and one dog stays one as often.
+      double everyDogCutBelowLikeness = 0.3;
+      // A dog besides the one the photo names is kept where its views agree
+      // on a dog more surely than this: less than a lone region must show,
+      // since the photo already holds a dog and the locator's cells put one
+      // there (0.8: 68 % of pairs found; 0.6 found more but also a second
+      // dog in 3 % more scenes of one dog).
+      double otherDogMass = 0.7;
 
     } fusion = {};
   };

@@ -128,7 +128,7 @@ std::optional<std::vector<Pupkin>> breedsOf(std::vector<View>& views,
 }
 
 // A region read on its own as a dog of the photo: its views' general answers
-// must agree on a dog as the strict check asks of a region, and its breeds
+// must agree on a dog more surely than fusion.otherDogMass, and its breeds
 // are its views' alone. None otherwise.
 std::optional<BreedClassifier::FoundDog> dogOf(std::vector<View> views, const DogRegion& box,
                                                const std::shared_ptr<const PixelBuffer>& photo,
@@ -148,10 +148,54 @@ std::optional<BreedClassifier::FoundDog> dogOf(std::vector<View> views, const Do
     shares.push_back(view.dogMass);
   }
   const double share = agreedDogShare(shares);
-  if (!(share > BreedClassifier::kStrictRegionDogMass)) return std::nullopt;
+  if (!(share > fusion.otherDogMass)) return std::nullopt;
   auto answer = breedsOf(views, breedModel, fusion);
   if (!answer) return std::nullopt;
   return BreedClassifier::FoundDog{box, share, ScanResult(std::move(*answer), photo).withDogRegion(box)};
+}
+
+// The confidence of an answer's first breed (0 for none).
+double surest(const ScanResult& result) {
+  auto top = result.topBreed();
+  return top ? top->confidence : 0;
+}
+
+// Dogs cut from one patch of dog cells (the same `cutFrom`, not 0) are two
+// dogs only where each reads surer on its own than their box together
+// does: the head and the body of one dog, read apart, each look like some
+// other dog less surely than the whole dog looks like itself, while two
+// dogs read together mix two answers. Pieces that read better whole are
+// one dog, boxed together and named from that box. Keeps the order.
+void joinPiecesOfOneDog(std::vector<BreedClassifier::FoundDog>& dogs, std::vector<int>& cutFrom,
+                        const std::shared_ptr<const PixelBuffer>& photo, const DogSighting& sighting,
+                        const std::shared_ptr<const VNCoreMLModel>& breedModel,
+                        const BreedClassifier::Components::Fusion& fusion) {
+  for (std::size_t i = 0; i < dogs.size(); ++i) {
+    if (cutFrom[i] == 0) continue;
+    std::vector<std::size_t> pieces;
+    for (std::size_t j = i; j < dogs.size(); ++j) {
+      if (cutFrom[j] == cutFrom[i]) pieces.push_back(j);
+    }
+    if (pieces.size() < 2) continue;
+    int x0 = photo->width(), y0 = photo->height(), x1 = 0, y1 = 0;
+    double leastSure = 1, dogMass = 0, evidence = 0;
+    for (std::size_t j : pieces) {
+      const DogRegion& box = dogs[j].box;
+      x0 = std::min(x0, box.x), y0 = std::min(y0, box.y);
+      x1 = std::max(x1, box.x + box.width), y1 = std::max(y1, box.y + box.height);
+      leastSure = std::min(leastSure, surest(dogs[j].result));
+      dogMass = std::max(dogMass, dogs[j].dogMass), evidence += dogs[j].box.evidence;
+    }
+    const DogRegion whole{x0, y0, x1 - x0, y1 - y0, evidence};
+    auto read = regionViews(*photo, whole, sighting, fusion);
+    auto answer = breedsOf(read.views, breedModel, fusion);
+    if (!answer || answer->empty() || answer->front().confidence < leastSure) continue;
+    BreedClassifier::FoundDog one{whole, dogMass, ScanResult(std::move(*answer), photo).withDogRegion(whole)};
+    for (auto j = pieces.rbegin(); j != pieces.rend(); ++j) {
+      dogs.erase(dogs.begin() + std::ptrdiff_t(*j)), cutFrom.erase(cutFrom.begin() + std::ptrdiff_t(*j));
+    }
+    dogs.insert(dogs.begin() + std::ptrdiff_t(i), std::move(one)), cutFrom.insert(cutFrom.begin() + std::ptrdiff_t(i), 0);
+  }
 }
 
 }  // namespace
@@ -331,13 +375,19 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
       auto located = locator->locate(*pixelBuffer, fusion.everyDogLongSide);
       if (located) sighting = std::move(*located);
     }
-    if (sighting && sighting->regions.size() > 1) {
-      for (const auto& found : sighting->regions) {
-        if (dogs.size() >= kMostDogs) break;
-        auto read = regionViews(*pixelBuffer, found, *sighting, fusion);
-        auto dog = dogOf(std::move(read.views), found, pixelBuffer, resnetModel, breedModel, *locator, fusion);
-        if (dog) dogs.push_back(std::move(*dog));
+    if (sighting) {
+      // Two dogs touching make one patch of dog cells; cut where its cells
+      // show two unlike kinds of dog.
+      auto rule = locator->options().regions;
+      rule.cutBelowLikeness = fusion.everyDogCutBelowLikeness;
+      const auto found = dogsOfCells(*sighting, width, height, rule);
+      std::vector<int> cutFrom;
+      for (std::size_t i = 0; found.size() > 1 && i < found.size() && dogs.size() < kMostDogs; ++i) {
+        auto read = regionViews(*pixelBuffer, found[i].region, *sighting, fusion);
+        auto dog = dogOf(std::move(read.views), found[i].region, pixelBuffer, resnetModel, breedModel, *locator, fusion);
+        if (dog) dogs.push_back(std::move(*dog)), cutFrom.push_back(found[i].cutFrom);
       }
+      joinPiecesOfOneDog(dogs, cutFrom, pixelBuffer, *sighting, breedModel, fusion);
     }
   }
   if (dogs.size() > 1) {

@@ -29,6 +29,10 @@ struct DogSighting {
   // For each cell, the dog class it finds likeliest (an index among the
   // locator's dog classes).
   std::vector<int> likeliestDogs;
+  // For each cell, row by row, which dog it shows whatever its dog share:
+  // the odds among the locator's dog classes alone (the softmax of their
+  // scores), dogClasses().size() values a cell.
+  std::vector<float> dogKinds;
   double cellWidth = 0, cellHeight = 0;  // photo pixels a cell covers
   std::vector<DogRegion> regions;        // most evidence first; empty when no cell holds a dog
 };
@@ -64,6 +68,14 @@ class DogLocator {
       // A dog with less of the dog cells' heat than this share of the
       // largest dog's is a stray patch of it rather than a dog of its own.
       double leastShare = 0.2;
+      // A patch whose cells show two kinds of dog less alike than this (the
+      // Bhattacharyya coefficient of their odds among the dog classes, 1
+      // for the same) is cut in two, where each kind holds at least
+      // `cutShare` of its heat in one piece: two dogs touching. 0: patches
+      // are never cut, as the region naming the photo's dog needs. See
+      // cutPatch for why the pieces may still be one dog.
+      double cutBelowLikeness = 0;
+      double cutShare = 0.25;
     } regions;
   };
 
@@ -136,6 +148,20 @@ double dogShareOfScores(std::span<const float> scores, const std::vector<std::si
 // heat first; none for a grid without a dog cell.
 std::vector<DogRegion> regionsOf(const HeatGrid& cells, const std::vector<int>& likeliestDogs, double cellWidth,
                                  double cellHeight, int width, int height, const DogLocator::Options::Regions& rule);
+
+// The same, with patches of two unlike kinds of dog cut in two where
+// rule.cutBelowLikeness asks (`dogKinds`: as DogSighting's, or empty for
+// none). Each dog also says which patch it was cut from.
+struct DogOfCells {
+  DogRegion region;
+  int cutFrom = 0;  // 0 for a patch of its own; the same number for the pieces of one patch
+};
+std::vector<DogOfCells> dogsOfCells(const HeatGrid& cells, const std::vector<int>& likeliestDogs,
+                                    std::span<const float> dogKinds, double cellWidth, double cellHeight, int width,
+                                    int height, const DogLocator::Options::Regions& rule);
+// The dogs of a sighting of a width x height photo under `rule`.
+std::vector<DogOfCells> dogsOfCells(const DogSighting& sighting, int width, int height,
+                                    const DogLocator::Options::Regions& rule);
 
 // `region` grown by `by` pixels horizontally and vertically on each side,
 // clipped to a width x height photo.

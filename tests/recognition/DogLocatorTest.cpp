@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -83,6 +84,61 @@ TEST(DogRegions, DogCellsMakeDogsMostHeatFirst) {
     expectRegions(regionsOf(cells, dogs, 4.0, 5.0, smaller ? 50 : 80, smaller ? 30 : 50, rule), c.dogs);
   }
   EXPECT_TRUE(regionsOf(HeatGrid{}, {}, 4.0, 5.0, 80, 50, rule).empty());
+}
+
+// Two dogs touching make one patch of dog cells; where its cells show two
+// unlike kinds of dog, each in one piece with a good share of the heat, the
+// patch is cut in two. One dog, whose cells lean to alike kinds or whose
+// two kinds are strewn over it, stays one.
+TEST(DogRegions, APatchOfTwoUnlikeKindsOfDogIsCutInTwo) {
+  DogLocator::Options::Regions rule;
+  rule.cutBelowLikeness = 0.3;
+  constexpr std::size_t kKinds = 3;
+  // Odds over three dog classes: the first two unlike (likeness 0.1), the
+  // last two alike (0.98).
+  const std::array<std::array<float, kKinds>, 4> kinds = {
+      {{0.9f, 0.1f, 0.0f}, {0.0f, 0.1f, 0.9f}, {0.6f, 0.4f, 0.0f}, {0.4f, 0.6f, 0.0f}}};
+  struct Case {
+    const char* name;
+    // The kind (an index into `kinds`) of the cell at (x, y) of one 8 x 4
+    // patch of dog cells at (2, 2).
+    std::function<int(int x, int y)> kindAt;
+    double cutBelowLikeness;
+    std::vector<DogRegion> dogs;  // cells of 4 x 5 pixels in an 80 x 50 photo
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"two unlike dogs side by side", [](int x, int) { return x < 6 ? 0 : 1; }, 0.3,
+       {{8, 10, 16, 20, 0.5}, {24, 10, 16, 20, 0.5}}, true},
+      {"the same, cutting off", [](int x, int) { return x < 6 ? 0 : 1; }, 0.0, {{8, 10, 32, 20, 1.0}}, false},
+      {"one dog of two alike kinds", [](int x, int) { return x < 6 ? 2 : 3; }, 0.3, {{8, 10, 32, 20, 1.0}}, false},
+      {"two kinds strewn over one dog", [](int x, int y) { return (x + y) % 2; }, 0.3, {{8, 10, 32, 20, 1.0}}, false},
+      {"a second kind with little of the heat", [](int x, int y) { return x == 9 && y > 3 ? 1 : 0; }, 0.3,
+       {{8, 10, 32, 20, 1.0}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeatGrid cells = gridOf(20, 10);
+    fill(cells, 2, 2, 8, 4, 1.0f);
+    std::vector<int> likeliest(200, 0);
+    std::vector<float> odds(200 * kKinds, 1.0f / kKinds);
+    for (int y = 2; y < 6; ++y) {
+      for (int x = 2; x < 10; ++x) {
+        const auto& kind = kinds[std::size_t(c.kindAt(x, y))];
+        const std::size_t cell = std::size_t(y * 20 + x);
+        std::copy(kind.begin(), kind.end(), odds.begin() + std::ptrdiff_t(cell * kKinds));
+        likeliest[cell] = int(std::max_element(kind.begin(), kind.end()) - kind.begin());
+      }
+    }
+    rule.cutBelowLikeness = c.cutBelowLikeness;
+    const auto dogs = dogsOfCells(cells, likeliest, odds, 4.0, 5.0, 80, 50, rule);
+    std::vector<DogRegion> regions;
+    for (const auto& dog : dogs) regions.push_back(dog.region);
+    std::sort(regions.begin(), regions.end(), [](const DogRegion& a, const DogRegion& b) { return a.x < b.x; });
+    expectRegions(regions, c.dogs);
+    for (const auto& dog : dogs) EXPECT_EQ(dog.cutFrom != 0, c.cut) << "the pieces say they were cut";
+    if (dogs.size() == 2) EXPECT_EQ(dogs[0].cutFrom, dogs[1].cutFrom) << "from one patch";
+  }
 }
 
 TEST(DogRegions, AGrownRegionStaysInsideThePhoto) {

@@ -69,16 +69,17 @@ namespace {
 
 // `dogs` pasted side by side into the beach, each its share of the beach's
 // width (at most 90 % of its height), the first in its left half and the
-// second in its right half.
+// second in its right half, or right beside the first where `touching`.
 cv::Mat beachWith(const std::vector<std::string>& dogs, const std::vector<double>& shares,
-                  std::vector<cv::Rect>& placed) {
+                  std::vector<cv::Rect>& placed, bool touching = false) {
   cv::Mat scene = cv::imread((kPhotos / "other" / "inet_n09428293_seashore.JPEG").string());
   cv::resize(scene, scene, cv::Size(900, 900 * scene.rows / scene.cols));
   for (std::size_t i = 0; i < dogs.size(); ++i) {
     cv::Mat dog = cv::imread((kPhotos / "dogs" / dogs[i]).string());
     const double scale = std::min(shares[i] * scene.cols / dog.cols, 0.9 * scene.rows / dog.rows);
     cv::resize(dog, dog, {}, scale, scale, cv::INTER_AREA);
-    const int x = i == 0 ? 20 : scene.cols - dog.cols - 20, y = (scene.rows - dog.rows) / 2;
+    const int x = i == 0 ? 20 : touching ? placed.back().br().x : scene.cols - dog.cols - 20;
+    const int y = (scene.rows - dog.rows) / 2;
     placed.emplace_back(x, y, dog.cols, dog.rows);
     dog.copyTo(scene(placed.back()));
   }
@@ -95,6 +96,7 @@ TEST(DogLocator, EachDogOfAPhotoIsFoundAndNamedOnItsOwn) {
     const char* name;
     std::vector<std::string> dogs;
     std::vector<std::string> breeds;  // what each pasted dog is named, in the order they were pasted
+    bool touching = false;
   };
   const std::vector<Case> cases = {
       {"two dogs apart, the photo as it is a clear dog",
@@ -103,13 +105,22 @@ TEST(DogLocator, EachDogOfAPhotoIsFoundAndNamedOnItsOwn) {
       {"two dogs apart, looked for",
        {"bernese_mountain_dog/n02107683_Bernese_mountain_dog.JPEG", "dalmatian/n02110341_dalmatian.JPEG"},
        {"bernese_mountain_dog", "dalmatian"}},
+      {"two dogs touching, one patch of dog cells",
+       {"chow/n02112137_chow.JPEG", "standard_schnauzer/n02097209_standard_schnauzer.JPEG"},
+       {"chow", "standard_schnauzer"},
+       true},
+      {"two other dogs touching",
+       {"border_collie/n02106166_Border_collie.JPEG", "kelpie/n02105412_kelpie.JPEG"},
+       {"border_collie", "kelpie"},
+       true},
       {"one dog", {"boxer/n02108089_boxer.JPEG"}, {"boxer"}},
+
       {"no dog", {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<cv::Rect> placed;
-    auto photo = bufferOf(beachWith(c.dogs, std::vector<double>(c.dogs.size(), 0.38), placed));
+    auto photo = bufferOf(beachWith(c.dogs, std::vector<double>(c.dogs.size(), 0.38), placed, c.touching));
     auto recognition = classifier->recognise(photo, DogCheck::strict);
     ASSERT_TRUE(recognition);
     ASSERT_EQ(recognition->dogs.size(), c.breeds.size());
@@ -123,7 +134,7 @@ TEST(DogLocator, EachDogOfAPhotoIsFoundAndNamedOnItsOwn) {
                                    [&](const cv::Rect& r) { return r.contains((box.tl() + box.br()) / 2); });
       ASSERT_NE(on, placed.end()) << "a box on a dog: " << box;
       EXPECT_EQ(dog.result.topBreed()->identifier, c.breeds[std::size_t(on - placed.begin())]) << box;
-      EXPECT_GT(dog.dogMass, BreedClassifier::kStrictRegionDogMass);
+      EXPECT_GT(dog.dogMass, BreedClassifier::Components::Fusion{}.otherDogMass);
     }
     for (std::size_t i = 1; i < recognition->dogs.size(); ++i) {
       EXPECT_GE(recognition->dogs[i - 1].box.width * recognition->dogs[i - 1].box.height,
@@ -137,6 +148,21 @@ TEST(DogLocator, EachDogOfAPhotoIsFoundAndNamedOnItsOwn) {
       EXPECT_EQ(inPicture[i].box, recognition->dogs[i].box);
       EXPECT_EQ(inPicture[i].breeds.front().identifier, recognition->dogs[i].result.breeds().front().identifier);
     }
+  }
+}
+
+// A dog whose head and body, read apart, each look like another dog (a
+// pug's face, a saluki's flank) is still one dog, named as the whole of it.
+TEST(DogLocator, OneDogWhosePartsLookLikeOtherDogsStaysOne) {
+  auto classifier = BreedClassifier::create(BreedClassifier::shippedComponents(MLEngine::onednn));
+  for (const char* file : {"bull_mastiff/n02108422_bull_mastiff.JPEG", "groenendael/n02105056_groenendael.JPEG"}) {
+    SCOPED_TRACE(file);
+    auto photo = bufferOf(cv::imread((kPhotos / "dogs" / file).string()));
+    auto recognition = classifier->recognise(photo, DogCheck::strict);
+    ASSERT_TRUE(recognition && recognition->result);
+    EXPECT_EQ(recognition->dogs.size(), 1u);
+    EXPECT_TRUE(recognition->result->dogs().empty());
+    EXPECT_EQ(recognition->result->topBreed()->identifier, std::filesystem::path(file).parent_path().string());
   }
 }
 
