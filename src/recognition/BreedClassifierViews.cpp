@@ -382,11 +382,16 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
       rule.cutBelowLikeness = fusion.everyDogCutBelowLikeness;
       const auto found = dogsOfCells(*sighting, width, height, rule);
       std::vector<int> cutFrom;
-      for (std::size_t i = 0; found.size() > 1 && i < found.size() && dogs.size() < kMostDogs; ++i) {
-        auto read = regionViews(*pixelBuffer, found[i].region, *sighting, fusion);
-        auto dog = dogOf(std::move(read.views), found[i].region, pixelBuffer, resnetModel, breedModel, *locator, fusion);
+      auto read = [&](std::size_t i) {
+        auto views = regionViews(*pixelBuffer, found[i].region, *sighting, fusion).views;
+        auto dog = dogOf(std::move(views), found[i].region, pixelBuffer, resnetModel, breedModel, *locator, fusion);
         if (dog) dogs.push_back(std::move(*dog)), cutFrom.push_back(found[i].cutFrom);
-      }
+      };
+      // The region with the most evidence is read last, and only where
+      // another is a dog: alone, it is the dog the photo's answer names
+      // (most photos of one dog show a stray patch or two besides it).
+      for (std::size_t i = 1; i < found.size() && dogs.size() + 1 < kMostDogs; ++i) read(i);
+      if (!dogs.empty()) read(0);
       joinPiecesOfOneDog(dogs, cutFrom, pixelBuffer, *sighting, breedModel, fusion);
     }
   }
