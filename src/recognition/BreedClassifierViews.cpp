@@ -12,6 +12,17 @@
 
 namespace {
 
+// The mirror image and the letter-boxed whole are further looks at a photo
+// whose own view reads it as it is: where the photo has at least twice the
+// 256 pixels on its shorter side that the models' centre crop takes, they
+// read it halved (each pixel the mean of four, OpenCV's fast whole-ratio
+// path), and cost what they cost for a photo of that size. A 12-megapixel
+// JPEG decodes at 1008 x 756, which mirrored and shrunk by ratios without a
+// fast path cost those two views 2 to 4 ms more. The photo's own view, the
+// locator and the dog's region still read the photo itself: halving first
+// blurs a little what they read, which lost one of two dogs in a scene.
+constexpr int kHalvedFromSide = 512;
+
 // One model's answer for one view as candidates, most confident first; none
 // when the model gave no list or something in it is no classification.
 std::optional<std::vector<Pupkin>> answerOf(VNImageRequestHandler& view, const std::shared_ptr<const VNCoreMLModel>& model) {
@@ -316,11 +327,16 @@ std::optional<BreedClassifier::Recognition> BreedClassifier::classifyViews(
       if (!region || share > regionShare) region = std::move(read), regionShare = share;
     }
   }
-  if (photoViews > 1 && !region) views.push_back(viewOf(pixelBuffer, CGImagePropertyOrientation::upMirrored));
+  std::shared_ptr<const PixelBuffer> overview;
+  if (photoViews > 1 && !region) {
+    overview = halvedPicture(*pixelBuffer, kHalvedFromSide);
+    if (!overview) overview = pixelBuffer;
+    views.push_back(viewOf(overview, CGImagePropertyOrientation::upMirrored));
+  }
   // A dog read from the photo itself is also read from the whole photo,
   // letter-boxed: the centre crop may cut off its head or tail.
   if (photoViews > 2 && !region) {
-    if (auto whole = letterboxedWhole(*pixelBuffer)) views.push_back(viewOf(whole, CGImagePropertyOrientation::up));
+    if (auto boxed = letterboxedWhole(*overview)) views.push_back(viewOf(boxed, CGImagePropertyOrientation::up));
   }
   if (region) {
     for (auto& view : region->views) views.push_back(std::move(view));

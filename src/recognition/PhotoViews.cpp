@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <opencv2/imgproc.hpp>
 
 namespace {
 
@@ -25,6 +26,21 @@ LetterboxPlacement letterboxPlacement(int width, int height, int side) {
   place.left = (place.canvas - place.scaledWidth) / 2;
   place.top = (place.canvas - place.scaledHeight) / 2;
   return place;
+}
+
+std::shared_ptr<PixelBuffer> halvedPicture(const PixelBuffer& picture, int shortestSide) {
+  const int width = picture.width() / 2, height = picture.height() / 2;
+  if (std::min(picture.width(), picture.height()) < std::max(shortestSide, 2)) return nullptr;
+  if (picture.bytesPerRow() < std::size_t(picture.width()) * 4) return nullptr;
+  auto out = PixelBuffer::create(width, height, picture.format());
+  if (!out) return nullptr;
+  // Even sides, so that OpenCV takes its exact 2 x 2 path: any other ratio
+  // goes through its general area resampling, over ten times as slow.
+  const cv::Mat from(height * 2, width * 2, CV_8UC4, const_cast<std::uint8_t*>(picture.baseAddress()),
+                     picture.bytesPerRow());
+  cv::Mat to(height, width, CV_8UC4, out->baseAddress(), out->bytesPerRow());
+  cv::resize(from, to, to.size(), 0, 0, cv::INTER_AREA);
+  return out;
 }
 
 std::shared_ptr<PixelBuffer> croppedPicture(const PixelBuffer& picture, int x, int y, int width, int height) {

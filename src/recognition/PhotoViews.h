@@ -23,6 +23,12 @@ struct LetterboxPlacement {
 };
 LetterboxPlacement letterboxPlacement(int width, int height, int side = 448);
 
+// A large picture at half its size for the views of the whole photo, each
+// pixel the mean of a 2 x 2 block (an odd last column or row is left out),
+// in the picture's own pixel format; none for a picture whose shorter side
+// is under `shortestSide` (it is read as it is) or that cannot be read.
+std::shared_ptr<PixelBuffer> halvedPicture(const PixelBuffer& picture, int shortestSide);
+
 // A copy of the part of `picture` inside the rectangle, clipped to the
 // picture, in the picture's own pixel format; none for an empty overlap.
 std::shared_ptr<PixelBuffer> croppedPicture(const PixelBuffer& picture, int x, int y, int width, int height);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -146,6 +147,89 @@ TEST_F(PhotoViews, LiveFramesAndOneViewReadThePictureOnceAndThreeViewsAddTheWhol
     EXPECT_EQ(breed->evaluations, evaluations);
     EXPECT_NEAR(confidence(*result, "beagle"), beagle, 1e-6);
   }
+}
+
+// The general model's record of the pictures it read, in order: each one's
+// size and whether its top-left pixel is white (the photo's left half).
+class PictureRecorder final : public VNCoreMLModel {
+ public:
+  struct Read {
+    int width, height;
+    bool whiteCorner;
+  };
+  VNModelEvaluation evaluate(const PixelBuffer& image) const override {
+    const std::uint8_t* corner = image.row(0);
+    reads.push_back({image.width(), image.height(), (image.format() == PixelFormat::BGRA32 ? corner[0] : corner[3]) > 200});
+    return std::vector<std::shared_ptr<VNObservation>>{std::make_shared<VNClassificationObservation>("beagle", 0.9f)};
+  }
+  mutable std::vector<Read> reads;
+};
+
+// A large photo is read as it is for its own view; its mirror image and the
+// letter-boxed whole are read from it halved, which costs a fraction of
+// shrinking all of it for each. A smaller photo is read as it is for all.
+TEST(PhotoViewsOfALargePhoto, TheOtherLooksReadThePhotoHalved) {
+  ManualMainQueue main;
+  struct Case {
+    int width, height;
+    int mirrorWidth, mirrorHeight;
+  };
+  for (const auto& c : std::vector<Case>{{1025, 512, 512, 256}, {1024, 511, 1024, 511}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    // White on the left, black on the right.
+    auto photo = PixelBuffer::create(c.width, c.height, PixelFormat::ARGB32);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        std::uint8_t* pixel = photo->row(y) + 4 * x;
+        pixel[0] = 255, pixel[1] = pixel[2] = pixel[3] = x < c.width / 2 ? 255 : 0;
+      }
+    }
+    auto general = std::make_shared<PictureRecorder>();
+    auto breed = std::make_shared<PictureRecorder>();
+    auto classifier = BreedClassifier::create({{{"n02088364", "beagle"}}, breed, general, 3});
+    std::optional<ScanResult> answer;
+    classifier->classify(photo, false, [&](std::optional<ScanResult> result) { answer = std::move(result); });
+    main->runUntilIdle();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->baseImageBuffer(), photo) << "the result shows the photo itself";
+    ASSERT_EQ(general->reads.size(), 3u);
+    EXPECT_EQ((std::array{general->reads[0].width, general->reads[0].height}), (std::array{c.width, c.height}));
+    EXPECT_TRUE(general->reads[0].whiteCorner) << "the photo as it is";
+    EXPECT_EQ((std::array{general->reads[1].width, general->reads[1].height}),
+              (std::array{c.mirrorWidth, c.mirrorHeight}));
+    EXPECT_FALSE(general->reads[1].whiteCorner) << "its mirror image";
+    EXPECT_EQ(general->reads[2].width, 512) << "the letter-boxed whole";
+  }
+}
+
+TEST(HalvedPicture, EachPixelIsTheRoundedMeanOfItsBlockInThePicturesOwnFormat) {
+  // 5 x 4, each byte telling its column and row apart; the last column has
+  // no partner and is left out.
+  for (auto format : {PixelFormat::BGRA32, PixelFormat::ARGB32}) {
+    auto picture = PixelBuffer::create(5, 4, format);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        for (int c = 0; c < 4; ++c) picture->row(y)[4 * x + c] = std::uint8_t(10 * x + 40 * y + c);
+      }
+    }
+    auto half = halvedPicture(*picture, 4);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->format(), format);
+    ASSERT_EQ(half->width(), 2);
+    ASSERT_EQ(half->height(), 2);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 2; ++x) {
+        for (int c = 0; c < 4; ++c) {
+          // The four: 10 * (2x, 2x + 1) + 40 * (2y, 2y + 1) + c, whose mean is
+          // 20x + 5 + 80y + 20 + c.
+          EXPECT_EQ(half->row(y)[4 * x + c], 20 * x + 80 * y + 25 + c) << x << ", " << y << ", byte " << c;
+        }
+      }
+    }
+  }
+  // A picture whose shorter side is under the one asked for is read as it is.
+  EXPECT_FALSE(halvedPicture(*PixelBuffer::create(600, 511, PixelFormat::BGRA32), 512));
+  EXPECT_TRUE(halvedPicture(*PixelBuffer::create(600, 512, PixelFormat::BGRA32), 512));
 }
 
 TEST(LetterboxedWhole, TheWholePictureFitsTheCentreCropOnAGreySquare) {

@@ -141,13 +141,13 @@ TEST_F(IdentifyCommand, ViewsArePooledAndAPurebredSeenClearlyStaysNamed) {
     std::string line;
   };
   for (const auto& [views, line] : std::vector<Case>{
-           // The mirror image alone reads "Mixed Breed: Beagle 47.5%, Treeing Walker
-           // Coonhound 47.5%". The probabilities' mean over the photo, its mirror
-           // image and the whole photo letter-boxed gave "Mixed Breed: Beagle 62.5%";
-           // their log mean keeps the beagle named.
+           // The photo (615 x 640) is read as it is for its own view and halved for
+           // the others: its mirror image alone reads "Beagle 65.8%" (from the
+           // whole photo, "Mixed Breed: Beagle 47.5%, Treeing Walker Coonhound
+           // 47.5%"). The views' log mean keeps the beagle named.
            {{"--views", "1"}, ": Beagle 81.8%"},
-           {{"--views", "2"}, ": Beagle 68.4%"},
-           {{}, ": Beagle 65.9%"},
+           {{"--views", "2"}, ": Beagle 75.0%"},
+           {{}, ": Beagle 71.7%"},
        }) {
     std::vector<std::string> arguments = {"identify"};
     arguments.insert(arguments.end(), views.begin(), views.end());
