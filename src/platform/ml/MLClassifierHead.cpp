@@ -1,5 +1,6 @@
 #include "MLClassifierHead.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -68,9 +69,13 @@ class Walk {
     for (auto d = axis + 1; d < rank; ++d) inner *= std::size_t(values.dims[std::size_t(d)]);
     const auto along = std::size_t(values.dims[std::size_t(axis)]);
     if (scales.size() != 1 && scales.size() != along) return std::nullopt;
-    for (std::size_t i = 0; i < reals.size(); ++i) {
-      std::size_t q = scales.size() == 1 ? 0 : (i / inner) % along;
-      reals[i] = (reals[i] - zeros[q]) * scales[q];
+    // Run by run of `inner` values sharing a scale: no division per value.
+    const std::size_t scaleCount = scales.size();
+    for (std::size_t start = 0, run = 0; start < reals.size(); start += inner, ++run) {
+      const std::size_t q = scaleCount == 1 ? 0 : run % along;
+      const float zero = zeros[q], scale = scales[q];
+      const std::size_t end = std::min(reals.size(), start + inner);
+      for (std::size_t i = start; i < end; ++i) reals[i] = (reals[i] - zero) * scale;
     }
     return reals;
   }
