@@ -10,6 +10,7 @@
 #include "ColumnSlicing.h"
 #include "ExecutionPlan.h"
 #include "OnnxReader.h"
+#include "PreparedConstants.h"
 #include "ShapeFolding.h"
 #include "ThreadCount.h"
 
@@ -43,13 +44,15 @@ struct InferenceNetwork::Implementation {
   std::vector<TensorShape> outputs;
   std::mutex mutex;  // guards `plans`; each plan guards its own runs
   std::map<int, std::unique_ptr<ExecutionPlan>> plans;
+  // Shared with the networks made from this one's file for other sizes.
+  std::shared_ptr<PreparedConstants> prepared = std::make_shared<PreparedConstants>();
 
   Result<ExecutionPlan*> plan(int threads) {
     std::lock_guard lock(mutex);
     auto& slot = plans[threads];
     if (!slot) {
       ThreadCountScope scope(threads);
-      auto built = buildExecutionPlan(graph);
+      auto built = buildExecutionPlan(graph, prepared.get());
       if (!built) {
         plans.erase(threads);
         return built.error();
@@ -66,21 +69,27 @@ InferenceNetwork::InferenceNetwork(std::unique_ptr<Implementation> implementatio
 InferenceNetwork::~InferenceNetwork() = default;
 
 Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::create(const std::filesystem::path& onnxFile,
-                                                                   const Options& options) {
+                                                                   const Options& options,
+                                                                   const InferenceNetwork* sharingWeightsWith) {
   auto graph = readOnnxFile(onnxFile);
   if (!graph) return graph.error();
-  return prepare(std::move(*graph), options);
+  return prepare(std::move(*graph), options,
+                 sharingWeightsWith ? sharingWeightsWith->implementation_->prepared : nullptr);
 }
 
 Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::create(std::span<const std::uint8_t> onnxBytes,
-                                                                   const Options& options) {
+                                                                   const Options& options,
+                                                                   const InferenceNetwork* sharingWeightsWith) {
   auto graph = readOnnxModel(onnxBytes);
   if (!graph) return graph.error();
-  return prepare(std::move(*graph), options);
+  return prepare(std::move(*graph), options,
+                 sharingWeightsWith ? sharingWeightsWith->implementation_->prepared : nullptr);
 }
 
-Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph graph, const Options& options) {
+Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph graph, const Options& options,
+                                                                    std::shared_ptr<PreparedConstants> prepared) {
   auto implementation = std::make_unique<Implementation>();
+  if (prepared) implementation->prepared = std::move(prepared);
   if (options.inputSize) {
     if (graph.inputs.size() != 1 || graph.inputs[0].dims.size() != 4) {
       return Error{Error::Kind::unsupported, "only a network with one picture input reads another size"};

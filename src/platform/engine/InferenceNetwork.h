@@ -12,13 +12,14 @@
 #include "Result.h"
 
 struct NetworkGraph;
+class PreparedConstants;
 
 // A quantised ONNX network run on the CPU with oneDNN's int8 kernels.
 //
 // Made by create(), which reads the graph, folds its shape arithmetic and
 // maps every operator onto a oneDNN primitive; the weights are brought into
 // the kernels' layouts once, there (for one thread; other thread counts on
-// first use). Immutable afterwards and safe to share:
+// first use, sharing the layouts the one-thread kernels also read). Immutable afterwards and safe to share:
 // run() may be called from several threads at once. Each intra-op thread
 // count gets its own set of primitives (oneDNN sizes its kernels for the
 // thread count they are made under), built on first use; runs with the same
@@ -52,10 +53,20 @@ class InferenceNetwork {
   // `unsupported` when an operator, a data type or a configuration has no
   // kernel here (the message lists them) — such a model may still run on
   // another engine; `internal` when oneDNN itself fails.
+  //
+  // A network that reads pictures of any size is made again for each size
+  // (Options::inputSize); made with `sharingWeightsWith` (one made from the
+  // same file), its weights are brought into a kernel's layout only where
+  // that network (or another sharing with it) has not already done so for a
+  // kernel reading the same layout, and they keep one copy. Weights are
+  // matched by their values, so sharing with a network of another file is
+  // only useless, never wrong.
   static Result<std::shared_ptr<InferenceNetwork>> create(const std::filesystem::path& onnxFile,
-                                                          const Options& options = {});
+                                                          const Options& options = {},
+                                                          const InferenceNetwork* sharingWeightsWith = nullptr);
   static Result<std::shared_ptr<InferenceNetwork>> create(std::span<const std::uint8_t> onnxBytes,
-                                                          const Options& options = {});
+                                                          const Options& options = {},
+                                                          const InferenceNetwork* sharingWeightsWith = nullptr);
   ~InferenceNetwork();
   InferenceNetwork(const InferenceNetwork&) = delete;
   InferenceNetwork& operator=(const InferenceNetwork&) = delete;
@@ -81,6 +92,7 @@ class InferenceNetwork {
 
  private:
   explicit InferenceNetwork(std::unique_ptr<Implementation> implementation);
-  static Result<std::shared_ptr<InferenceNetwork>> prepare(NetworkGraph graph, const Options& options);
+  static Result<std::shared_ptr<InferenceNetwork>> prepare(NetworkGraph graph, const Options& options,
+                                                           std::shared_ptr<PreparedConstants> prepared = nullptr);
   std::unique_ptr<Implementation> implementation_;
 };

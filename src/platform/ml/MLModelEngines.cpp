@@ -62,7 +62,8 @@ class OneDnnEngine final : public MLModel::Engine {
     std::lock_guard lock(mutex_);
     auto& slot = sized_[{height, width}];
     if (!slot) {
-      auto made = InferenceNetwork::create(onnxFile_, {.extraOutputs = innerTensors_, .inputSize = {{height, width}}});
+      auto made = InferenceNetwork::create(onnxFile_, {.extraOutputs = innerTensors_, .inputSize = {{height, width}}},
+                                           network_.get());
       if (!made) {
         sized_.erase({height, width});
         return made.error();

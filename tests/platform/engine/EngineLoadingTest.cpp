@@ -1,5 +1,6 @@
 // What create() says about models it cannot run, inner tensors asked for by
-// name, and runs with different thread counts.
+// name, runs with different thread counts, and networks made for other
+// picture sizes sharing their weights.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,13 @@
 
 namespace {
 
-// x -> QuantizeLinear -> 1x1 QLinearConv ("features") -> DequantizeLinear -> y
-std::vector<std::uint8_t> smallModel() {
+// x -> QuantizeLinear -> 1x1 QLinearConv ("features") -> DequantizeLinear -> y;
+// `seed` draws the weights.
+std::vector<std::uint8_t> smallModel(unsigned seed = 1) {
   OnnxModelBuilder model(13);
   model.input("x", {1, 4, 5, 5})
       .floats("xs", {}, {0.05f}).uint8s("xz", {}, {120})
-      .int8s("w", {6, 4, 1, 1}, randomIntegers<std::int8_t>(24, 1, -127, 127))
+      .int8s("w", {6, 4, 1, 1}, randomIntegers<std::int8_t>(24, seed, -127, 127))
       .floats("ws", {6}, randomInput(6, 2, 0.002f, 0.02f)).int8s("wz", {6}, std::vector<std::int8_t>(6, 0), false)
       .floats("ys", {}, {0.08f}).uint8s("yz", {}, {10})
       .node("QuantizeLinear", {"x", "xs", "xz"}, {"xq"})
@@ -132,6 +134,40 @@ TEST(EngineThreads, AnyThreadCountAndConcurrentRunsGiveTheSameAnswer) {
   auto wrongSize = (*network)->run(std::vector<float>(99, 0.0f));
   ASSERT_FALSE(wrongSize);
   EXPECT_EQ(wrongSize.error().kind, Error::Kind::invalidData);
+}
+
+// A network made again for another picture size takes the weights the first
+// one prepared; it must answer as one made on its own, and a network of
+// other weights that shares with it (the same names, the same layouts) must
+// still get its own.
+TEST(EngineSizes, ANetworkSharingWeightsAnswersAsOneMadeAlone) {
+  auto model = smallModel();
+  auto base = InferenceNetwork::create(model);
+  ASSERT_TRUE(base) << base.error().message;
+  const InferenceNetwork::Options larger{.extraOutputs = {}, .inputSize = {{7, 9}}};
+  auto input = randomInput(4 * 7 * 9, 6);
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  for (const auto& [what, bytes] : {Case{"the same model", model}, Case{"other weights", smallModel(2)}}) {
+    SCOPED_TRACE(what);
+    auto alone = InferenceNetwork::create(bytes, larger);
+    auto sharing = InferenceNetwork::create(bytes, larger, base->get());
+    ASSERT_TRUE(alone && sharing);
+    ASSERT_EQ((*sharing)->input().dims, (std::vector<std::int64_t>{1, 4, 7, 9}));
+    auto expected = (*alone)->run(input, 1);
+    ASSERT_TRUE(expected);
+    for (int threads : {1, 2}) {
+      auto outputs = (*sharing)->run(input, threads);
+      ASSERT_TRUE(outputs) << outputs.error().message;
+      EXPECT_EQ(outputs->front().values, expected->front().values) << threads << " threads";
+    }
+  }
+  EXPECT_NE((*InferenceNetwork::create(smallModel(2), larger))->run(input, 1)->front().values,
+            (*InferenceNetwork::create(model, larger))->run(input, 1)->front().values)
+      << "the two models differ, or the case of other weights proves nothing";
 }
 
 }  // namespace
