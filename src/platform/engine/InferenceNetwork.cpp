@@ -39,12 +39,16 @@ std::string isaName(dnnl::cpu_isa isa) {
 }  // namespace
 
 struct InferenceNetwork::Implementation {
+  // The graph as read, and how it was folded: resized() folds it again. Its
+  // constants' bytes are the folded graph's own, shared.
+  NetworkGraph source;
+  Options options;
   FoldedGraph graph;
   TensorShape input;
   std::vector<TensorShape> outputs;
   std::mutex mutex;  // guards `plans`; each plan guards its own runs
   std::map<int, std::unique_ptr<ExecutionPlan>> plans;
-  // Shared with the networks made from this one's file for other sizes.
+  // Shared with the networks resized() makes from this one.
   std::shared_ptr<PreparedConstants> prepared = std::make_shared<PreparedConstants>();
 
   Result<ExecutionPlan*> plan(int threads) {
@@ -69,27 +73,31 @@ InferenceNetwork::InferenceNetwork(std::unique_ptr<Implementation> implementatio
 InferenceNetwork::~InferenceNetwork() = default;
 
 Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::create(const std::filesystem::path& onnxFile,
-                                                                   const Options& options,
-                                                                   const InferenceNetwork* sharingWeightsWith) {
+                                                                   const Options& options) {
   auto graph = readOnnxFile(onnxFile);
   if (!graph) return graph.error();
-  return prepare(std::move(*graph), options,
-                 sharingWeightsWith ? sharingWeightsWith->implementation_->prepared : nullptr);
+  return prepare(std::move(*graph), options);
 }
 
 Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::create(std::span<const std::uint8_t> onnxBytes,
-                                                                   const Options& options,
-                                                                   const InferenceNetwork* sharingWeightsWith) {
+                                                                   const Options& options) {
   auto graph = readOnnxModel(onnxBytes);
   if (!graph) return graph.error();
-  return prepare(std::move(*graph), options,
-                 sharingWeightsWith ? sharingWeightsWith->implementation_->prepared : nullptr);
+  return prepare(std::move(*graph), options);
+}
+
+Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::resized(std::int64_t height, std::int64_t width) const {
+  Options options = implementation_->options;
+  options.inputSize = {{height, width}};
+  return prepare(implementation_->source, options, implementation_->prepared);
 }
 
 Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph graph, const Options& options,
                                                                     std::shared_ptr<PreparedConstants> prepared) {
   auto implementation = std::make_unique<Implementation>();
   if (prepared) implementation->prepared = std::move(prepared);
+  implementation->source = graph;
+  implementation->options = options;
   if (options.inputSize) {
     if (graph.inputs.size() != 1 || graph.inputs[0].dims.size() != 4) {
       return Error{Error::Kind::unsupported, "only a network with one picture input reads another size"};

@@ -53,20 +53,16 @@ class InferenceNetwork {
   // `unsupported` when an operator, a data type or a configuration has no
   // kernel here (the message lists them) — such a model may still run on
   // another engine; `internal` when oneDNN itself fails.
-  //
-  // A network that reads pictures of any size is made again for each size
-  // (Options::inputSize); made with `sharingWeightsWith` (one made from the
-  // same file), its weights are brought into a kernel's layout only where
-  // that network (or another sharing with it) has not already done so for a
-  // kernel reading the same layout, and they keep one copy. Weights are
-  // matched by their values, so sharing with a network of another file is
-  // only useless, never wrong.
   static Result<std::shared_ptr<InferenceNetwork>> create(const std::filesystem::path& onnxFile,
-                                                          const Options& options = {},
-                                                          const InferenceNetwork* sharingWeightsWith = nullptr);
+                                                          const Options& options = {});
   static Result<std::shared_ptr<InferenceNetwork>> create(std::span<const std::uint8_t> onnxBytes,
-                                                          const Options& options = {},
-                                                          const InferenceNetwork* sharingWeightsWith = nullptr);
+                                                          const Options& options = {});
+  // The same network for pictures of height x width (as create() with
+  // Options::inputSize), made from the graph this one read, without reading
+  // the file again: the two share the graph's weights, and those brought
+  // into a kernel's layout that the new size's kernels read in the same
+  // layout are prepared and kept once. Errors as for create(). Any thread.
+  Result<std::shared_ptr<InferenceNetwork>> resized(std::int64_t height, std::int64_t width) const;
   ~InferenceNetwork();
   InferenceNetwork(const InferenceNetwork&) = delete;
   InferenceNetwork& operator=(const InferenceNetwork&) = delete;

@@ -1,9 +1,13 @@
 // What create() says about models it cannot run, inner tensors asked for by
-// name, runs with different thread counts, and networks made for other
-// picture sizes sharing their weights.
+// name, runs with different thread counts, networks made again for other
+// picture sizes, and model files read again.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "EngineTestGraphs.h"
@@ -136,38 +140,65 @@ TEST(EngineThreads, AnyThreadCountAndConcurrentRunsGiveTheSameAnswer) {
   EXPECT_EQ(wrongSize.error().kind, Error::Kind::invalidData);
 }
 
-// A network made again for another picture size takes the weights the first
-// one prepared; it must answer as one made on its own, and a network of
-// other weights that shares with it (the same names, the same layouts) must
-// still get its own.
-TEST(EngineSizes, ANetworkSharingWeightsAnswersAsOneMadeAlone) {
+// A network made again for another picture size from the graph the first
+// one read shares its weights and those it prepared; it must answer as one
+// made from the file on its own, whatever its thread count, and leave the
+// first one's answers as they were.
+TEST(EngineSizes, AResizedNetworkAnswersAsOneMadeAloneAtItsSize) {
   auto model = smallModel();
-  auto base = InferenceNetwork::create(model);
+  auto base = InferenceNetwork::create(model, {.extraOutputs = {"features"}, .inputSize = std::nullopt});
   ASSERT_TRUE(base) << base.error().message;
-  const InferenceNetwork::Options larger{.extraOutputs = {}, .inputSize = {{7, 9}}};
-  auto input = randomInput(4 * 7 * 9, 6);
+  auto baseInput = randomInput(4 * 5 * 5, 7);
+  auto baseBefore = (*base)->run(baseInput, 1);
+  ASSERT_TRUE(baseBefore);
 
-  struct Case {
-    const char* what;
-    std::vector<std::uint8_t> bytes;
-  };
-  for (const auto& [what, bytes] : {Case{"the same model", model}, Case{"other weights", smallModel(2)}}) {
-    SCOPED_TRACE(what);
-    auto alone = InferenceNetwork::create(bytes, larger);
-    auto sharing = InferenceNetwork::create(bytes, larger, base->get());
-    ASSERT_TRUE(alone && sharing);
-    ASSERT_EQ((*sharing)->input().dims, (std::vector<std::int64_t>{1, 4, 7, 9}));
-    auto expected = (*alone)->run(input, 1);
-    ASSERT_TRUE(expected);
-    for (int threads : {1, 2}) {
-      auto outputs = (*sharing)->run(input, threads);
-      ASSERT_TRUE(outputs) << outputs.error().message;
-      EXPECT_EQ(outputs->front().values, expected->front().values) << threads << " threads";
-    }
+  auto resized = (*base)->resized(7, 9);
+  ASSERT_TRUE(resized) << resized.error().message;
+  EXPECT_EQ((*resized)->input().dims, (std::vector<std::int64_t>{1, 4, 7, 9}));
+  ASSERT_EQ((*resized)->outputs().size(), 2u) << "the inner tensor asked for goes along";
+  EXPECT_EQ((*resized)->outputs()[1].dims, (std::vector<std::int64_t>{1, 6, 7, 9}));
+  auto alone = InferenceNetwork::create(model, {.extraOutputs = {"features"}, .inputSize = {{7, 9}}});
+  ASSERT_TRUE(alone);
+  auto input = randomInput(4 * 7 * 9, 6);
+  auto expected = (*alone)->run(input, 1);
+  ASSERT_TRUE(expected);
+  for (int threads : {1, 2}) {
+    auto outputs = (*resized)->run(input, threads);
+    ASSERT_TRUE(outputs) << outputs.error().message;
+    EXPECT_EQ(outputs->at(0).values, expected->at(0).values) << threads << " threads";
+    EXPECT_EQ(outputs->at(1).values, expected->at(1).values) << threads << " threads";
   }
-  EXPECT_NE((*InferenceNetwork::create(smallModel(2), larger))->run(input, 1)->front().values,
-            (*InferenceNetwork::create(model, larger))->run(input, 1)->front().values)
-      << "the two models differ, or the case of other weights proves nothing";
+  EXPECT_EQ((*base)->run(baseInput, 2)->at(0).values, baseBefore->at(0).values);
+
+  auto unusable = (*base)->resized(0, 9);
+  ASSERT_FALSE(unusable);
+  EXPECT_EQ(unusable.error().kind, Error::Kind::invalidData);
+}
+
+// A file read before is not parsed again while it is unchanged; one written
+// anew in place (the same path, inode and size, other weights) must be read
+// anew, or the network would run the old weights.
+TEST(EngineFiles, AModelFileWrittenAnewIsReadAnew) {
+  char folder[] = "/tmp/woofsy-engine-files-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::filesystem::path file = std::filesystem::path(folder) / "model.onnx";
+  auto write = [&](const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  auto answer = [&](const auto& source) {
+    return (*InferenceNetwork::create(source))->run(randomInput(100, 3), 1)->front().values;
+  };
+  const auto first = smallModel(1), second = smallModel(2);
+  ASSERT_EQ(first.size(), second.size());
+  ASSERT_NE(answer(first), answer(second)) << "the two models must answer differently";
+
+  write(first);
+  EXPECT_EQ(answer(file), answer(first));
+  EXPECT_EQ(answer(file), answer(first)) << "read again unchanged";
+  write(second);
+  EXPECT_EQ(answer(file), answer(second));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
