@@ -170,6 +170,19 @@ TEST(EngineSizes, AResizedNetworkAnswersAsOneMadeAloneAtItsSize) {
   }
   EXPECT_EQ((*base)->run(baseInput, 2)->at(0).values, baseBefore->at(0).values);
 
+  // Sizes are made on whichever thread first needs one, several at once.
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      auto again = (*base)->resized(7, 9);
+      auto outputs = again ? (*again)->run(input, 1) : Result<std::vector<InferenceNetwork::Tensor>>(again.error());
+      if (!outputs || outputs->at(0).values != expected->at(0).values) ++mismatches;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, 0);
+
   auto unusable = (*base)->resized(0, 9);
   ASSERT_FALSE(unusable);
   EXPECT_EQ(unusable.error().kind, Error::Kind::invalidData);
