@@ -95,6 +95,7 @@ Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::resized(std::int64_t
 Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph graph, const Options& options,
                                                                     std::shared_ptr<PreparedConstants> prepared) {
   auto implementation = std::make_unique<Implementation>();
+  const bool resized = prepared != nullptr;
   if (prepared) implementation->prepared = std::move(prepared);
   implementation->source = graph;
   implementation->options = options;
@@ -118,9 +119,13 @@ Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph
   for (const auto& name : implementation->graph.outputs) implementation->outputs.push_back({name, values.at(name).dims});
   // The one-thread primitives are made now, so a network that cannot run
   // fails here rather than on its first picture. One thread is what live
-  // frames use, and making them wakes no thread team.
-  auto plan = implementation->plan(1);
-  if (!plan) return plan.error();
+  // frames use, and making them wakes no thread team. A network made again
+  // for another size has proved itself: it makes the kernels its first run
+  // asks for, on a photo's thread count often not one.
+  if (!resized) {
+    auto plan = implementation->plan(1);
+    if (!plan) return plan.error();
+  }
   return std::shared_ptr<InferenceNetwork>(new InferenceNetwork(std::move(implementation)));
 }
 

@@ -61,7 +61,9 @@ class InferenceNetwork {
   // Options::inputSize), made from the graph this one read, without reading
   // the file again: the two share the graph's weights, and those brought
   // into a kernel's layout that the new size's kernels read in the same
-  // layout are prepared and kept once. Errors as for create(). Any thread.
+  // layout are prepared and kept once. Its kernels are made by its first run,
+  // for that run's thread count; a size they cannot be made for fails there.
+  // Errors otherwise as for create(). Any thread.
   Result<std::shared_ptr<InferenceNetwork>> resized(std::int64_t height, std::int64_t width) const;
   ~InferenceNetwork();
   InferenceNetwork(const InferenceNetwork&) = delete;
