@@ -37,7 +37,9 @@ Result<std::shared_ptr<const DogLocator>> DogLocator::create(std::shared_ptr<con
   const auto& input = model->modelDescription().imageInput;
   auto blank = PixelBuffer::create(input.width, input.height, PixelFormat::BGRA32);
   if (!blank) return Error{Error::Kind::invalidData, "the general model's picture size is unusable"};
-  auto probe = model->predict(*blank);
+  // On one thread, whose kernels the model made as it loaded: a team's own
+  // would be made for this picture alone.
+  auto probe = model->predict(*blank, MLPredictionOptions{.threads = 1});
   if (!probe) return probe.error();
   if (probe->innerTensors.empty() || probe->innerTensors.front().shape.size() != 4 ||
       probe->innerTensors.front().shape[3] <= 0) {

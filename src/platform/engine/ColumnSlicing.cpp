@@ -24,9 +24,10 @@ std::optional<ConstantTensor> columnWindow(const ConstantTensor& tensor, std::in
   ConstantTensor window{tensor.type, tensor.dims, {}};
   window.dims.back() = size;
   const std::size_t rows = std::size_t(tensor.count() / columns);
+  std::string& bytes = window.bytes.writable();
   for (std::size_t row = 0; row < rows; ++row) {
-    window.bytes.append(tensor.bytes, (row * std::size_t(columns) + std::size_t(start)) * element,
-                        std::size_t(size) * element);
+    bytes.append(tensor.bytes.data() + (row * std::size_t(columns) + std::size_t(start)) * element,
+                 std::size_t(size) * element);
   }
   return window;
 }

@@ -72,6 +72,10 @@ class ExecutionPlan {
   std::vector<std::uint8_t> scratchpad_;
 };
 
+class PreparedConstants;
+
 // Builds a plan on the calling thread; oneDNN sizes its kernels for the
-// intra-op thread count in force there.
-Result<std::unique_ptr<ExecutionPlan>> buildExecutionPlan(const FoldedGraph& graph);
+// intra-op thread count in force there. With `prepared`, weights another plan
+// of it already brought into a kernel's layout are not prepared again.
+Result<std::unique_ptr<ExecutionPlan>> buildExecutionPlan(const FoldedGraph& graph,
+                                                          PreparedConstants* prepared = nullptr);

@@ -10,6 +10,7 @@
 #include "ColumnSlicing.h"
 #include "ExecutionPlan.h"
 #include "OnnxReader.h"
+#include "PreparedConstants.h"
 #include "ShapeFolding.h"
 #include "ThreadCount.h"
 
@@ -38,18 +39,24 @@ std::string isaName(dnnl::cpu_isa isa) {
 }  // namespace
 
 struct InferenceNetwork::Implementation {
+  // The graph as read, and how it was folded: resized() folds it again. Its
+  // constants' bytes are the folded graph's own, shared.
+  NetworkGraph source;
+  Options options;
   FoldedGraph graph;
   TensorShape input;
   std::vector<TensorShape> outputs;
   std::mutex mutex;  // guards `plans`; each plan guards its own runs
   std::map<int, std::unique_ptr<ExecutionPlan>> plans;
+  // Shared with the networks resized() makes from this one.
+  std::shared_ptr<PreparedConstants> prepared = std::make_shared<PreparedConstants>();
 
   Result<ExecutionPlan*> plan(int threads) {
     std::lock_guard lock(mutex);
     auto& slot = plans[threads];
     if (!slot) {
       ThreadCountScope scope(threads);
-      auto built = buildExecutionPlan(graph);
+      auto built = buildExecutionPlan(graph, prepared.get());
       if (!built) {
         plans.erase(threads);
         return built.error();
@@ -79,8 +86,19 @@ Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::create(std::span<con
   return prepare(std::move(*graph), options);
 }
 
-Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph graph, const Options& options) {
+Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::resized(std::int64_t height, std::int64_t width) const {
+  Options options = implementation_->options;
+  options.inputSize = {{height, width}};
+  return prepare(implementation_->source, options, implementation_->prepared);
+}
+
+Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph graph, const Options& options,
+                                                                    std::shared_ptr<PreparedConstants> prepared) {
   auto implementation = std::make_unique<Implementation>();
+  const bool resized = prepared != nullptr;
+  if (prepared) implementation->prepared = std::move(prepared);
+  implementation->source = graph;
+  implementation->options = options;
   if (options.inputSize) {
     if (graph.inputs.size() != 1 || graph.inputs[0].dims.size() != 4) {
       return Error{Error::Kind::unsupported, "only a network with one picture input reads another size"};
@@ -101,9 +119,13 @@ Result<std::shared_ptr<InferenceNetwork>> InferenceNetwork::prepare(NetworkGraph
   for (const auto& name : implementation->graph.outputs) implementation->outputs.push_back({name, values.at(name).dims});
   // The one-thread primitives are made now, so a network that cannot run
   // fails here rather than on its first picture. One thread is what live
-  // frames use, and making them wakes no thread team.
-  auto plan = implementation->plan(1);
-  if (!plan) return plan.error();
+  // frames use, and making them wakes no thread team. A network made again
+  // for another size has proved itself: it makes the kernels its first run
+  // asks for, on a photo's thread count often not one.
+  if (!resized) {
+    auto plan = implementation->plan(1);
+    if (!plan) return plan.error();
+  }
   return std::shared_ptr<InferenceNetwork>(new InferenceNetwork(std::move(implementation)));
 }
 

@@ -12,13 +12,14 @@
 #include "Result.h"
 
 struct NetworkGraph;
+class PreparedConstants;
 
 // A quantised ONNX network run on the CPU with oneDNN's int8 kernels.
 //
 // Made by create(), which reads the graph, folds its shape arithmetic and
 // maps every operator onto a oneDNN primitive; the weights are brought into
 // the kernels' layouts once, there (for one thread; other thread counts on
-// first use). Immutable afterwards and safe to share:
+// first use, sharing the layouts the one-thread kernels also read). Immutable afterwards and safe to share:
 // run() may be called from several threads at once. Each intra-op thread
 // count gets its own set of primitives (oneDNN sizes its kernels for the
 // thread count they are made under), built on first use; runs with the same
@@ -56,6 +57,14 @@ class InferenceNetwork {
                                                           const Options& options = {});
   static Result<std::shared_ptr<InferenceNetwork>> create(std::span<const std::uint8_t> onnxBytes,
                                                           const Options& options = {});
+  // The same network for pictures of height x width (as create() with
+  // Options::inputSize), made from the graph this one read, without reading
+  // the file again: the two share the graph's weights, and those brought
+  // into a kernel's layout that the new size's kernels read in the same
+  // layout are prepared and kept once. Its kernels are made by its first run,
+  // for that run's thread count; a size they cannot be made for fails there.
+  // Errors otherwise as for create(). Any thread.
+  Result<std::shared_ptr<InferenceNetwork>> resized(std::int64_t height, std::int64_t width) const;
   ~InferenceNetwork();
   InferenceNetwork(const InferenceNetwork&) = delete;
   InferenceNetwork& operator=(const InferenceNetwork&) = delete;
@@ -81,6 +90,7 @@ class InferenceNetwork {
 
  private:
   explicit InferenceNetwork(std::unique_ptr<Implementation> implementation);
-  static Result<std::shared_ptr<InferenceNetwork>> prepare(NetworkGraph graph, const Options& options);
+  static Result<std::shared_ptr<InferenceNetwork>> prepare(NetworkGraph graph, const Options& options,
+                                                           std::shared_ptr<PreparedConstants> prepared = nullptr);
   std::unique_ptr<Implementation> implementation_;
 };

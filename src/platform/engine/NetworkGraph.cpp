@@ -43,32 +43,48 @@ T load(const std::uint8_t* at) {
 
 }  // namespace
 
-std::vector<std::int64_t> ConstantTensor::integers() const {
-  std::vector<std::int64_t> values;
-  std::size_t size = elementSize(type);
-  if (size == 0 || type == ElementType::float32) return values;
-  values.reserve(bytes.size() / size);
-  for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
-    const std::uint8_t* p = data() + at;
-    switch (type) {
-      case ElementType::uint8: values.push_back(*p); break;
-      case ElementType::int8: values.push_back(static_cast<std::int8_t>(*p)); break;
-      case ElementType::int32: values.push_back(load<std::int32_t>(p)); break;
-      default: values.push_back(load<std::int64_t>(p)); break;
-    }
+namespace {
+
+// Every element converted to Out in one pass: a model's largest weights are
+// widened at load, where a value at a time through a vector of int64 costs
+// milliseconds.
+template <class Out>
+std::vector<Out> converted(const ConstantTensor& tensor) {
+  const std::size_t size = elementSize(tensor.type);
+  std::vector<Out> values(size ? tensor.bytes.size() / size : 0);
+  const std::uint8_t* p = tensor.data();
+  switch (tensor.type) {
+    case ElementType::uint8:
+      for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<Out>(p[i]);
+      break;
+    case ElementType::int8:
+      for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<Out>(static_cast<std::int8_t>(p[i]));
+      break;
+    case ElementType::int32:
+      for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<Out>(load<std::int32_t>(p + i * 4));
+      break;
+    default:
+      for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<Out>(load<std::int64_t>(p + i * 8));
+      break;
   }
   return values;
 }
 
+}  // namespace
+
+std::vector<std::int64_t> ConstantTensor::integers() const {
+  if (elementSize(type) == 0 || type == ElementType::float32) return {};
+  return converted<std::int64_t>(*this);
+}
+
 std::vector<float> ConstantTensor::reals() const {
-  std::vector<float> values;
   if (type == ElementType::float32) {
-    values.resize(bytes.size() / 4);
+    std::vector<float> values(bytes.size() / 4);
     std::memcpy(values.data(), bytes.data(), values.size() * 4);
-  } else {
-    for (auto v : integers()) values.push_back(static_cast<float>(v));
+    return values;
   }
-  return values;
+  if (elementSize(type) == 0) return {};
+  return converted<float>(*this);
 }
 
 std::int64_t GraphNode::intAttribute(const std::string& key, std::int64_t fallback) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,43 @@ std::string_view elementTypeName(ElementType type);
 // Bytes per element; 0 for undefined and other.
 std::size_t elementSize(ElementType type);
 
+// A constant's bytes, shared by every copy of the graph holding them: a
+// network made again for another picture size, or from a file read before,
+// copies its graph without copying its weights. Written only while the
+// graph is built; writing makes the bytes this copy's own first.
+class SharedBytes {
+ public:
+  SharedBytes() = default;
+  // Takes the string over (the reader hands on protobuf's buffer).
+  SharedBytes(std::string bytes) : bytes_(std::make_shared<std::string>(std::move(bytes))) {}
+
+  std::size_t size() const { return bytes_ ? bytes_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const char* data() const { return bytes_ ? bytes_->data() : ""; }
+  std::string_view view() const { return bytes_ ? std::string_view(*bytes_) : std::string_view(); }
+  std::string_view::const_iterator begin() const { return view().begin(); }
+  std::string_view::const_iterator end() const { return view().end(); }
+
+  std::string& writable() {
+    if (!bytes_) {
+      bytes_ = std::make_shared<std::string>();
+    } else if (bytes_.use_count() > 1) {
+      bytes_ = std::make_shared<std::string>(*bytes_);
+    }
+    return *bytes_;
+  }
+
+ private:
+  std::shared_ptr<std::string> bytes_;
+};
+
 // A tensor whose values are known when the network is loaded (weights,
 // scales, zero points, folded shapes). Values are packed little-endian in
-// `bytes` (a string, so the reader can take over protobuf's buffer).
+// `bytes`.
 struct ConstantTensor {
   ElementType type = ElementType::undefined;
   std::vector<std::int64_t> dims;
-  std::string bytes;
+  SharedBytes bytes;
 
   const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
 

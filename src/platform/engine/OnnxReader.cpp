@@ -1,10 +1,14 @@
 #include "OnnxReader.h"
 
 #include <onnx/onnx_pb.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <list>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -55,7 +59,8 @@ Result<ConstantTensor> constantTensor(onnx::TensorProto& proto) {
     tensor.bytes = std::move(*proto.mutable_raw_data());
     return tensor;
   }
-  tensor.bytes.resize(needed);
+  std::string& bytes = tensor.bytes.writable();
+  bytes.resize(needed);
   auto mismatch = [&](int held) {
     return invalid(name + " holds " + std::to_string(held) + " values where its shape needs " + std::to_string(count) +
                    " (corrupt or truncated)");
@@ -63,19 +68,19 @@ Result<ConstantTensor> constantTensor(onnx::TensorProto& proto) {
   switch (tensor.type) {
     case ElementType::float32:
       if (proto.float_data_size() != count) return mismatch(proto.float_data_size());
-      std::memcpy(tensor.bytes.data(), proto.float_data().data(), needed);
+      std::memcpy(bytes.data(), proto.float_data().data(), needed);
       break;
     case ElementType::int64:
       if (proto.int64_data_size() != count) return mismatch(proto.int64_data_size());
-      std::memcpy(tensor.bytes.data(), proto.int64_data().data(), needed);
+      std::memcpy(bytes.data(), proto.int64_data().data(), needed);
       break;
     case ElementType::int32:
       if (proto.int32_data_size() != count) return mismatch(proto.int32_data_size());
-      std::memcpy(tensor.bytes.data(), proto.int32_data().data(), needed);
+      std::memcpy(bytes.data(), proto.int32_data().data(), needed);
       break;
     default:  // int8, uint8: one byte per widened value
       if (proto.int32_data_size() != count) return mismatch(proto.int32_data_size());
-      for (std::int64_t i = 0; i < count; ++i) tensor.bytes[std::size_t(i)] = char(std::uint8_t(proto.int32_data(int(i))));
+      for (std::int64_t i = 0; i < count; ++i) bytes[std::size_t(i)] = char(std::uint8_t(proto.int32_data(int(i))));
       break;
   }
   return tensor;
@@ -170,7 +175,71 @@ Result<NetworkGraph> readOnnxModel(std::span<const std::uint8_t> bytes) {
   return convert(model);
 }
 
+namespace {
+
+// A file as it was when read: a file written anew (even at the same path)
+// is another.
+struct FileIdentity {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  bool operator==(const FileIdentity& other) const {
+    return path == other.path && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{file.string(), status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+// The graphs of the files read last. A model's file is read by more than one
+// loader (the classifier head, then the engine) and by each worker's own
+// copy of the models: they take a copy of the graph read first, whose
+// constants' bytes all the copies share, rather than parsing and holding the
+// weights again. A few files, the most recent first.
+class RecentGraphs {
+ public:
+  static RecentGraphs& shared() {
+    // Never destroyed: a worker may still load a model while the process ends.
+    static RecentGraphs* const graphs = new RecentGraphs;
+    return *graphs;
+  }
+  std::optional<NetworkGraph> find(const FileIdentity& identity) {
+    std::lock_guard lock(mutex_);
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+      if (entry->first == identity) {
+        entries_.splice(entries_.begin(), entries_, entry);
+        return entries_.front().second;
+      }
+    }
+    return std::nullopt;
+  }
+  void keep(const FileIdentity& identity, const NetworkGraph& graph) {
+    std::lock_guard lock(mutex_);
+    entries_.remove_if([&](const auto& entry) { return entry.first.path == identity.path; });
+    entries_.emplace_front(identity, graph);
+    if (entries_.size() > kFiles) entries_.pop_back();
+  }
+
+ private:
+  static constexpr std::size_t kFiles = 4;
+  std::mutex mutex_;
+  std::list<std::pair<FileIdentity, NetworkGraph>> entries_;
+};
+
+}  // namespace
+
 Result<NetworkGraph> readOnnxFile(const std::filesystem::path& file) {
+  const auto identity = identityOf(file);
+  if (identity) {
+    if (auto known = RecentGraphs::shared().find(*identity)) return std::move(*known);
+  }
   std::error_code error;
   auto size = std::filesystem::file_size(file, error);
   if (error || !std::filesystem::is_regular_file(file, error)) {
@@ -188,5 +257,7 @@ Result<NetworkGraph> readOnnxFile(const std::filesystem::path& file) {
   }
   auto graph = convert(model);
   if (!graph) return named(graph.error());
+  // Kept only if the file did not change while it was read.
+  if (identity && identityOf(file) == identity) RecentGraphs::shared().keep(*identity, *graph);
   return graph;
 }

@@ -64,8 +64,8 @@ Result<std::vector<std::int32_t>> constantZeroPoints(const PlanBuilder& plan, co
   return points;
 }
 
-PlanBuilder::PlanBuilder(const FoldedGraph& graph, dnnl::engine engine)
-    : graph_(graph), engine_(std::move(engine)), stream_(engine_) {}
+PlanBuilder::PlanBuilder(const FoldedGraph& graph, dnnl::engine engine, PreparedConstants* prepared)
+    : graph_(graph), engine_(std::move(engine)), prepared_(prepared), stream_(engine_) {}
 
 const ConstantTensor* PlanBuilder::constant(const std::string& name) const {
   auto found = graph_.constants.find(name);
@@ -162,12 +162,16 @@ memory PlanBuilder::view(const memory::desc& desc, const void* bytes) const {
 }
 
 memory PlanBuilder::reordered(const memory& from, const memory::desc& to) {
-  // Weights are small and reordered once; waking more threads for them
-  // costs more than it saves, the more so on a busy machine.
-  ThreadCountScope one(1);
-  memory value(to, engine_);
-  dnnl::reorder(from, value).execute(stream_, const_cast<memory&>(from), value);
-  stream_.wait();
+  auto make = [&] {
+    // Weights are small and reordered once; waking more threads for them
+    // costs more than it saves, the more so on a busy machine.
+    ThreadCountScope one(1);
+    memory value(to, engine_);
+    dnnl::reorder(from, value).execute(stream_, const_cast<memory&>(from), value);
+    stream_.wait();
+    return value;
+  };
+  memory value = prepared_ ? prepared_->reordered(from, to, make) : make();
   constants_.push_back(value);
   return value;
 }
@@ -421,10 +425,10 @@ std::vector<std::string> ExecutionPlan::describe() const {
   return lines;
 }
 
-Result<std::unique_ptr<ExecutionPlan>> buildExecutionPlan(const FoldedGraph& graph) {
+Result<std::unique_ptr<ExecutionPlan>> buildExecutionPlan(const FoldedGraph& graph, PreparedConstants* prepared) {
   try {
-    dnnl::engine engine(dnnl::engine::kind::cpu, 0);
-    return PlanBuilder(graph, engine).build();
+    dnnl::engine engine = prepared ? prepared->engine() : dnnl::engine(dnnl::engine::kind::cpu, 0);
+    return PlanBuilder(graph, engine, prepared).build();
   } catch (const dnnl::error& e) {
     return Error{Error::Kind::internal, std::string("oneDNN: ") + e.what()};
   }

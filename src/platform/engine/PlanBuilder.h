@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ExecutionPlan.h"
+#include "PreparedConstants.h"
 #include "ShapeFolding.h"
 
 // Internal to the engine: collects the steps of an execution plan while the
@@ -31,7 +32,9 @@ class PlanBuilder {
     dnnl::memory constant;
   };
 
-  PlanBuilder(const FoldedGraph& graph, dnnl::engine engine);
+  // `prepared`, when given, shares the weights' layouts with other plans;
+  // `engine` must then be its engine.
+  PlanBuilder(const FoldedGraph& graph, dnnl::engine engine, PreparedConstants* prepared = nullptr);
 
   Result<std::unique_ptr<ExecutionPlan>> build();
 
@@ -55,7 +58,8 @@ class PlanBuilder {
   // A constant's bytes seen as oneDNN memory, without a copy; only to be
   // handed to reordered(), which makes the plan's own copy.
   dnnl::memory view(const dnnl::memory::desc& desc, const void* bytes) const;
-  // A constant brought into the layout a primitive wants, owned by the plan.
+  // A constant brought into the layout a primitive wants, owned by the plan
+  // (and shared with the plans of its PreparedConstants).
   dnnl::memory reordered(const dnnl::memory& from, const dnnl::memory::desc& to);
   // Attributes every primitive starts from (user-owned scratchpad).
   static dnnl::primitive_attr attributes();
@@ -90,6 +94,7 @@ class PlanBuilder {
 
   const FoldedGraph& graph_;
   dnnl::engine engine_;
+  PreparedConstants* prepared_;
   dnnl::stream stream_;
   std::vector<Tensor> tensors_;
   std::vector<Step> steps_;

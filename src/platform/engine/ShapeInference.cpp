@@ -35,7 +35,7 @@ ElementType zeroPointType(const GraphNode& node, std::size_t index, const Infere
 
 ConstantTensor int64Tensor(const std::vector<std::int64_t>& values, std::vector<std::int64_t> dims) {
   ConstantTensor tensor{ElementType::int64, std::move(dims), {}};
-  tensor.bytes.assign(reinterpret_cast<const char*>(values.data()), values.size() * 8);
+  tensor.bytes.writable().assign(reinterpret_cast<const char*>(values.data()), values.size() * 8);
   return tensor;
 }
 
@@ -318,15 +318,16 @@ Result<std::optional<std::vector<ConstantTensor>>> foldNode(const GraphNode& nod
     result.dims.assign(dims.begin(), dims.begin() + *axis);
     result.dims.insert(result.dims.end(), inputs[1]->dims.begin(), inputs[1]->dims.end());
     result.dims.insert(result.dims.end(), dims.begin() + *axis + 1, dims.end());
-    result.bytes.clear();
+    std::string gathered;
     for (std::int64_t o = 0; o < outer; ++o) {
       for (auto index : indices) {
         if (index < 0) index += extent;
         if (index < 0 || index >= extent) return invalid(node, "an index is out of range");
         auto from = inputs[0]->bytes.begin() + std::ptrdiff_t(((o * extent + index) * inner) * std::int64_t(size));
-        result.bytes.insert(result.bytes.end(), from, from + std::ptrdiff_t(inner * std::int64_t(size)));
+        gathered.append(from, from + std::ptrdiff_t(inner * std::int64_t(size)));
       }
     }
+    result.bytes = std::move(gathered);
     return Folded{{result}};
   }
   if (op == "Concat") {
@@ -334,7 +335,7 @@ Result<std::optional<std::vector<ConstantTensor>>> foldNode(const GraphNode& nod
     if (!axis) return invalid(node, "the axis is out of range");
     std::size_t size = elementSize(inputs[0]->type);
     std::int64_t outer = product(inputs[0]->dims, 0, std::size_t(*axis));
-    result.bytes.clear();
+    std::string joined;
     result.dims[std::size_t(*axis)] = 0;
     for (const auto* input : inputs) {
       if (!input || input->type != inputs[0]->type || input->dims.size() != inputs[0]->dims.size()) {
@@ -346,9 +347,10 @@ Result<std::optional<std::vector<ConstantTensor>>> foldNode(const GraphNode& nod
       for (const auto* input : inputs) {
         std::int64_t chunk = product(input->dims, std::size_t(*axis)) * std::int64_t(size);
         auto from = input->bytes.begin() + std::ptrdiff_t(o * chunk);
-        result.bytes.insert(result.bytes.end(), from, from + std::ptrdiff_t(chunk));
+        joined.append(from, from + std::ptrdiff_t(chunk));
       }
     }
+    result.bytes = std::move(joined);
     return Folded{{result}};
   }
   return Folded{};

@@ -1,5 +1,6 @@
 #include "MLClassifierHead.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,6 +18,27 @@ Error unsupported(const std::string& why) {
 // meaning, only its form or scale: the walk passes straight through them.
 const std::set<std::string> kPassThrough = {"Softmax", "LogSoftmax", "DequantizeLinear", "QuantizeLinear",
                                             "Identity", "Flatten",  "Reshape",          "Squeeze"};
+
+// A fully connected layer's weights, rows x columns. Quantised weights stay
+// 8-bit and are dequantised as each is read: the general model's thousand
+// classes would otherwise be widened into a full float copy first, only to be
+// copied again in the head's order.
+struct LayerWeights {
+  std::vector<std::int64_t> dims;
+  std::vector<float> reals;
+  const ConstantTensor* quantised = nullptr;
+  std::vector<float> scales, zeros;
+  bool perRow = false;  // one scale for each row, else for each column (or one for all)
+
+  float at(std::size_t row, std::size_t column) const {
+    const std::size_t columns = std::size_t(dims[1]);
+    if (!quantised) return reals[row * columns + column];
+    const std::uint8_t byte = quantised->data()[row * columns + column];
+    const float value = quantised->type == ElementType::int8 ? float(static_cast<std::int8_t>(byte)) : float(byte);
+    const std::size_t q = scales.size() == 1 ? 0 : (perRow ? row : column);
+    return (value - zeros[q]) * scales[q];
+  }
+};
 
 class Walk {
  public:
@@ -68,11 +90,60 @@ class Walk {
     for (auto d = axis + 1; d < rank; ++d) inner *= std::size_t(values.dims[std::size_t(d)]);
     const auto along = std::size_t(values.dims[std::size_t(axis)]);
     if (scales.size() != 1 && scales.size() != along) return std::nullopt;
-    for (std::size_t i = 0; i < reals.size(); ++i) {
-      std::size_t q = scales.size() == 1 ? 0 : (i / inner) % along;
-      reals[i] = (reals[i] - zeros[q]) * scales[q];
+    // Run by run of `inner` values sharing a scale: no division per value.
+    const std::size_t scaleCount = scales.size();
+    for (std::size_t start = 0, run = 0; start < reals.size(); start += inner, ++run) {
+      const std::size_t q = scaleCount == 1 ? 0 : run % along;
+      const float zero = zeros[q], scale = scales[q];
+      const std::size_t end = std::min(reals.size(), start + inner);
+      for (std::size_t i = start; i < end; ++i) reals[i] = (reals[i] - zero) * scale;
     }
     return reals;
+  }
+
+  // A layer's two-dimensional weights: a constant, or a constant dequantised
+  // by the node making `name`.
+  std::optional<LayerWeights> layerWeights(const std::string& name) const {
+    if (constant(name)) {
+      LayerWeights weights;
+      auto values = this->weights(name, weights.dims);
+      if (!values) return std::nullopt;
+      weights.reals = std::move(*values);
+      return weights;
+    }
+    const auto* node = producer(name);
+    if (!node || node->opType != "DequantizeLinear") return std::nullopt;
+    const auto* values = constant(node->input(0));
+    if (!values) return std::nullopt;
+    return quantisedLayer(*values, node->input(1), node->input(2), node->intAttribute("axis", 1));
+  }
+
+  // As dequantised(), for a matrix whose values are read one by one.
+  std::optional<LayerWeights> quantisedLayer(const ConstantTensor& values, const std::string& scaleName,
+                                             const std::string& zeroName, std::int64_t axis) const {
+    LayerWeights weights;
+    weights.dims = values.dims;
+    const bool eightBits = values.type == ElementType::int8 || values.type == ElementType::uint8;
+    if (values.dims.size() != 2 || !eightBits) {
+      auto reals = dequantised(values, scaleName, zeroName, axis);
+      if (!reals) return std::nullopt;
+      weights.reals = std::move(*reals);
+      return weights;
+    }
+    const auto* scale = constant(scaleName);
+    if (!scale) return std::nullopt;
+    weights.scales = scale->reals();
+    weights.zeros.assign(weights.scales.size(), 0.0f);
+    if (const auto* zero = constant(zeroName)) weights.zeros = zero->reals();
+    if (weights.scales.empty() || weights.zeros.size() != weights.scales.size()) return std::nullopt;
+    if (axis < 0) axis += 2;
+    if (axis < 0 || axis >= 2) return std::nullopt;
+    const auto along = std::size_t(values.dims[std::size_t(axis)]);
+    if (weights.scales.size() != 1 && weights.scales.size() != along) return std::nullopt;
+    if (values.bytes.size() != std::size_t(values.dims[0] * values.dims[1])) return std::nullopt;
+    weights.quantised = &values;
+    weights.perRow = axis == 0;
+    return weights;
   }
 
  private:
@@ -139,17 +210,18 @@ Result<MLClassifierHead> readClassifierHead(const std::filesystem::path& onnxFil
   }
 
   // The layer's weights as inputs x outputs.
-  std::vector<std::int64_t> dims;
-  std::optional<std::vector<float>> values;
+  std::optional<LayerWeights> values;
   if (layer->opType == "QLinearMatMul") {
     if (const auto* quantised = walk.constant(layer->input(3))) {
-      dims = quantised->dims;
-      values = walk.dequantised(*quantised, layer->input(4), layer->input(5), 1);
+      values = walk.quantisedLayer(*quantised, layer->input(4), layer->input(5), 1);
     }
   } else {
-    values = walk.weights(layer->input(1), dims);
+    values = walk.layerWeights(layer->input(1));
   }
-  if (!values || dims.size() != 2) return unsupported(layer->label() + " has no constant two-dimensional weights");
+  if (!values || values->dims.size() != 2) {
+    return unsupported(layer->label() + " has no constant two-dimensional weights");
+  }
+  const auto& dims = values->dims;
   if (layer->opType == "Gemm" && layer->intAttribute("transA", 0) != 0) {
     return unsupported(layer->label() + " transposes its input");
   }
@@ -200,10 +272,19 @@ Result<MLClassifierHead> readClassifierHead(const std::filesystem::path& onnxFil
     for (std::int64_t c = 0; c < count; ++c) head.bias[std::size_t(c)] = (*bias)[bias->size() == 1 ? 0 : std::size_t(offset + c)];
   }
   head.weights.resize(std::size_t(count) * inputs);
-  for (std::int64_t c = 0; c < count; ++c) {
-    for (std::size_t k = 0; k < inputs; ++k) {
-      std::size_t at = transposed ? std::size_t(offset + c) * inputs + k : k * std::size_t(outputs) + std::size_t(offset + c);
-      head.weights[std::size_t(c) * inputs + k] = (*values)[at];
+  // Transposed in tiles: a column at a time would miss the cache on every
+  // value of a layer of a thousand classes.
+  constexpr std::size_t kTile = 32;
+  const auto first = std::size_t(offset);
+  for (std::size_t c0 = 0; c0 < std::size_t(count); c0 += kTile) {
+    const std::size_t c1 = std::min(std::size_t(count), c0 + kTile);
+    for (std::size_t k0 = 0; k0 < inputs; k0 += kTile) {
+      const std::size_t k1 = std::min(inputs, k0 + kTile);
+      for (std::size_t c = c0; c < c1; ++c) {
+        for (std::size_t k = k0; k < k1; ++k) {
+          head.weights[c * inputs + k] = transposed ? values->at(first + c, k) : values->at(k, first + c);
+        }
+      }
     }
   }
   return head;

@@ -52,8 +52,9 @@ class MLModel {
   // width x height (its aspect, within rounding) rather than to the input
   // size: for a network that pools its last feature map globally, which
   // then covers the picture at the finer size. Kernels for a new size are
-  // made on its first evaluation (tens of milliseconds). The probabilities
-  // are the network's answer for the picture at that size.
+  // made on its first evaluation (about ten milliseconds; the weights are the
+  // model's own, shared). The probabilities are the network's answer for the
+  // picture at that size.
   Result<MLPrediction> predictWhole(const PixelBuffer& image, int width, int height,
                                     const MLPredictionOptions& options = {}) const;
   static constexpr int kLargestWholeSide = 2048;

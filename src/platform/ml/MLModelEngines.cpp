@@ -13,12 +13,8 @@ namespace {
 
 class OneDnnEngine final : public MLModel::Engine {
  public:
-  OneDnnEngine(std::shared_ptr<InferenceNetwork> network, std::size_t scores, std::filesystem::path onnxFile,
-               std::vector<std::string> innerTensors)
-      : network_(std::move(network)),
-        scores_(scores),
-        onnxFile_(std::move(onnxFile)),
-        innerTensors_(std::move(innerTensors)) {}
+  OneDnnEngine(std::shared_ptr<InferenceNetwork> network, std::size_t scores, std::vector<std::string> innerTensors)
+      : network_(std::move(network)), scores_(scores), innerTensors_(std::move(innerTensors)) {}
 
   Result<std::vector<MLTensor>> run(std::span<const float> input, int threads) const override {
     return runOn(*network_, input, threads);
@@ -62,7 +58,7 @@ class OneDnnEngine final : public MLModel::Engine {
     std::lock_guard lock(mutex_);
     auto& slot = sized_[{height, width}];
     if (!slot) {
-      auto made = InferenceNetwork::create(onnxFile_, {.extraOutputs = innerTensors_, .inputSize = {{height, width}}});
+      auto made = network_->resized(height, width);
       if (!made) {
         sized_.erase({height, width});
         return made.error();
@@ -74,7 +70,6 @@ class OneDnnEngine final : public MLModel::Engine {
 
   std::shared_ptr<InferenceNetwork> network_;
   std::size_t scores_;
-  std::filesystem::path onnxFile_;
   std::vector<std::string> innerTensors_;
   mutable std::mutex mutex_;  // guards sized_
   mutable std::map<std::pair<int, int>, std::shared_ptr<InferenceNetwork>> sized_;
@@ -117,7 +112,7 @@ Result<std::unique_ptr<MLModel::Engine>> makeOneDnnEngine(const std::filesystem:
   for (std::size_t i = 0; i < graphOutputs; ++i) {
     if (outputs[i].name == description.predictedProbabilitiesName) scores = i;
   }
-  return std::unique_ptr<MLModel::Engine>(std::make_unique<OneDnnEngine>(*network, scores, onnxFile, innerTensors));
+  return std::unique_ptr<MLModel::Engine>(std::make_unique<OneDnnEngine>(*network, scores, innerTensors));
 }
 
 Result<std::unique_ptr<MLModel::Engine>> makeOpenCvEngine(const std::filesystem::path& onnxFile,

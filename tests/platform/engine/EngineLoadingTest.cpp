@@ -1,20 +1,26 @@
 // What create() says about models it cannot run, inner tensors asked for by
-// name, and runs with different thread counts.
+// name, runs with different thread counts, networks made again for other
+// picture sizes, and model files read again.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "EngineTestGraphs.h"
 
 namespace {
 
-// x -> QuantizeLinear -> 1x1 QLinearConv ("features") -> DequantizeLinear -> y
-std::vector<std::uint8_t> smallModel() {
+// x -> QuantizeLinear -> 1x1 QLinearConv ("features") -> DequantizeLinear -> y;
+// `seed` draws the weights.
+std::vector<std::uint8_t> smallModel(unsigned seed = 1) {
   OnnxModelBuilder model(13);
   model.input("x", {1, 4, 5, 5})
       .floats("xs", {}, {0.05f}).uint8s("xz", {}, {120})
-      .int8s("w", {6, 4, 1, 1}, randomIntegers<std::int8_t>(24, 1, -127, 127))
+      .int8s("w", {6, 4, 1, 1}, randomIntegers<std::int8_t>(24, seed, -127, 127))
       .floats("ws", {6}, randomInput(6, 2, 0.002f, 0.02f)).int8s("wz", {6}, std::vector<std::int8_t>(6, 0), false)
       .floats("ys", {}, {0.08f}).uint8s("yz", {}, {10})
       .node("QuantizeLinear", {"x", "xs", "xz"}, {"xq"})
@@ -132,6 +138,80 @@ TEST(EngineThreads, AnyThreadCountAndConcurrentRunsGiveTheSameAnswer) {
   auto wrongSize = (*network)->run(std::vector<float>(99, 0.0f));
   ASSERT_FALSE(wrongSize);
   EXPECT_EQ(wrongSize.error().kind, Error::Kind::invalidData);
+}
+
+// A network made again for another picture size from the graph the first
+// one read shares its weights and those it prepared; it must answer as one
+// made from the file on its own, whatever its thread count, and leave the
+// first one's answers as they were.
+TEST(EngineSizes, AResizedNetworkAnswersAsOneMadeAloneAtItsSize) {
+  auto model = smallModel();
+  auto base = InferenceNetwork::create(model, {.extraOutputs = {"features"}, .inputSize = std::nullopt});
+  ASSERT_TRUE(base) << base.error().message;
+  auto baseInput = randomInput(4 * 5 * 5, 7);
+  auto baseBefore = (*base)->run(baseInput, 1);
+  ASSERT_TRUE(baseBefore);
+
+  auto resized = (*base)->resized(7, 9);
+  ASSERT_TRUE(resized) << resized.error().message;
+  EXPECT_EQ((*resized)->input().dims, (std::vector<std::int64_t>{1, 4, 7, 9}));
+  ASSERT_EQ((*resized)->outputs().size(), 2u) << "the inner tensor asked for goes along";
+  EXPECT_EQ((*resized)->outputs()[1].dims, (std::vector<std::int64_t>{1, 6, 7, 9}));
+  auto alone = InferenceNetwork::create(model, {.extraOutputs = {"features"}, .inputSize = {{7, 9}}});
+  ASSERT_TRUE(alone);
+  auto input = randomInput(4 * 7 * 9, 6);
+  auto expected = (*alone)->run(input, 1);
+  ASSERT_TRUE(expected);
+  for (int threads : {1, 2}) {
+    auto outputs = (*resized)->run(input, threads);
+    ASSERT_TRUE(outputs) << outputs.error().message;
+    EXPECT_EQ(outputs->at(0).values, expected->at(0).values) << threads << " threads";
+    EXPECT_EQ(outputs->at(1).values, expected->at(1).values) << threads << " threads";
+  }
+  EXPECT_EQ((*base)->run(baseInput, 2)->at(0).values, baseBefore->at(0).values);
+
+  // Sizes are made on whichever thread first needs one, several at once.
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      auto again = (*base)->resized(7, 9);
+      auto outputs = again ? (*again)->run(input, 1) : Result<std::vector<InferenceNetwork::Tensor>>(again.error());
+      if (!outputs || outputs->at(0).values != expected->at(0).values) ++mismatches;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, 0);
+
+  auto unusable = (*base)->resized(0, 9);
+  ASSERT_FALSE(unusable);
+  EXPECT_EQ(unusable.error().kind, Error::Kind::invalidData);
+}
+
+// A file read before is not parsed again while it is unchanged; one written
+// anew in place (the same path, inode and size, other weights) must be read
+// anew, or the network would run the old weights.
+TEST(EngineFiles, AModelFileWrittenAnewIsReadAnew) {
+  char folder[] = "/tmp/woofsy-engine-files-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::filesystem::path file = std::filesystem::path(folder) / "model.onnx";
+  auto write = [&](const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  auto answer = [&](const auto& source) {
+    return (*InferenceNetwork::create(source))->run(randomInput(100, 3), 1)->front().values;
+  };
+  const auto first = smallModel(1), second = smallModel(2);
+  ASSERT_EQ(first.size(), second.size());
+  ASSERT_NE(answer(first), answer(second)) << "the two models must answer differently";
+
+  write(first);
+  EXPECT_EQ(answer(file), answer(first));
+  EXPECT_EQ(answer(file), answer(first)) << "read again unchanged";
+  write(second);
+  EXPECT_EQ(answer(file), answer(second));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
