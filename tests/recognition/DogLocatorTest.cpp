@@ -137,7 +137,9 @@ TEST(DogRegions, APatchOfTwoUnlikeKindsOfDogIsCutInTwo) {
     std::sort(regions.begin(), regions.end(), [](const DogRegion& a, const DogRegion& b) { return a.x < b.x; });
     expectRegions(regions, c.dogs);
     for (const auto& dog : dogs) EXPECT_EQ(dog.cutFrom != 0, c.cut) << "the pieces say they were cut";
-    if (dogs.size() == 2) EXPECT_EQ(dogs[0].cutFrom, dogs[1].cutFrom) << "from one patch";
+    if (dogs.size() == 2) {
+      EXPECT_EQ(dogs[0].cutFrom, dogs[1].cutFrom) << "from one patch";
+    }
   }
 }
 
