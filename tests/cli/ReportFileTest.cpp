@@ -236,6 +236,34 @@ TEST(HeatMapFile, NamesAreStableAndAUsersOwnFileIsNeverReplaced) {
   EXPECT_FALSE(HeatMapFile::mayReplace(file, rex.uri)) << "a folder of that name";
 }
 
+// A folder walked again after a run with --heatmap inside it (or on it)
+// holds that run's heat maps: they are the program's own, not photos, and
+// reading them would give heat maps of heat maps and sidecars beside them.
+// Named on the command line, a file is still tried.
+TEST(HeatMapFile, AFolderWalkedAgainLeavesOutTheHeatMapsWritten) {
+  TemporaryHome home;
+  const fs::path library = home.path() / "library";
+  const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + std::string("\0\0\0\x0DIHDR", 8) +
+                          std::string(13, '\1') + std::string(4, '\0') + std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+  const auto marked = HeatMapFile::marked(std::vector<std::uint8_t>(png.begin(), png.end()), "file:///rex.jpg");
+  write(library / "rex.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(20, 'j'));
+  write(library / "drawing.png", png);  // the user's own
+  write(library / "maps" / "rex-1f2e3d4c5b6a.png", std::string(marked.begin(), marked.end()));
+  write(library / "rex-0a1b2c3d4e5f.png", std::string(marked.begin(), marked.end()));
+
+  auto paths = [](const std::vector<PhotoEntry>& entries) {
+    std::vector<std::string> list;
+    for (const auto& entry : entries) list.push_back(entry.path);
+    return list;
+  };
+  const std::string l = library.string();
+  EXPECT_EQ(paths(expandPhotoItems({l}, HeatMapFile::isMarked)),
+            (std::vector<std::string>{l + "/drawing.png", l + "/rex.jpg"}));
+  EXPECT_EQ(paths(expandPhotoItems({l + "/rex-0a1b2c3d4e5f.png"}, HeatMapFile::isMarked)),
+            (std::vector<std::string>{l + "/rex-0a1b2c3d4e5f.png"}));
+  EXPECT_EQ(expandPhotoItems({l}).size(), 4u) << "without the check every PNG is a photo";
+}
+
 TEST(BoundedRead, RefusesWhatIsNoFileOrTooLargeBeforeHoldingIt) {
   TemporaryHome home;
   fs::path fifo = home.path() / "fifo";

@@ -89,6 +89,15 @@ std::vector<std::uint8_t> marked(const std::vector<std::uint8_t>& png, const std
   return out;
 }
 
+bool isMarked(std::string_view head) {
+  // The mark follows the header chunk: 8 bytes of signature and 25 of the
+  // header, then a text chunk of 12 bytes of frame around its text.
+  static_assert(8 + 25 + 12 + std::char_traits<char>::length(kSoftwareKey) + 1 +
+                    std::char_traits<char>::length(kSoftware) <=
+                kHeadBytes);
+  return textChunk(std::vector<std::uint8_t>(head.begin(), head.end()), kSoftwareKey) == kSoftware;
+}
+
 Status mayReplace(const fs::path& path, const std::string& uri) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PhotoList.h"
@@ -22,6 +23,10 @@ std::string pathFor(const std::string& folder, const PhotoEntry& photo);
 
 // `png` with text chunks that mark it as the heat map of the photo `uri`.
 std::vector<std::uint8_t> marked(const std::vector<std::uint8_t>& png, const std::string& uri);
+
+// Whether a file starting with `head` (its first kHeadBytes bytes, or all of
+// a shorter file) is a heat map identify wrote.
+bool isMarked(std::string_view head);
 
 // Done when nothing is at `path`, or a heat map marked for the photo `uri`;
 // otherwise an error naming the file, which is then left alone.

@@ -24,11 +24,11 @@ using FileId = std::pair<dev_t, ino_t>;
 
 std::string why(int error) { return std::strerror(error); }
 
-// The first bytes of a regular file, or why it cannot be read.
+// The first kHeadBytes bytes of a regular file, or why it cannot be read.
 Result<std::string> head(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{Error::Kind::cannotOpen, "cannot be read: " + why(errno)};
-  std::string bytes(16, '\0');
+  std::string bytes(kHeadBytes, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
@@ -48,7 +48,10 @@ std::string joined(const std::string& folder, const std::string& name) {
   return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
-void walk(const std::string& folder, std::set<FileId>& visited, std::vector<PhotoEntry>& out) {
+using Written = std::function<bool(std::string_view head)>;
+
+void walk(const std::string& folder, std::set<FileId>& visited, const Written& written,
+          std::vector<PhotoEntry>& out) {
   std::error_code error;
   fs::directory_iterator entries(folder, error);
   if (error) {
@@ -68,11 +71,13 @@ void walk(const std::string& folder, std::set<FileId>& visited, std::vector<Phot
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) continue;  // a dangling link: nothing to identify
     if (S_ISDIR(status.st_mode)) {
-      if (visited.insert({status.st_dev, status.st_ino}).second) walk(path, visited, out);
+      if (visited.insert({status.st_dev, status.st_ino}).second) walk(path, visited, written, out);
     } else if (S_ISREG(status.st_mode)) {
       auto bytes = head(path);
       if (!bytes) {
         out.push_back({path, bytes.error().message, {}});
+      } else if (written && written(*bytes)) {
+        continue;
       } else if (startsLikePhoto(*bytes) || (bytes->empty() && namedLikePhoto(name))) {
         // An empty file has no content to judge: by its name it was a photo
         // (a copy cut short, a download that failed), and it fails on its
@@ -103,7 +108,7 @@ bool startsLikePhoto(std::string_view b) {
   return false;
 }
 
-std::vector<PhotoEntry> expandPhotoItems(const std::vector<std::string>& items) {
+std::vector<PhotoEntry> expandPhotoItems(const std::vector<std::string>& items, const Written& written) {
   std::vector<PhotoEntry> out;
   std::set<FileId> visited;
   for (const auto& item : items) {
@@ -115,7 +120,7 @@ std::vector<PhotoEntry> expandPhotoItems(const std::vector<std::string>& items) 
     if (::stat(item.c_str(), &status) != 0) {
       out.push_back({item, "cannot be opened: " + why(errno), {}});
     } else if (S_ISDIR(status.st_mode)) {
-      if (visited.insert({status.st_dev, status.st_ino}).second) walk(item, visited, out);
+      if (visited.insert({status.st_dev, status.st_ino}).second) walk(item, visited, written, out);
     } else if (S_ISREG(status.st_mode)) {
       out.push_back({item, std::nullopt, {}});
     } else {

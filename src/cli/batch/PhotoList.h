@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,12 @@ struct PhotoEntry {
 // named like one (each fails on its own line), skipping names that
 // start with a dot and every folder already walked (symbolic-link loops);
 // anything else (missing, a FIFO, a device, an unreadable folder or file)
-// an entry with its error.
-std::vector<PhotoEntry> expandPhotoItems(const std::vector<std::string>& items);
+// an entry with its error. A file inside a folder that `written` says the
+// program wrote itself (shown the file's first kHeadBytes bytes) is skipped:
+// a rerun would take its own heat maps for the user's photos.
+inline constexpr std::size_t kHeadBytes = 128;
+std::vector<PhotoEntry> expandPhotoItems(const std::vector<std::string>& items,
+                                         const std::function<bool(std::string_view head)>& written = {});
 
 // The longest list of photos read (some two million paths).
 inline constexpr std::size_t kLargestPhotoList = std::size_t{256} << 20;

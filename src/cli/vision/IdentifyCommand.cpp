@@ -185,7 +185,7 @@ int run(Options& options) {
   if (photoFromStandardInput && options.filesFrom == "-") {
     return usageError(kName, "standard input cannot be both the list and a photo");
   }
-  std::vector<PhotoEntry> expanded = expandPhotoItems(items);
+  std::vector<PhotoEntry> expanded = expandPhotoItems(items, HeatMapFile::isMarked);
   if (auto clash = reportIsNoInput(options.output, expanded, options.filesFrom); !clash) {
     return failure(kName, clash.error().message);
   }

@@ -220,6 +220,11 @@ TEST_F(IdentifyCommand, AHeatMapNeverReplacesAFileItDidNotWrite) {
   ASSERT_EQ(first.status, 0) << first.describe();
   const std::string heatMap = nlohmann::json::parse(first.lines().at(0))["heatmap"].get<std::string>();
   EXPECT_EQ(readWholeFile(library / "rex.png"), "the user's own drawing");
+  // The folder walked again: the heat map is the run's own, not a photo.
+  auto again = identify({"--json", library.string()});
+  ASSERT_EQ(again.status, 0) << again.describe();
+  ASSERT_EQ(again.lines().size(), 1u) << again.out;
+  EXPECT_EQ(nlohmann::json::parse(again.lines().at(0))["file"], (library / "rex.jpg").string());
 
   std::ofstream(heatMap, std::ios::binary) << "a file of the same name";
   auto second = identify({"--json", "--heatmap", library.string(), (library / "rex.jpg").string()});
